@@ -1,0 +1,38 @@
+// One career of the catalogue and its ranks. Read-only once loaded.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace trudgemere {
+
+inline constexpr int maxRanks = 16;
+
+struct Rank {
+    std::string title;  // at most 19 characters
+    float salary = 0;   // thousands of pounds a year
+};
+
+struct Career {
+    std::string name;
+    std::string rarity;  // "C", "U", "R2", "R1", "UR" or "W"
+    float rankCount = 0;
+    float promotionChance = 0;
+    float colour = 0;
+    std::string awardName;
+    std::string abilityText;
+    std::array<Rank, maxRanks + 1> ranks{};  // ranks 1..rankCount; 0 and the rest empty
+    std::string summary;                     // built at load from the ranks
+};
+
+// Careers 1..50; entry 0 is the empty career that stands for "no job".
+struct CareerCatalogue {
+    std::array<Career, 51> careers{};
+
+    // The career with this number, or the empty career for 0 or anything out of range.
+    const Career& career(float number) const;
+    // Rank `rank` of career `number`; empty (title "", salary 0) for rank 0 and out of range.
+    const Rank& rank(float number, float rank) const;
+};
+
+}  // namespace trudgemere

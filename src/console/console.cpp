@@ -1,0 +1,27 @@
+#include "console/console.h"
+
+namespace trudgemere {
+
+void clearScreen(Game& game) { game.screen.clear(); }
+
+void setColour(Game& game, float colour) { game.screen.setColour(static_cast<int>(colour)); }
+
+void moveCursor(Game& game, float row, float column) {
+    game.screen.moveCursor(static_cast<int>(row), static_cast<int>(column));
+}
+
+void printText(Game& game, std::string_view text) { game.screen.writeItem(text); }
+
+void printNumber(Game& game, float value) { game.screen.writeItem(formatNumber(value)); }
+
+void printMoney(Game& game, MoneyField field, float thousands) {
+    game.screen.writeItem(formatMoney(field, thousands));
+}
+
+void printSpaces(Game& game, int count) {
+    for (int i = 0; i < count; ++i) game.screen.writeCharacter(' ');
+}
+
+void endLine(Game& game) { game.screen.newLine(); }
+
+}  // namespace trudgemere

@@ -1,0 +1,29 @@
+// The screen operations every rule uses to write. Each takes effect on the
+// screen model at once; nothing here waits.
+#pragma once
+
+#include <string_view>
+
+#include "console/number_format.h"
+#include "game/game.h"
+
+namespace trudgemere {
+
+// Every cell blank, cursor to row 1, column 1; the current colour is kept.
+void clearScreen(Game& game);
+// The colour 0..15 of every character written from now on.
+void setColour(Game& game, float colour);
+// Row 1..25, column 1..80.
+void moveCursor(Game& game, float row, float column);
+// One item under the item rule (see Screen::writeItem).
+void printText(Game& game, std::string_view text);
+// One item in the plain number format.
+void printNumber(Game& game, float value);
+// One item: a money field of `thousands` × 1000 pounds.
+void printMoney(Game& game, MoneyField field, float thousands);
+// `count` blanks, written without measuring.
+void printSpaces(Game& game, int count);
+// Cursor to column 1 of the next row (scrolling at row 24).
+void endLine(Game& game);
+
+}  // namespace trudgemere

@@ -1,0 +1,130 @@
+#include "console/line_input.h"
+
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace trudgemere {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view skipBlanks(std::string_view line) {
+    std::size_t start = 0;
+    while (start < line.size() && isBlank(line[start])) ++start;
+    return line.substr(start);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A whole number after "&H", "&O" or "&B"; the digits that fit the base are taken.
+double radixNumber(std::string_view digits, int base) {
+    double value = 0;
+    for (char c : digits) {
+        const int lower = std::tolower(static_cast<unsigned char>(c));
+        int digit = -1;
+        if (isDigit(c)) digit = c - '0';
+        else if (lower >= 'a' && lower <= 'f') digit = lower - 'a' + 10;
+        if (digit < 0 || digit >= base) break;
+        value = value * base + digit;
+    }
+    return value;
+}
+
+double decimalNumber(std::string_view text) {
+    std::size_t i = 0;
+    std::string taken;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) taken += text[i++];
+    bool anyDigit = false;
+    while (i < text.size() && isDigit(text[i])) { taken += text[i++]; anyDigit = true; }
+    if (i < text.size() && text[i] == '.') {
+        taken += text[i++];
+        while (i < text.size() && isDigit(text[i])) { taken += text[i++]; anyDigit = true; }
+    }
+    if (!anyDigit) return 0;
+    // An exponent counts only when digits follow its letter and optional sign.
+    if (i < text.size() && std::strchr("EeDd", text[i]) != nullptr) {
+        std::size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
+        const std::size_t digitsStart = j;
+        while (j < text.size() && isDigit(text[j])) exponent += text[j++];
+        if (j > digitsStart) taken += exponent;
+    }
+    return std::strtod(taken.c_str(), nullptr);
+}
+
+// A float holds what it can: a number beyond its range is held at the largest one.
+float toFloat(double value) {
+    if (value > FLT_MAX) return FLT_MAX;
+    if (value < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(value);
+}
+
+}  // namespace
+
+std::string readLine(Game& game, std::string_view prompt, bool questionMark) {
+    Screen& screen = game.screen;
+    screen.writeText(prompt);
+    if (questionMark) screen.writeText("? ");
+    std::string line;
+    for (;;) {
+        const Key key = game.platform.terminal.readKey(screen);
+        switch (key.kind) {
+            case Key::Kind::enter:
+                screen.newLine();
+                return line;
+            case Key::Kind::backspace:
+            case Key::Kind::left:
+                if (!line.empty()) {
+                    line.pop_back();
+                    screen.eraseBack();
+                }
+                break;
+            case Key::Kind::escape:
+                while (!line.empty()) {
+                    line.pop_back();
+                    screen.eraseBack();
+                }
+                break;
+            case Key::Kind::character:
+                if (line.size() < maxLineLength) {
+                    line += static_cast<char>(key.character);
+                    screen.writeCharacter(key.character);
+                }
+                break;
+        }
+    }
+}
+
+std::string textAnswer(std::string_view line) {
+    line = skipBlanks(line);
+    if (!line.empty() && line.front() == '"') {
+        line.remove_prefix(1);
+        return std::string(line.substr(0, line.find('"')));
+    }
+    return std::string(line.substr(0, line.find(',')));
+}
+
+float numberAnswer(std::string_view line) {
+    line = skipBlanks(line);
+    if (line.size() >= 2 && line[0] == '&') {
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line[1])));
+        const int base = letter == 'H' ? 16 : letter == 'O' ? 8 : letter == 'B' ? 2 : 0;
+        if (base != 0) return toFloat(radixNumber(line.substr(2), base));
+    }
+    return toFloat(decimalNumber(line));
+}
+
+std::string inputText(Game& game, std::string_view prompt, bool questionMark) {
+    return textAnswer(readLine(game, prompt, questionMark));
+}
+
+float inputNumber(Game& game, std::string_view prompt, bool questionMark) {
+    return numberAnswer(readLine(game, prompt, questionMark));
+}
+
+}  // namespace trudgemere

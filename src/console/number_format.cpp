@@ -1,0 +1,107 @@
+#include "console/number_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace trudgemere {
+
+namespace {
+
+constexpr int significantDigits = 7;
+
+// The value's magnitude rounded to 7 significant digits, halves away from zero:
+// the digits (trailing zeros dropped) and the decimal exponent of the first one.
+struct Rounded {
+    std::string digits;
+    int exponent = 0;
+};
+
+Rounded roundToSignificant(double magnitude) {
+    // glibc prints the exact binary value, so this many digits hold every digit
+    // a float has and the decision at the eighth digit is exact.
+    char buffer[200];
+    std::snprintf(buffer, sizeof buffer, "%.150e", magnitude);
+    std::string mantissa;
+    const char* p = buffer;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p != '.') mantissa += *p;
+    }
+    Rounded result{mantissa.substr(0, significantDigits), std::atoi(p + 1)};
+    if (mantissa[significantDigits] >= '5') {
+        int i = significantDigits - 1;
+        for (; i >= 0 && result.digits[i] == '9'; --i) result.digits[i] = '0';
+        if (i >= 0) {
+            ++result.digits[i];
+        } else {
+            result.digits = "1" + result.digits.substr(0, significantDigits - 1);
+            ++result.exponent;
+        }
+    }
+    while (result.digits.size() > 1 && result.digits.back() == '0') result.digits.pop_back();
+    return result;
+}
+
+std::string fixedForm(const Rounded& r) {
+    const int length = static_cast<int>(r.digits.size());
+    if (r.exponent < 0) return "." + std::string(-r.exponent - 1, '0') + r.digits;
+    const int whole = r.exponent + 1;
+    if (length <= whole) return r.digits + std::string(whole - length, '0');
+    return r.digits.substr(0, whole) + "." + r.digits.substr(whole);
+}
+
+std::string scientificForm(const Rounded& r) {
+    std::string text = r.digits.substr(0, 1);
+    if (r.digits.size() > 1) text += "." + r.digits.substr(1);
+    char exponent[16];
+    std::snprintf(exponent, sizeof exponent, "E%c%02d", r.exponent < 0 ? '-' : '+',
+                  std::abs(r.exponent));
+    return text + exponent;
+}
+
+std::string groupThousands(const std::string& digits) {
+    std::string grouped;
+    const int length = static_cast<int>(digits.size());
+    for (int i = 0; i < length; ++i) {
+        if (i > 0 && (length - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+}  // namespace
+
+std::string formatNumber(float value) {
+    const std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
+    if (std::isnan(value)) return " NaN ";
+    if (std::isinf(value)) return sign + "Inf ";
+    if (value == 0) return " 0 ";
+    const Rounded r = roundToSignificant(std::fabs(static_cast<double>(value)));
+    const int length = static_cast<int>(r.digits.size());
+    const bool fitsFixed =
+        r.exponent < significantDigits &&
+        (r.exponent >= 0 || length - r.exponent - 1 <= significantDigits);
+    return sign + (fitsFixed ? fixedForm(r) : scientificForm(r)) + " ";
+}
+
+std::string formatMoney(MoneyField field, float thousands) {
+    double pounds = std::round(static_cast<double>(thousands) * 1000.0);
+    std::string text;
+    if (!std::isfinite(pounds)) {
+        text = std::isnan(pounds) ? "NaN" : "Inf";
+    } else {
+        char digits[400];
+        std::snprintf(digits, sizeof digits, "%.0f", std::fabs(pounds));
+        text = (pounds < 0 ? "-" : "") + groupThousands(digits);
+    }
+    const std::size_t width = field == MoneyField::narrow ? 7 : 9;
+    if (text.size() > width) {
+        text = "%" + text;
+    } else {
+        text = std::string(width - text.size(), ' ') + text;
+    }
+    if (field == MoneyField::earnings) text = std::string(" ") + poundSign + text;
+    return text;
+}
+
+}  // namespace trudgemere

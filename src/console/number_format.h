@@ -1,0 +1,27 @@
+// The game's two ways of writing numbers: the plain number format and the
+// money fields. Pure text functions; the console prints what they return.
+#pragma once
+
+#include <string>
+
+namespace trudgemere {
+
+// A sign position (" " or "-"), the value to 7 significant digits (halves away
+// from zero, no zero before the point, exponent form "1.234568E+07" beyond 7
+// digits before or after the point), then one trailing space.
+std::string formatNumber(float value);
+
+enum class MoneyField {
+    wide,      // "#,###,###"   9 characters: fortunes, scores, the average
+    narrow,    // "###,###"     7 characters: salaries, prizes, rewards
+    earnings,  // " £#,###,###" a space, the pound sign, then the wide field
+};
+
+// `thousands` × 1000 pounds, rounded to whole pounds (halves away from zero),
+// grouped by commas and right-aligned in the field; a result wider than the
+// field is written whole after a "%". Code page 437 (the pound sign is 0x9C).
+std::string formatMoney(MoneyField field, float thousands);
+
+inline constexpr char poundSign = '\x9C';
+
+}  // namespace trudgemere

@@ -1,0 +1,51 @@
+#include "console/number_format.h"
+
+#include <gtest/gtest.h>
+
+namespace trudgemere {
+namespace {
+
+TEST(FormatNumber, PlainNumberExamples) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        {30, " 30 "},         {0, " 0 "},           {4.07f, " 4.07 "},
+        {-3, "-3 "},          {0.5f, " .5 "},       {12.5f, " 12.5 "},
+        {9999999, " 9999999 "}, {10000000, " 1E+07 "}, {12345678, " 1.234568E+07 "},
+        {44.333333f, " 44.33333 "}, {1064, " 1064 "}, {-0.25f, "-.25 "},
+        {1234567.5f, " 1234568 "},  // a half rounds away from zero...
+        {1234568.5f, " 1234569 "},  // ...also where the digit before it is even
+        {-1234568.5f, "-1234569 "},
+        {9999999.5f, " 1E+07 "},    // rounding carries into an eighth digit
+        {0.0000001f, " .0000001 "}, {0.00000001f, " 1E-08 "},
+        {0.00000012f, " 1.2E-07 "}, {1.5e-30f, " 1.5E-30 "}, {3e38f, " 3E+38 "},
+        {123.4567891f, " 123.4568 "}, {0.1f, " .1 "}, {100, " 100 "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
+}
+
+TEST(FormatMoney, FieldsAndOverflow) {
+    const struct {
+        MoneyField field;
+        float thousands;
+        const char* text;
+    } cases[] = {
+        {MoneyField::narrow, 25, " 25,000"},
+        {MoneyField::narrow, 112, "112,000"},
+        {MoneyField::narrow, 0, "      0"},
+        {MoneyField::narrow, 1000, "%1,000,000"},
+        {MoneyField::wide, 0, "        0"},
+        {MoneyField::wide, 25, "   25,000"},
+        {MoneyField::wide, 1234.567f, "1,234,567"},
+        {MoneyField::wide, 12345, "%12,345,000"},
+        {MoneyField::wide, 1, "    1,000"},
+        {MoneyField::wide, 0.0005f, "        1"},   // half a pound rounds up
+        {MoneyField::earnings, 25, " \x9C   25,000"},
+        {MoneyField::earnings, 12345, " \x9C%12,345,000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatMoney(c.field, c.thousands), c.text) << c.thousands;
+}
+
+}  // namespace
+}  // namespace trudgemere

@@ -1,0 +1,37 @@
+// The whole of one game: its state, the loaded catalogue, the screen model and
+// the machine it runs on. Every rule is a free function taking Game&.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "catalogue/career.h"
+#include "console/screen.h"
+#include "game/game_state.h"
+#include "game/platform.h"
+
+namespace trudgemere {
+
+struct Game {
+    explicit Game(Platform machine) : platform(machine) {}
+
+    GameState state;
+    CareerCatalogue catalogue;
+    Screen screen;
+    Platform platform;
+    // Called after each phase of the game with the phase's name; tests and the
+    // soak run use it to check the state between phases. Empty in the real game.
+    std::function<void(std::string_view phase)> afterPhase;
+
+    Player& player(float number) { return state.players.at(static_cast<std::size_t>(number)); }
+    Person& person(float playerNumber, float personNumber) {
+        return player(playerNumber).people.at(static_cast<std::size_t>(personNumber));
+    }
+    CareerCounters& counters(float career) {
+        return state.counters.at(static_cast<std::size_t>(career));
+    }
+    // A whole random number 1..n: 1 + floor(n × r).
+    float drawWhole(float n);
+};
+
+}  // namespace trudgemere

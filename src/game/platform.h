@@ -1,0 +1,95 @@
+// The seams between the game and the machine. The real program builds these
+// from the operating system (src/platform/); tests build them from src/testing/.
+// Game code reaches the outside world only through them.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace trudgemere {
+
+class Screen;
+
+// One key press, already decoded into code page 437.
+struct Key {
+    enum class Kind { character, enter, backspace, left, escape };
+    Kind kind = Kind::character;
+    unsigned char character = 0;  // the code page 437 byte when kind is character
+};
+
+// Thrown by Terminal::readKey when the keyboard can give no more keys (a closed
+// standard input, a script that ran out). The game ends at once and saves nothing.
+struct InputClosed : std::runtime_error {
+    InputClosed() : std::runtime_error("the input ended before the game did") {}
+};
+
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+    // Shows the screen model as it is now. Called whenever the game blocks.
+    virtual void paint(Screen& screen) = 0;
+    // Paints the screen, then waits for the next key. Keys typed ahead are kept
+    // in order. Throws InputClosed when no key can ever come.
+    virtual Key readKey(Screen& screen) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Time of day in seconds since midnight; it can go back (at midnight).
+    virtual double secondsSinceMidnight() = 0;
+    // Blocks for about this long without using the processor.
+    virtual void sleep(double seconds) = 0;
+};
+
+class Random {
+public:
+    virtual ~Random() = default;
+    // Uniform in [0, 1); never 1.
+    virtual float next() = 0;
+};
+
+class Calendar {
+public:
+    virtual ~Calendar() = default;
+    // This year's number, four digits.
+    virtual int year() = 0;
+};
+
+class RecordFiles {
+public:
+    virtual ~RecordFiles() = default;
+    // Reads the first `maxLines` lines of the named record file, each cut to
+    // `maxLineLength` bytes, in bounded memory whatever the file holds. Lines end
+    // at LF; a CR before the LF is dropped. nullopt when the file is missing or
+    // cannot be read (the reason in `error` when it exists but failed).
+    virtual std::optional<std::vector<std::string>> readLines(const std::string& name,
+                                                              std::size_t maxLines,
+                                                              std::size_t maxLineLength,
+                                                              std::string& error) = 0;
+    // Replaces the named file with `bytes` atomically: afterwards the file is
+    // either the old one or the new one, whole. Returns "" on success, else why not.
+    virtual std::string replace(const std::string& name, const std::string& bytes) = 0;
+};
+
+class Printer {
+public:
+    virtual ~Printer() = default;
+    // Prints the listing (code page 437 bytes, CR LF line ends). "" on success,
+    // else why it could not be printed.
+    virtual std::string print(const std::string& bytes) = 0;
+};
+
+struct Platform {
+    Terminal& terminal;
+    Clock& clock;
+    Random& random;
+    Calendar& calendar;
+    RecordFiles& files;
+    Printer& printer;
+};
+
+}  // namespace trudgemere

@@ -1,0 +1,16 @@
+// The game's one main sequence: start-up, introduction, set-up, 31 years and
+// the end sequence, each phase once and in order.
+#pragma once
+
+#include "game/game.h"
+
+namespace trudgemere {
+
+// Plays one whole game on the game's platform. Returns after the closing screen.
+// Throws InputClosed (saving nothing) when the keyboard runs dry.
+void runGame(Game& game);
+
+// The phases of one year, from the status screen to the end-of-year notice.
+void playYear(Game& game);
+
+}  // namespace trudgemere

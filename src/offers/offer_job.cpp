@@ -1,0 +1,7 @@
+#include "offers/offer_job.h"
+
+namespace trudgemere {
+
+void offerJob(Game& game, float player) { (void)game, (void)player; }
+
+}  // namespace trudgemere

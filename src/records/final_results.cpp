@@ -1,0 +1,7 @@
+#include "records/final_results.h"
+
+namespace trudgemere {
+
+void showFinalResults(Game& game) { (void)game; }
+
+}  // namespace trudgemere

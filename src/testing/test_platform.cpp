@@ -1,0 +1,101 @@
+#include "testing/test_platform.h"
+
+namespace trudgemere::testing {
+
+ScreenSnapshot snapshotOf(const Screen& screen) {
+    ScreenSnapshot snapshot;
+    for (int row = 1; row <= Screen::rows; ++row) {
+        snapshot.rows.push_back(screen.rowText(row));
+        snapshot.colours.push_back(screen.rowColours(row));
+    }
+    snapshot.cursorRow = screen.cursorRow();
+    snapshot.cursorColumn = screen.cursorColumn();
+    return snapshot;
+}
+
+void ScriptedKeyboard::type(std::string_view line) {
+    for (char c : line) pressCharacter(static_cast<unsigned char>(c));
+    press({Key::Kind::enter, 0});
+}
+
+void ScriptedKeyboard::typeLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) type(line);
+}
+
+void ScriptedKeyboard::press(Key key) { keys_.push_back(key); }
+
+void ScriptedKeyboard::paint(Screen&) { ++paints_; }
+
+Key ScriptedKeyboard::readKey(Screen& screen) {
+    paint(screen);
+    if (keepSnapshots && atLineStart_) snapshots_.push_back(snapshotOf(screen));
+    if (keys_.empty()) throw InputClosed();
+    const Key key = keys_.front();
+    keys_.pop_front();
+    atLineStart_ = key.kind == Key::Kind::enter;
+    return key;
+}
+
+void VirtualClock::sleep(double seconds) {
+    sleeps.push_back(seconds);
+    totalSlept += seconds;
+    now += seconds;
+    if (!jumps_.empty() && now >= jumps_.front().at) {
+        now = jumps_.front().to;
+        jumps_.pop_front();
+    }
+}
+
+float SeededRandom::next() {
+    // 24 random bits make every float step of [0, 1) equally likely and never 1.
+    return static_cast<float>(generator_() >> 8) * (1.0f / 16777216.0f);
+}
+
+float ScriptedRandom::next() {
+    ++draws_;
+    if (next_ < values_.size()) return values_[next_++];
+    return fallback_.next();
+}
+
+std::optional<std::vector<std::string>> MemoryRecordFiles::readLines(const std::string& name,
+                                                                     std::size_t maxLines,
+                                                                     std::size_t maxLineLength,
+                                                                     std::string&) {
+    const auto found = files.find(name);
+    if (found == files.end()) return std::nullopt;
+    std::vector<std::string> lines;
+    const std::string& bytes = found->second;
+    std::size_t start = 0;
+    while (start < bytes.size() && lines.size() < maxLines) {
+        std::size_t end = bytes.find('\n', start);
+        const bool lastLine = end == std::string::npos;
+        if (lastLine) end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!lastLine && !line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > maxLineLength) line.resize(maxLineLength);
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string MemoryRecordFiles::replace(const std::string& name, const std::string& bytes) {
+    if (failingWrites.count(name) != 0) return "the disk is full";
+    files[name] = bytes;
+    writes.push_back(name);
+    return "";
+}
+
+std::string MemoryPrinter::print(const std::string& bytes) {
+    if (!failure.empty()) return failure;
+    printed += bytes;
+    return "";
+}
+
+std::string trimmedRow(const Screen& screen, int row) {
+    std::string text = screen.rowText(row);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+}  // namespace trudgemere::testing

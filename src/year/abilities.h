@@ -1,0 +1,29 @@
+// The careers' special abilities: theft, the accounts bonus, arrests and the
+// recruiters' commission. Every amount moves a person's earnings and their
+// player's fortune together.
+#pragma once
+
+#include "game/game.h"
+
+namespace trudgemere {
+
+// A thief (career 7 or 13) robs a random person of another player.
+void stealMoney(Game& game, float player, float person);
+
+// Person `person` of player `player` in career 32, 44 or 49 gets a share of
+// their salary, with a notice and a 5-second wait.
+void payAccountsBonus(Game& game, float player, float person);
+
+// The catcher tries to arrest every person of every player in career 7 or 13.
+void catchCriminals(Game& game, float player, float person);
+
+// One arrest attempt by the catcher on the target.
+void tryArrest(Game& game, float catcherPlayer, float catcherPerson, float targetPlayer,
+               float targetPerson);
+
+// After a hire into `career` by `player`, every recruiter (career 47) of every
+// player earns a part of the career's top salary. `leftOldJob` is 1 when the
+// hired person gave up a career for this one.
+void payCommission(Game& game, float player, float person, float career, float leftOldJob);
+
+}  // namespace trudgemere
