@@ -7,10 +7,113 @@
 namespace trudgemere::testing {
 namespace {
 
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(RunGame, TheIntroductionTextsColoursAndWrapping) {
+    HeadlessGame headless;
+    headless.keyboard.keepSnapshots = true;
+    headless.run();  // stops at the first prompt: the script is empty
+    const ScreenSnapshot& screen = headless.keyboard.snapshots().front();
+    EXPECT_EQ(screen.rows[8].substr(0, 7), "Summary");
+    EXPECT_EQ(screen.colours[8][0], '7');
+    // The first summary line is longer than 80 columns and wraps onto the next row.
+    EXPECT_EQ(screen.rows[9],
+              "Give your people a job, make the right career moves and try to make them end up ");
+    EXPECT_EQ(screen.rows[10].substr(0, 34), "with as much money as possible!   ");
+    EXPECT_EQ(screen.colours[9][0], '6');
+    EXPECT_EQ(screen.rows[11].substr(0, 20), "You must juggle spee");
+    EXPECT_EQ(screen.rows[13].substr(0, 6), "Rules ");
+    EXPECT_EQ(screen.colours[13][0], '7');
+    EXPECT_EQ(screen.rows[14].substr(0, 20), "1) Each player has 5");
+    EXPECT_EQ(screen.rows[19].substr(0, 20), "   bonus, and can th");
+    EXPECT_EQ(screen.colours[19][3], '6');
+    EXPECT_EQ(screen.rows[21].substr(0, 24), "How many players (1-6): ");
+    EXPECT_EQ(screen.colours[21][0], '7');
+}
+
+TEST(RunGame, ThePlayerCountIsAskedUntilAWholeNumberFromOneToSix) {
+    HeadlessGame headless({"0", "7", "-1", "abc", "", "2.5", "6"});
+    headless.keyboard.keepSnapshots = true;
+    headless.run();
+    EXPECT_EQ(headless.game.state.playerCount, 6);
+    const std::string& text = headless.transcript();
+    EXPECT_EQ(count(text, "How many players (1-6):"), 7u);
+    // Each refusal brings the prompt again on the next row, with nothing else.
+    EXPECT_NE(text.find("How many players (1-6):0\nHow many players (1-6):7\n"
+                        "How many players (1-6):-1\nHow many players (1-6):abc\n"
+                        "How many players (1-6):\nHow many players (1-6):2.5\n"
+                        "How many players (1-6):6\n"),
+              std::string::npos);
+}
+
+TEST(RunGame, NamesAreCutAndEveryPersonStartsWithMarkThirty) {
+    const std::string longPlayer = "ABCDEFGHIJKLMNOPQRSTUVWXY";  // 25 characters
+    const std::string longPerson = "abcdefghijklmnopqrst";       // 20 characters
+    HeadlessGame headless({"1", longPlayer, longPerson, "", "Bo", "Bo", "  Eve, the fifth"});
+    headless.run();
+    const Player& player = headless.game.state.players[1];
+    EXPECT_EQ(player.name, longPlayer.substr(0, 20));
+    EXPECT_EQ(player.people[1].name, longPerson.substr(0, 17));
+    EXPECT_EQ(player.people[2].name, "");
+    EXPECT_EQ(player.people[3].name, "Bo");
+    EXPECT_EQ(player.people[4].name, "Bo");
+    EXPECT_EQ(player.people[5].name, "Eve");
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(player.people[n].promotionMark, 30);
+    EXPECT_EQ(headless.game.state.players[2].name, "");
+}
+
+TEST(RunGame, SetUpScreenColoursAndTheSecondBanner) {
+    HeadlessGame headless({"1", "Ann", "p1", "p2"});
+    headless.keyboard.keepSnapshots = true;
+    headless.run();
+    // The snapshot taken when the third person's name is asked.
+    const ScreenSnapshot& screen = headless.keyboard.snapshots().back();
+    EXPECT_EQ(screen.rows[0], std::string(80, '-'));
+    EXPECT_EQ(screen.rows[7], std::string(80, ' '));  // the empty line before the player
+    EXPECT_EQ(screen.rows[8].substr(0, 45), "Human Player's Name (That's you, that is):Ann");
+    EXPECT_EQ(screen.colours[8][0], 'A');
+    EXPECT_EQ(screen.rows[9].substr(0, 59),
+              "A Person's Name (That's one of your peeps for this game):p1");
+    EXPECT_EQ(screen.colours[9][0], 'C');
+}
+
+TEST(RunGame, EveryYearRunsItsPhasesInOrder) {
+    HeadlessGame headless(quietGameScript(1));
+    std::vector<std::string> phases;
+    std::vector<float> years;
+    headless.game.afterPhase = [&](std::string_view phase) {
+        phases.emplace_back(phase);
+        years.push_back(headless.game.state.yearsLeft);
+    };
+    ASSERT_TRUE(headless.run());
+    const std::vector<std::string> oneYear{"showYearStatus", "progressCareers", "accountsPass",
+                                           "arrestPass",     "updateWar",       "announceYearEnd"};
+    ASSERT_EQ(phases.size(), 31 * oneYear.size());
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        EXPECT_EQ(phases[i], oneYear[i % oneYear.size()]);
+        EXPECT_EQ(years[i], 30 - static_cast<float>(i / oneYear.size()));
+    }
+    EXPECT_EQ(count(headless.transcript(), "Info -> That is the end of the year."), 31u);
+}
+
 TEST(RunGame, QuietGameReachesTheClosingScreen) {
     HeadlessGame headless(quietGameScript(2));
     ASSERT_TRUE(headless.run());
     EXPECT_NE(headless.transcript().find("Press RETURN to finish"), std::string::npos);
+}
+
+TEST(RunGame, AGameBrokenOffBeforeTheEndWritesNoFile) {
+    std::vector<std::string> script = quietGameScript(1);
+    script.resize(20);
+    HeadlessGame headless(script);
+    headless.files.files["TR3.TXT"] = "kept";
+    EXPECT_FALSE(headless.run());
+    EXPECT_TRUE(headless.files.writes.empty());
+    EXPECT_EQ(headless.files.files["TR3.TXT"], "kept");
 }
 
 }  // namespace

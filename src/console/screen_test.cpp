@@ -1,0 +1,132 @@
+#include "console/screen.h"
+
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "testing/test_platform.h"
+
+namespace trudgemere::testing {
+namespace {
+
+class ScreenTest : public ::testing::Test {
+protected:
+    TestGame t;
+    Screen& screen = t.game.screen;
+    Game& game = t.game;
+};
+
+TEST_F(ScreenTest, ALineOfEightyLeavesAnEmptyRowAfterALineEndButSeventyNineDoesNot) {
+    printText(game, std::string(80, '-'));
+    EXPECT_EQ(screen.cursorRow(), 2);
+    EXPECT_EQ(screen.cursorColumn(), 1);
+    endLine(game);
+    EXPECT_EQ(screen.cursorRow(), 3);
+
+    clearScreen(game);
+    printText(game, std::string(79, '-'));
+    EXPECT_EQ(screen.cursorColumn(), 80);
+    endLine(game);
+    EXPECT_EQ(screen.cursorRow(), 2);
+}
+
+TEST_F(ScreenTest, ALongItemStartsAtTheCursorAndRunsOn) {
+    const std::string text = std::string(80, 'a') + std::string(31, 'b');
+    moveCursor(game, 5, 1);
+    printText(game, text);
+    EXPECT_EQ(screen.rowText(5), std::string(80, 'a'));
+    EXPECT_EQ(trimmedRow(screen, 6), std::string(31, 'b'));
+
+    // An item over 80 characters is not moved even when the row is partly used.
+    clearScreen(game);
+    printText(game, "xy");
+    printText(game, text);
+    EXPECT_EQ(screen.rowText(1).substr(0, 3), "xya");
+    EXPECT_EQ(trimmedRow(screen, 2), std::string(2, 'a') + std::string(31, 'b'));
+}
+
+TEST_F(ScreenTest, TheItemRuleMovesAnItemThatWouldNotFit) {
+    const struct {
+        int column;
+        int expectedRow;
+        int expectedColumn;
+    } cases[] = {
+        {72, 1, 72},  // nine characters from column 72 end exactly at column 80
+        {75, 2, 1},   // from column 75 they would not fit
+    };
+    for (const auto& c : cases) {
+        clearScreen(game);
+        moveCursor(game, 1, c.column);
+        printText(game, "123456789");
+        const int row = c.expectedRow;
+        EXPECT_EQ(screen.rowText(row).substr(c.expectedColumn - 1, 9), "123456789") << c.column;
+        EXPECT_EQ(screen.cursorRow(), c.expectedRow + (c.expectedColumn == 72 ? 1 : 0)) << c.column;
+    }
+}
+
+TEST_F(ScreenTest, NumbersAndMoneyAreItemsToo) {
+    moveCursor(game, 1, 78);
+    printNumber(game, 30);  // " 30 " needs four columns
+    EXPECT_EQ(trimmedRow(screen, 2), " 30");
+    moveCursor(game, 3, 75);
+    printMoney(game, MoneyField::wide, 25);
+    EXPECT_EQ(trimmedRow(screen, 4), "   25,000");
+}
+
+TEST_F(ScreenTest, ScrollingMovesRowsTwoToTwentyFourUpAndLeavesRowTwentyFive) {
+    moveCursor(game, 25, 1);
+    printText(game, "status");
+    for (int row = 1; row <= 24; ++row) {
+        moveCursor(game, row, 1);
+        printText(game, "row " + std::to_string(row));
+    }
+    endLine(game);  // from row 24: scroll
+    EXPECT_EQ(screen.scrollCount(), 1u);
+    EXPECT_EQ(screen.cursorRow(), 24);
+    EXPECT_EQ(trimmedRow(screen, 1), "row 2");
+    EXPECT_EQ(trimmedRow(screen, 23), "row 24");
+    EXPECT_EQ(trimmedRow(screen, 24), "");
+    EXPECT_EQ(trimmedRow(screen, 25), "status");
+
+    // Writing past column 80 on row 24 scrolls as well.
+    printText(game, std::string(80, 'z'));
+    EXPECT_EQ(screen.scrollCount(), 2u);
+    EXPECT_EQ(screen.rowText(23), std::string(80, 'z'));
+    EXPECT_EQ(trimmedRow(screen, 25), "status");
+}
+
+TEST_F(ScreenTest, TheColourSurvivesClearingAndIsAppliedPerCharacter) {
+    setColour(game, 12);
+    printText(game, "A");
+    setColour(game, 3);
+    printText(game, "B");
+    EXPECT_EQ(screen.rowColours(1).substr(0, 2), "C3");
+    clearScreen(game);
+    EXPECT_EQ(screen.colour(), 3);
+    EXPECT_EQ(screen.cursorRow(), 1);
+    EXPECT_EQ(trimmedRow(screen, 1), "");
+    printText(game, "C");
+    EXPECT_EQ(screen.rowColours(1)[0], '3');
+}
+
+TEST_F(ScreenTest, PrintSpacesIsNotMeasured) {
+    moveCursor(game, 1, 79);
+    printSpaces(game, 3);
+    EXPECT_EQ(screen.cursorRow(), 2);
+    EXPECT_EQ(screen.cursorColumn(), 2);
+}
+
+TEST_F(ScreenTest, TheTranscriptFollowsRowsAndPlacedText) {
+    printText(game, "one");
+    endLine(game);
+    printText(game, std::string(80, 'x'));
+    endLine(game);
+    moveCursor(game, 10, 10);
+    printText(game, "placed");
+    clearScreen(game);
+    printText(game, "two");
+    EXPECT_EQ(screen.takeTranscript(), "one\n" + std::string(80, 'x') + "\n\nplaced\ntwo");
+    EXPECT_EQ(screen.transcript(), "");
+}
+
+}  // namespace
+}  // namespace trudgemere::testing

@@ -1,0 +1,67 @@
+#include "console/waits.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/test_platform.h"
+
+namespace trudgemere::testing {
+namespace {
+
+TEST(PauseSeconds, WaitsTheLengthAndNothingForZeroOrLess) {
+    const struct {
+        float seconds;
+        double slept;
+    } cases[] = {{2, 2}, {4, 4}, {0, 0}, {-2, 0}};
+    for (const auto& c : cases) {
+        TestGame t;
+        pauseSeconds(t.game, c.seconds);
+        EXPECT_DOUBLE_EQ(t.clock.totalSlept, c.slept) << c.seconds;
+        EXPECT_EQ(t.game.screen.transcript(), "");
+        EXPECT_GE(t.keyboard.paints(), 1);  // the screen is shown before any wait
+    }
+}
+
+TEST(PauseSeconds, AClockGoingBackPastMidnightRestartsTheWaitWithAMessage) {
+    TestGame t;
+    t.clock.now = 86399;
+    t.clock.scheduleJump(86400, 0.5);  // midnight, one second into a 2-second wait
+    t.game.screen.setColour(15);
+    pauseSeconds(t.game, 2);
+    EXPECT_EQ(t.game.screen.transcript(), "Timing Error! Game continues.\n");
+    EXPECT_EQ(t.game.screen.colour(), 4);
+    EXPECT_EQ(t.game.screen.rowColours(1)[0], '4');
+    EXPECT_GE(t.clock.now, 2.5);  // the full wait again from the new start
+}
+
+TEST(PauseSeconds, TwoJumpsBackGiveTwoMessages) {
+    TestGame t;
+    t.clock.now = 1000;
+    t.clock.scheduleJump(1001, 500);
+    t.clock.scheduleJump(501, 100);
+    pauseSeconds(t.game, 3);
+    EXPECT_EQ(t.game.screen.transcript(),
+              "Timing Error! Game continues.\nTiming Error! Game continues.\n");
+    EXPECT_GE(t.clock.now, 103);
+}
+
+TEST(PauseSeconds, ASmallStepBackOnlyStretchesTheWait) {
+    TestGame t;
+    t.clock.now = 1000;
+    t.clock.scheduleJump(1001, 950);  // back 51 seconds: not a clock error
+    pauseSeconds(t.game, 2);
+    EXPECT_EQ(t.game.screen.transcript(), "");
+    EXPECT_GE(t.clock.now, 1000 + 2 - 0.0);
+}
+
+TEST(WaitForReturn, ColourSevenALineEndThenThePrompt) {
+    TestGame t;
+    t.game.screen.setColour(14);
+    t.game.screen.writeText("x");
+    t.keyboard.type("ignored");
+    waitForReturn(t.game);
+    EXPECT_EQ(trimmedRow(t.game.screen, 2), "Press RETURNignored");
+    EXPECT_EQ(t.game.screen.rowColours(2)[0], '7');
+}
+
+}  // namespace
+}  // namespace trudgemere::testing
