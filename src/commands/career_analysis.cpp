@@ -1,0 +1,119 @@
+#include "commands/career_analysis.h"
+
+#include "console/console.h"
+#include "console/line_input.h"
+
+namespace trudgemere {
+
+namespace {
+
+constexpr float yearsOfPlay = 31;
+constexpr float retirementPrize = 70;
+
+// A bare page wait: "? " and a line whose text is not used.
+void waitForPage(Game& game) {
+    inputText(game, "", true);
+}
+
+// The analysis screens pause after careers 20 and 40 and after the last one.
+void pauseAfterCareer(Game& game, int c) {
+    if (c == 20 || c == 40) waitForPage(game);
+}
+
+int careerCount(const Game& game) {
+    const float count = game.state.careerCount;
+    return count < 0 ? 0 : count > careerSlots - 1 ? careerSlots - 1 : static_cast<int>(count);
+}
+
+void showYearsAndTotals(Game& game) {
+    clearScreen(game);
+    for (int c = 1; c <= careerCount(game); ++c) {
+        const Career& career = game.catalogue.career(c);
+        float& years = game.state.analysisYears[c];
+        float& total = game.state.analysisTotal[c];
+        years = career.rankCount / career.promotionChance;
+        total = 0;
+        for (int k = 1; k <= career.rankCount && k <= maxRanks; ++k) {
+            total = total + game.catalogue.rank(c, k).salary / career.promotionChance;
+        }
+        setColour(game, career.colour);
+        printText(game, career.name);
+        printText(game, " AvTot \x9C");
+        printNumber(game, total);
+        printText(game, " ie \x9C");
+        printNumber(game, total / years);
+        printText(game, "per year for ");
+        printNumber(game, years);
+        printText(game, "years");
+        endLine(game);
+        pauseAfterCareer(game, c);
+    }
+    waitForPage(game);
+}
+
+void showThirtyYearTotals(Game& game) {
+    clearScreen(game);
+    for (int c = 1; c <= careerCount(game); ++c) {
+        const Career& career = game.catalogue.career(c);
+        const float perYear = game.state.analysisTotal[c] / game.state.analysisYears[c];
+        setColour(game, career.colour);
+        printText(game, career.name);
+        printText(game, ": 30 year total \x9C");
+        printNumber(game, perYear * 30);
+        endLine(game);
+        pauseAfterCareer(game, c);
+    }
+    waitForPage(game);
+}
+
+void showClassesAndRanks(Game& game) {
+    clearScreen(game);
+    for (int c = 1; c <= careerCount(game); ++c) {
+        const Career& career = game.catalogue.career(c);
+        setColour(game, career.colour);
+        printText(game, career.name);
+        printText(game, ": ");
+        printText(game, career.rarity);
+        printText(game, " with ");
+        printNumber(game, career.rankCount);
+        printText(game, " ranks.");
+        endLine(game);
+        pauseAfterCareer(game, c);
+    }
+    waitForPage(game);
+}
+
+}  // namespace
+
+void showCareerAnalysis(Game& game) {
+    showYearsAndTotals(game);
+    showThirtyYearTotals(game);
+    showClassesAndRanks(game);
+}
+
+float careerPathValue(const Career& career) {
+    float value = 0;
+    float top = 0;
+    for (int k = 1; k <= career.rankCount && k <= maxRanks; ++k) {
+        value = value + career.ranks[k].salary;
+        top = career.ranks[k].salary;
+    }
+    for (float year = career.rankCount; year < yearsOfPlay; ++year) value = value + top;
+    return value + retirementPrize;
+}
+
+void showCareerPathValues(Game& game) {
+    clearScreen(game);
+    for (int c = 1; c <= careerCount(game); ++c) {
+        const Career& career = game.catalogue.career(c);
+        setColour(game, career.colour);
+        printText(game, career.name);
+        printText(game, ": \x9C");
+        printNumber(game, careerPathValue(career));
+        endLine(game);
+        if (c % 20 == 0) waitForPage(game);
+    }
+    waitForPage(game);
+}
+
+}  // namespace trudgemere
