@@ -1,16 +1,61 @@
 #include "catalogue/catalogue.h"
 
+#include <cmath>
 #include <cstdlib>
+
+#include "console/number_format.h"
 
 namespace trudgemere {
 
-std::string_view storedCatalogueText() {
-    // The attribution " by TM Crew." as character codes; the careers follow.
-    static const std::string text =
-        "32,98,121,32,84,77,32,67,114,101,119,46\r"
-        "\x1A";
-    return text;
+namespace {
+
+constexpr char endOfText = '\x1A';
+
+// Hands out the fields of the career lines one after another. A comma or a CR
+// ends a field alike, as the rank count, not the line end, tells how many
+// fields a career has. At 0x1A or the end of the text every further field is empty.
+class FieldReader {
+  public:
+    explicit FieldReader(std::string_view text) : text_(text) {}
+
+    std::string_view text() {
+        std::size_t end = at_;
+        while (end < text_.size() && text_[end] != ',' && text_[end] != '\r' &&
+               text_[end] != endOfText) {
+            ++end;
+        }
+        const std::string_view field = text_.substr(at_, end - at_);
+        at_ = end;
+        if (at_ < text_.size() && text_[at_] != endOfText) ++at_;  // step over the separator
+        return field;
+    }
+
+    // A field read as a plain decimal (".25" is 0.25); 0 when it holds none.
+    float number() {
+        const std::string field(text());
+        const float value = std::strtof(field.c_str(), nullptr);
+        return std::isfinite(value) ? value : 0;
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+float wholeWithin(float value, float lowest, float highest) {
+    const float whole = std::floor(value);
+    return whole < lowest ? lowest : whole > highest ? highest : whole;
 }
+
+// "Deacon( 20) ": the title's first 8 characters, then the salary with its sign
+// position and digits (the plain number format without its trailing blank).
+std::string summaryPiece(const Rank& rank) {
+    std::string salary = formatNumber(rank.salary);
+    if (!salary.empty() && salary.back() == ' ') salary.pop_back();
+    return rank.title.substr(0, 8) + "(" + salary + ") ";
+}
+
+}  // namespace
 
 std::string readAttribution(std::string_view stored) {
     std::string attribution;
@@ -24,9 +69,33 @@ std::string readAttribution(std::string_view stored) {
     return attribution;
 }
 
+void loadCatalogueText(CareerCatalogue& catalogue, std::string_view stored) {
+    catalogue = CareerCatalogue{};
+    // The attribution line belongs to the start-up; the careers follow it.
+    const std::size_t firstCareer = stored.find('\r');
+    if (firstCareer == std::string_view::npos) return;
+    FieldReader fields(stored.substr(firstCareer + 1));
+
+    for (std::size_t c = 1; c < catalogue.careers.size(); ++c) {
+        Career& career = catalogue.careers[c];
+        career.name = fields.text();
+        career.rarity = fields.text();
+        career.rankCount = wholeWithin(fields.number(), 0, maxRanks);
+        career.promotionChance = fields.number();
+        career.colour = wholeWithin(fields.number(), 0, 15);
+        career.awardName = fields.text();
+        career.abilityText = fields.text();
+        for (int r = 1; r <= career.rankCount; ++r) {
+            Rank& rank = career.ranks[static_cast<std::size_t>(r)];
+            rank.title = fields.text();
+            rank.salary = fields.number();
+            career.summary += summaryPiece(rank);
+        }
+    }
+}
+
 void loadCatalogue(Game& game) {
-    // Careers arrive with the catalogue content.
-    (void)game;
+    loadCatalogueText(game.catalogue, storedCatalogueText());
 }
 
 }  // namespace trudgemere

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/career.h"
 #include "game/game.h"
 
 namespace trudgemere {
@@ -15,7 +16,14 @@ std::string_view storedCatalogueText();
 // The attribution text joined from the twelve character codes ahead of the catalogue.
 std::string readAttribution(std::string_view stored);
 
-// Fills careers 1..50 of the catalogue (and their summaries) from the stored text.
+// Rebuilds `catalogue` from a stored text of the form above: careers 1..50 in
+// order, each with its ranks and its summary. Entry 0 stays empty. Text that
+// runs out early leaves the remaining careers empty; a rank count is held to
+// 0..16 and a colour to 0..15, so no text can make the loader read or write
+// out of bounds.
+void loadCatalogueText(CareerCatalogue& catalogue, std::string_view stored);
+
+// Fills careers 1..50 of the game's catalogue (and their summaries) from the stored text.
 void loadCatalogue(Game& game);
 
 }  // namespace trudgemere

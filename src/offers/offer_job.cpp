@@ -1,7 +1,125 @@
 #include "offers/offer_job.h"
 
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/line_input.h"
+#include "console/waits.h"
+#include "year/abilities.h"
+
 namespace trudgemere {
 
-void offerJob(Game& game, float player) { (void)game, (void)player; }
+namespace {
+
+// The career whose people can never be hired away.
+constexpr float mafia = 13;
+
+// The class of an offer: in peace by a roll of 1..1000, in a war always "W".
+// The roll is drawn in a war as well.
+std::string_view drawClass(Game& game) {
+    const float roll = game.drawWhole(1000);
+    const char* rarity = roll <= 730   ? "C"
+                         : roll <= 930 ? "U"
+                         : roll <= 970 ? "R2"
+                         : roll <= 990 ? "R1"
+                                       : "UR";
+    return game.state.warActive == 1 ? "W" : rarity;
+}
+
+bool classHasMembers(const Game& game, std::string_view rarity) {
+    for (float c = 1; c <= game.state.careerCount && c < careerSlots; ++c) {
+        if (game.catalogue.career(c).rarity == rarity) return true;
+    }
+    return false;
+}
+
+// Careers are drawn from the whole catalogue until one of the class comes up,
+// which makes the result uniform over the class.
+float drawCareer(Game& game, std::string_view rarity) {
+    const float count = game.state.careerCount;
+    for (;;) {
+        const float c = game.drawWhole(count);
+        if (c >= 1 && c <= count && game.catalogue.career(c).rarity == rarity) return c;
+    }
+}
+
+void showOffer(Game& game, float c) {
+    const Career& career = game.catalogue.career(c);
+    setColour(game, career.colour);
+    endLine(game);
+    printText(game, "Who would like to join the ");
+    printText(game, career.name);
+    printText(game, "?");
+    endLine(game);
+    printText(game, "Starting Salary \x9C");
+    printMoney(game, MoneyField::narrow, game.catalogue.rank(c, 1).salary);
+    printText(game, "  Top Salary \x9C");
+    printMoney(game, MoneyField::narrow, game.catalogue.rank(c, career.rankCount).salary);
+    printText(game, "   Ranks:");
+    printNumber(game, career.rankCount);
+    endLine(game);
+    if (!career.abilityText.empty()) {
+        printText(game, career.abilityText);
+        endLine(game);
+    }
+}
+
+// Asked until a whole number from 0 to 5 comes; text and an empty line read as 0.
+float askPerson(Game& game) {
+    float chosen = -1;
+    while (!(chosen >= 0 && chosen <= peoplePerPlayer && chosen == std::floor(chosen))) {
+        chosen =
+            inputNumber(game, "Which person (1 to 5) should take this job (0 for no-one)", true);
+    }
+    return chosen;
+}
+
+void notice(Game& game, const std::string& name, const char* middle, const std::string& subject,
+            const char* end) {
+    setColour(game, 15);
+    printText(game, "Info -> ");
+    printText(game, name);
+    printText(game, middle);
+    printText(game, subject);
+    printText(game, end);
+    endLine(game);
+    pauseSeconds(game, 2);
+}
+
+}  // namespace
+
+void offerJob(Game& game, float player) {
+    const std::string_view rarity = drawClass(game);
+    // Only a damaged catalogue could lack a class; then there is nothing to offer.
+    if (!classHasMembers(game, rarity)) return;
+    const float c = drawCareer(game, rarity);
+    game.counters(c).timesOffered += 1;
+    showOffer(game, c);
+
+    setColour(game, 7);
+    const float chosen = askPerson(game);
+    if (chosen == 0) return;
+    Person& person = game.person(player, chosen);
+    if (person.career == c) return;
+
+    game.counters(c).offeredThisGame = 1;
+    game.counters(c).timesAccepted += 1;
+    float leftOldJob = 0;
+    if (person.career == mafia) {
+        notice(game, person.name, " cannot leave the ", game.catalogue.career(mafia).name, " :-(");
+        return;
+    }
+    if (person.career != 0) {
+        notice(game, person.name, " has left the ", game.catalogue.career(person.career).name,
+               " :-(");
+        leftOldJob = 1;
+    }
+    person.career = c;
+    person.rank = 1;
+    notice(game, person.name, " has become a ", game.catalogue.rank(c, 1).title, "!");
+    payCommission(game, player, chosen, c, leftOldJob);
+}
 
 }  // namespace trudgemere

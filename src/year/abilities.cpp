@@ -1,24 +1,166 @@
 #include "year/abilities.h"
 
+#include <cmath>
+#include <initializer_list>
+
+#include "console/console.h"
+#include "console/waits.h"
+
 namespace trudgemere {
 
-void stealMoney(Game& game, float player, float person) { (void)game, (void)player, (void)person; }
+namespace {
+
+bool isOneOf(float career, std::initializer_list<float> careers) {
+    for (float c : careers) {
+        if (career == c) return true;
+    }
+    return false;
+}
+
+// The same amount to a person's earnings and their player's fortune.
+void credit(Game& game, float player, float person, float amount) {
+    game.person(player, person).earnings += amount;
+    game.player(player).fortune += amount;
+}
+
+// The start of a notice about a person: "Info -> " in white, then the person's
+// current title and a blank in the colour of their career.
+void beginNoticeWithTitle(Game& game, const Person& person) {
+    setColour(game, 15);
+    printText(game, "Info -> ");
+    setColour(game, game.catalogue.career(person.career).colour);
+    printText(game, game.catalogue.rank(person.career, person.rank).title);
+    printText(game, " ");
+}
+
+}  // namespace
+
+void stealMoney(Game& game, float player, float person) {
+    const float players = game.state.playerCount;
+    if (players < 2) return;
+    // Any other player; a draw that names the thief's own player (or, through
+    // rounding, none at all) is drawn again.
+    float victimPlayer = player;
+    while (victimPlayer == player || victimPlayer < 1 || victimPlayer > players) {
+        victimPlayer = game.drawWhole(players);
+    }
+    const float victimPerson = std::fmin(game.drawWhole(peoplePerPlayer), peoplePerPlayer);
+    Person& thief = game.person(player, person);
+    float amount =
+        7 + std::floor(11 * static_cast<double>(game.platform.random.next())) + thief.rank;
+    if (thief.career == 13) amount += 3;
+
+    Person& victim = game.person(victimPlayer, victimPerson);
+    if (victim.earnings <= 0 || isOneOf(victim.career, {1, 3, 12, 13, 30, 35})) return;
+    if (victim.earnings < amount) amount = victim.earnings;
+
+    thief.earnings += amount;
+    victim.earnings -= amount;
+    game.player(victimPlayer).fortune -= amount;
+    game.player(player).fortune += amount;
+
+    setColour(game, 15);
+    printText(game, "Info -> ");
+    printText(game, thief.name);
+    printText(game, " has STOLEN \x9C");
+    printMoney(game, MoneyField::narrow, amount);
+    printText(game, " from ");
+    setColour(game, game.catalogue.career(victim.career).colour);
+    printText(game, game.catalogue.rank(victim.career, victim.rank).title);
+    printText(game, " ");
+    setColour(game, 7);
+    printText(game, victim.name);
+    printText(game, "!");
+    endLine(game);
+    pauseSeconds(game, 4);
+}
 
 void payAccountsBonus(Game& game, float player, float person) {
-    (void)game, (void)player, (void)person;
+    const Person& accountant = game.person(player, person);
+    double divisor = 0;
+    if (accountant.career == 32) divisor = 2.5;
+    if (accountant.career == 44) divisor = 3;
+    if (accountant.career == 49) divisor = 2;
+    if (divisor == 0) return;
+    const float salary = game.catalogue.rank(accountant.career, accountant.rank).salary;
+    const float bonus = static_cast<float>(std::floor(salary / divisor));
+
+    beginNoticeWithTitle(game, accountant);
+    setColour(game, 15);
+    printText(game, accountant.name);
+    printText(game, " gets \x9C");
+    printMoney(game, MoneyField::narrow, bonus);
+    printText(game, " for preparing accounts!");
+    endLine(game);
+    pauseSeconds(game, 5);
+    credit(game, player, person, bonus);
 }
 
 void catchCriminals(Game& game, float player, float person) {
-    (void)game, (void)player, (void)person;
+    for (int p = 1; p <= game.state.playerCount && p <= maxPlayers; ++p) {
+        for (int n = 1; n <= peoplePerPlayer; ++n) {
+            if (isOneOf(game.person(p, n).career, {7, 13})) tryArrest(game, player, person, p, n);
+        }
+    }
 }
 
 void tryArrest(Game& game, float catcherPlayer, float catcherPerson, float targetPlayer,
                float targetPerson) {
-    (void)game, (void)catcherPlayer, (void)catcherPerson, (void)targetPlayer, (void)targetPerson;
+    const Person& catcher = game.person(catcherPlayer, catcherPerson);
+    Person& target = game.person(targetPlayer, targetPerson);
+    // Worked in single precision, as every number of the game is held.
+    float chance = 25 - std::floor(2 * catcher.rank + 3.3f * target.rank);
+    if (target.career == 13) chance -= 10;
+    if (catcher.career != 3) chance -= 10;
+    if (chance < 2) chance = 1;
+    if (game.platform.random.next() > chance / 100) return;
+
+    float reward = 2 * target.rank + 30;
+    if (target.career == 13) reward += 12;
+    target.career = 0;
+    target.rank = 1;
+    credit(game, catcherPlayer, catcherPerson, reward);
+
+    beginNoticeWithTitle(game, catcher);
+    setColour(game, 15);
+    printText(game, catcher.name);
+    printText(game, " has caught ");
+    printText(game, target.name);
+    printText(game, "!  (\x9C");
+    printMoney(game, MoneyField::narrow, reward);
+    printText(game, " reward)");
+    endLine(game);
+    pauseSeconds(game, 5);
 }
 
 void payCommission(Game& game, float player, float person, float career, float leftOldJob) {
-    (void)game, (void)player, (void)person, (void)career, (void)leftOldJob;
+    (void)person;
+    if (isOneOf(career, {7, 13, 47})) return;
+    const Career& hired = game.catalogue.career(career);
+    const double topSalary = game.catalogue.rank(career, hired.rankCount).salary;
+    for (int q = 1; q <= game.state.playerCount && q <= maxPlayers; ++q) {
+        for (int k = 1; k <= peoplePerPlayer; ++k) {
+            const Person& recruiter = game.person(q, k);
+            if (recruiter.career != 47) continue;
+            // The divisor is held in single precision; the quotient is taken
+            // unrounded, so with 1 or 4 players a whole quotient falls just short.
+            float divisor = game.state.playerCount / 3 + 5;
+            if (q == player) divisor += 1;
+            if (leftOldJob == 0) divisor += 1;
+            if (isOneOf(career, {1, 30, 35})) divisor += 1;
+            const float commission = static_cast<float>(std::floor(topSalary / divisor));
+
+            beginNoticeWithTitle(game, recruiter);
+            setColour(game, 15);
+            printText(game, recruiter.name);
+            printText(game, " gets \x9C");
+            printMoney(game, MoneyField::narrow, commission);
+            printText(game, " commision!");
+            endLine(game);
+            pauseSeconds(game, 2);
+            credit(game, q, k, commission);
+        }
+    }
 }
 
 }  // namespace trudgemere

@@ -1,7 +1,93 @@
 #include "year/status_screen.h"
 
+#include <string>
+
+#include "console/console.h"
+#include "offers/offer_job.h"
+
 namespace trudgemere {
 
-void showYearStatus(Game& game) { (void)game; }
+namespace {
+
+// 80 dashes fill the row, so the console has already moved to the next row when
+// the line end that follows leaves an empty one.
+const std::string separator(80, '-');
+
+// The award that makes its holder "Sir ": the one of career 6 only, not the
+// other award of the same name.
+constexpr std::size_t knightingCareer = 6;
+
+void showPerson(Game& game, int number, const Person& person) {
+    const GameState& state = game.state;
+    setColour(game, 7);
+    printNumber(game, static_cast<float>(number));
+    printText(game, "- ");
+
+    const std::string& title = game.catalogue.rank(person.career, person.rank).title;
+    setColour(game, game.catalogue.career(person.career).colour);
+    printText(game, title);
+    printText(game, " ");
+
+    if (person.awards[knightingCareer] != 0) {
+        setColour(game, 7);
+        printText(game, "Sir ");
+    }
+    // The holder of the title "M" is known by the title alone.
+    if (title != "M") {
+        setColour(game, 7);
+        printText(game, person.name);
+        printText(game, "  ");
+    }
+    for (std::size_t k = 1; k < person.awards.size() && k <= state.careerCount; ++k) {
+        if (person.awards[k] == 0) continue;
+        const Career& career = game.catalogue.career(static_cast<float>(k));
+        setColour(game, career.colour);
+        printText(game, career.awardName);
+        printText(game, "  ");
+    }
+    if (person.promotionMark - state.yearsLeft > 12) {
+        setColour(game, 15);
+        printText(game, "(");
+        printNumber(game, person.promotionMark - state.yearsLeft - 1);
+        printText(game, " years since promotion )");
+    }
+    endLine(game);
+}
+
+}  // namespace
+
+void showYearStatus(Game& game) {
+    const GameState& state = game.state;
+    clearScreen(game);
+    setColour(game, 7);
+    if (state.yearsLeft > 0) {
+        printText(game, "Years to go after this one: ");
+        printNumber(game, state.yearsLeft);
+    } else {
+        printText(game, "** Final year **");
+    }
+    endLine(game);
+
+    for (int p = 1; p <= state.playerCount && p <= maxPlayers; ++p) {
+        setColour(game, 7);
+        printText(game, separator);
+        endLine(game);
+        endLine(game);
+
+        const Player& player = game.player(p);
+        setColour(game, 15);
+        printText(game, player.name);
+        if (state.yearsLeft == 25 || state.yearsLeft == 16) {
+            printText(game, "   \x9C");
+            printMoney(game, MoneyField::wide, player.fortune);
+        }
+        endLine(game);
+        for (int n = 1; n <= peoplePerPlayer; ++n) showPerson(game, n, player.people[n]);
+        offerJob(game, static_cast<float>(p));
+    }
+    setColour(game, 7);
+    printText(game, separator);
+    endLine(game);
+}
 
 }  // namespace trudgemere

@@ -1,0 +1,168 @@
+#include "year/status_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "catalogue/catalogue.h"
+#include "testing/test_platform.h"
+
+namespace trudgemere::testing {
+namespace {
+
+const std::string separator(80, '-');
+
+// A game with the real catalogue, named players and people, and "0" typed
+// for every offer the screen makes.
+struct StatusGame : TestGame {
+    explicit StatusGame(int players = 1, float years = 30) {
+        loadCatalogue(game);
+        game.state.playerCount = static_cast<float>(players);
+        game.state.yearsLeft = years;
+        const char* names[] = {"Alice", "Bob", "Carol", "Dave", "Eve"};
+        for (int p = 1; p <= players; ++p) {
+            game.player(p).name = "Player " + std::to_string(p);
+            for (int n = 1; n <= 5; ++n) {
+                game.person(p, n).name = names[n - 1];
+                game.person(p, n).promotionMark = 30;
+            }
+            keyboard.type("0");
+        }
+    }
+    std::string row(int r) const { return trimmedRow(game.screen, r); }
+    std::string colours(int r) const { return game.screen.rowColours(r).substr(0, row(r).size()); }
+    std::string text() const { return game.screen.transcript(); }
+};
+
+TEST(YearStatus, TheFirstYearScreenRowByRow) {
+    StatusGame t;
+    showYearStatus(t.game);
+    EXPECT_EQ(t.game.screen.rowText(1).substr(0, 33), "Years to go after this one:  30  ");
+    EXPECT_EQ(t.row(2), separator);
+    EXPECT_EQ(t.row(3), "");
+    EXPECT_EQ(t.row(4), "");
+    EXPECT_EQ(t.row(5), "Player 1");
+    EXPECT_EQ(t.colours(5), "FFFFFFFF");
+    // Person 1 byte for byte: number, "- ", an empty title and its blank, the name, two blanks.
+    EXPECT_EQ(t.game.screen.rowText(6), " 1 -  Alice  " + std::string(67, ' '));
+    EXPECT_EQ(t.game.screen.rowColours(6).substr(0, 13), "7777707777777");
+    EXPECT_EQ(t.row(10), " 5 -  Eve");
+    EXPECT_EQ(t.row(11), "");  // the offer opens with an empty line
+    EXPECT_TRUE(t.row(12).starts_with("Who would like to join the "));
+    const std::string text = t.text();
+    EXPECT_TRUE(text.ends_with("(0 for no-one)? 0\n" + separator + "\n\n")) << text;
+    EXPECT_EQ(t.game.screen.colour(), 7);
+}
+
+TEST(YearStatus, TheLastYearHasItsOwnHeader) {
+    StatusGame t(1, 0);
+    showYearStatus(t.game);
+    EXPECT_EQ(t.row(1), "** Final year **");
+    StatusGame one(1, 1);
+    showYearStatus(one.game);
+    EXPECT_EQ(one.row(1), "Years to go after this one:  1");
+}
+
+TEST(YearStatus, FortunesOnlyWhenTwentyFiveOrSixteenYearsAreLeft) {
+    for (float years : {30.f, 26.f, 25.f, 24.f, 17.f, 16.f, 15.f, 0.f}) {
+        StatusGame t(1, years);
+        t.game.player(1).fortune = 1234.5f;
+        t.game.person(1, 1).earnings = 1234.5f;
+        showYearStatus(t.game);
+        const bool shown = years == 25 || years == 16;
+        EXPECT_EQ(t.row(5), shown ? "Player 1   \x9C"
+                                    "1,234,500"
+                                  : "Player 1")
+            << years;
+        if (shown) {
+            EXPECT_EQ(t.colours(5), std::string(21, 'F'));
+        }
+    }
+    StatusGame small(1, 25);
+    small.game.player(1).fortune = 25;
+    showYearStatus(small.game);
+    EXPECT_EQ(small.row(5), "Player 1   \x9C   25,000");
+}
+
+TEST(YearStatus, TitlesHonoursAndAwardsInTheirColours) {
+    StatusGame t(1, 20);
+    Person& soldier = t.game.person(1, 1);
+    soldier.career = 2;
+    soldier.rank = 3;
+    soldier.awards[6] = 1;   // Parliament's PC: "Sir "
+    soldier.awards[1] = 1;   // Cross of the Church, colour 10
+    soldier.awards[30] = 1;  // Cross of the Roman Catholic Church, colour 5
+    Person& minister = t.game.person(1, 2);
+    minister.awards[18] = 1;  // the War Office's PC: the same name, but no "Sir "
+    Person& chief = t.game.person(1, 3);
+    chief.career = 12;
+    chief.rank = 4;  // "M": shown without the name
+    chief.awards[6] = 1;
+    chief.awards[12] = 1;
+    chief.promotionMark = 33;  // 13 years back: the reminder
+    Person& agent = t.game.person(1, 4);
+    agent.career = 12;
+    agent.rank = 3;
+    showYearStatus(t.game);
+
+    EXPECT_EQ(t.row(6), " 1 - Sergeant Sir Alice  Cross  PC  Cross");
+    EXPECT_EQ(t.colours(6), "77777CCCCCCCCC77777777777AAAAAAA222255555");
+    EXPECT_EQ(t.row(7), " 2 -  Bob  PC");
+    EXPECT_EQ(t.colours(7), "7777707777722");
+    EXPECT_EQ(t.row(8), " 3 - M Sir PC  007  ( 12  years since promotion )");
+    EXPECT_EQ(t.colours(8), "77777117777222211111FFFFFFFFFFFFFFFFFFFFFFFFFFFFF");
+    EXPECT_EQ(t.row(9), " 4 - Field Operative Dave");
+}
+
+TEST(YearStatus, TheWaitReminderComesWhenTheMarkIsThirteenYearsBack) {
+    const struct {
+        float mark, years;
+        const char* line;
+    } cases[] = {
+        {30, 18, " 1 -  Alice"},
+        {30, 17, " 1 -  Alice  ( 12  years since promotion )"},
+        {30, 0, " 1 -  Alice  ( 29  years since promotion )"},
+        {20, 7, " 1 -  Alice  ( 12  years since promotion )"},
+        {20, 8, " 1 -  Alice"},
+    };
+    for (const auto& c : cases) {
+        StatusGame t(1, c.years);
+        t.game.person(1, 1).promotionMark = c.mark;
+        showYearStatus(t.game);
+        EXPECT_EQ(t.row(6), c.line) << c.mark << " " << c.years;
+    }
+}
+
+TEST(YearStatus, EachPlayersOfferComesRightUnderTheirList) {
+    StatusGame t(3, 29);
+    t.game.player(2).name = "Second";
+    t.game.player(3).name = "Third";
+    showYearStatus(t.game);
+    const std::string text = t.text();
+    std::size_t at = 0;
+    for (const char* player : {"Player 1", "Second", "Third"}) {
+        const std::size_t block = text.find(separator + "\n\n\n" + player + "\n", at);
+        ASSERT_NE(block, std::string::npos) << player;
+        const std::size_t list = text.find(" 5 -  Eve  \n\nWho would like to join the ", block);
+        const std::size_t prompt = text.find("(0 for no-one)? 0\n", block);
+        EXPECT_LT(list, prompt);
+        at = prompt;
+    }
+    EXPECT_EQ(text.substr(at), "(0 for no-one)? 0\n" + separator + "\n\n");
+    EXPECT_EQ(t.keyboard.keysLeft(), 0u);
+}
+
+TEST(YearStatus, AHireShowsOnTheNextYearsScreen) {
+    StatusGame t(1, 30);
+    t.keyboard = ScriptedKeyboard{};
+    t.keyboard.type("4");
+    t.random.add({.1f, (1 - .5f) / 50});  // the Church
+    showYearStatus(t.game);
+    EXPECT_EQ(t.game.person(1, 4).career, 1);
+    t.keyboard.type("0");
+    t.game.state.yearsLeft = 29;
+    showYearStatus(t.game);
+    EXPECT_EQ(t.row(9), " 4 - Deacon Dave");
+    EXPECT_EQ(t.colours(9), "77777AAAAAAA7777");
+}
+
+}  // namespace
+}  // namespace trudgemere::testing
