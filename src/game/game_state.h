@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <set>
 #include <string>
 
 namespace trudgemere {
@@ -62,6 +63,9 @@ struct GameState {
     float grandTotal = 0;   // sum of those results' fortunes, thousands of pounds
 
     HallOfFame hallOfFame;
+    // Record files that exist but could not be read in this run: they are never
+    // saved over, so a table the game could not see is not replaced by an empty one.
+    std::set<std::string> unreadableRecordFiles;
     std::array<float, careerSlots> analysisYears{};
     std::array<float, careerSlots> analysisTotal{};
 };

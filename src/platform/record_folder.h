@@ -1,6 +1,7 @@
 // The record files in a folder of the real disk (the current folder by default).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "game/platform.h"
@@ -9,13 +10,31 @@ namespace trudgemere {
 
 class RecordFolder : public RecordFiles {
 public:
+    // A regular file is read up to this many bytes; a larger one reads as if it
+    // ended there. A record file of the game is a few kilobytes.
+    static constexpr std::size_t maxBytesRead = 64u << 20;
+
     explicit RecordFolder(std::string folder = ".") : folder_(std::move(folder)) {}
+
+    // Streams the file in fixed-size chunks, keeping at most `maxLines` lines of
+    // at most `maxLineLength` bytes, so any size or content reads in bounded
+    // memory. A symbolic link is followed. nullopt with an empty `error` when
+    // the file does not exist; nullopt with the reason when it is not a regular
+    // file (a folder, a device, a pipe) or cannot be opened or read.
     std::optional<std::vector<std::string>> readLines(const std::string& name, std::size_t maxLines,
                                                       std::size_t maxLineLength,
                                                       std::string& error) override;
+
+    // Writes a new temporary file beside the old one (created exclusively),
+    // syncs it, gives it the old file's permissions, renames it over the old
+    // name and syncs the folder. A symbolic link in the file's place is itself
+    // replaced; its target is never written. On failure the temporary file is
+    // removed, the old file is untouched, and the reason is returned.
     std::string replace(const std::string& name, const std::string& bytes) override;
 
 private:
+    std::string pathOf(const std::string& name) const;
+
     std::string folder_;
 };
 

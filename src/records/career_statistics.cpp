@@ -1,10 +1,169 @@
 #include "records/career_statistics.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/line_input.h"
+#include "console/waits.h"
+#include "records/record_file_format.h"
+#include "records/record_files.h"
+
 namespace trudgemere {
 
-void loadCareerStatistics(Game& game) { (void)game; }
-void saveCareerStatistics(Game& game) { (void)game; }
-void showSalaryExtremes(Game& game) { (void)game; }
-void showPopularCareers(Game& game) { (void)game; }
+namespace {
+
+// The file always holds 50 career pairs, whatever the catalogue's size.
+constexpr int fileCareers = 50;
+constexpr std::size_t statisticsLines = 2 + 2 * fileCareers;
+constexpr int salaryRows = 18;
+constexpr int popularLines = 15;
+
+int lastCareer(const Game& game) {
+    return game.state.careerCount < careerSlots - 1 ? static_cast<int>(game.state.careerCount)
+                                                    : careerSlots - 1;
+}
+
+bool isWarCareer(const Career& career) { return career.rarity == "W"; }
+
+// Rank `rank` of career `career`, at screen row `row`: the title in the
+// career's colour, then "£", the salary and " pa" in colour 7 from column 27.
+void printSalaryRow(Game& game, int row, int career, int rank, float level) {
+    moveCursor(game, static_cast<float>(row), 1);
+    setColour(game, game.catalogue.career(career).colour);
+    printText(game, game.catalogue.rank(career, rank).title);
+    endLine(game);
+    moveCursor(game, static_cast<float>(row), 27);
+    setColour(game, 7);
+    printText(game, std::string(1, poundSign));
+    printMoney(game, MoneyField::narrow, level);
+    printText(game, " pa");
+    endLine(game);
+}
+
+// Every rank paying exactly `level` in a career taken up in this game, in
+// catalogue then rank order, while fewer than 18 rows are listed. `rowOf`
+// gives the screen row of the n-th listed rank.
+template <typename RowOf>
+void listSalaryLevel(Game& game, float level, int& listed, RowOf rowOf) {
+    for (int c = 1; c <= lastCareer(game); ++c) {
+        const Career& career = game.catalogue.career(c);
+        const int ranks = career.rankCount < maxRanks ? static_cast<int>(career.rankCount) : maxRanks;
+        for (int k = 1; k <= ranks; ++k) {
+            if (career.ranks[k].salary == level && game.counters(c).offeredThisGame == 1 &&
+                !isWarCareer(career) && listed < salaryRows) {
+                ++listed;
+                printSalaryRow(game, rowOf(listed), c, k, level);
+            }
+        }
+    }
+}
+
+void startStatisticsScreen(Game& game, const char* heading) {
+    clearScreen(game);
+    setColour(game, 7);
+    printText(game, heading);
+    endLine(game);
+    endLine(game);
+}
+
+// Row 23, a line end, then the prompt on row 24.
+void endSalaryScreen(Game& game) {
+    moveCursor(game, 23, 1);
+    endLine(game);
+    inputText(game, "Press RETURN", false);
+}
+
+}  // namespace
+
+void loadCareerStatistics(Game& game) {
+    const std::vector<std::string> lines = loadRecordLines(game, careerStatisticsFile, statisticsLines);
+    game.state.gamesPlayed = readNumber(lines[0]);
+    game.state.grandTotal = readNumber(lines[1]);
+    for (int c = 1; c <= fileCareers; ++c) {
+        game.counters(c).timesOffered = readNumber(lines[2 * c]);
+        game.counters(c).timesAccepted = readNumber(lines[2 * c + 1]);
+    }
+}
+
+bool saveCareerStatistics(Game& game) {
+    std::vector<std::string> lines{formatNumber(game.state.gamesPlayed),
+                                   formatNumber(game.state.grandTotal)};
+    for (int c = 1; c <= fileCareers; ++c) {
+        lines.push_back(formatNumber(game.counters(c).timesOffered));
+        lines.push_back(formatNumber(game.counters(c).timesAccepted));
+    }
+    return saveRecordLines(game, careerStatisticsFile, lines);
+}
+
+void showSalaryExtremes(Game& game) {
+    startStatisticsScreen(game, "The highest salaries on offer in careers pursued today were:");
+    int listed = 0;
+    // Levels 129 down to 0: the level is lowered before it is examined.
+    for (float level = 130; level > 0 && listed < salaryRows;) {
+        level -= 1;
+        listSalaryLevel(game, level, listed, [](int n) { return n + 2; });
+    }
+    endSalaryScreen(game);
+
+    startStatisticsScreen(game, "The lowest salaries on offer in careers pursued today were:");
+    listed = 0;
+    // Levels 9 up to 129, the lowest on row 20 and the list growing upwards.
+    for (float level = 8; listed < salaryRows && level < 129;) {
+        level += 1;
+        listSalaryLevel(game, level, listed, [](int n) { return 21 - n; });
+    }
+    endSalaryScreen(game);
+}
+
+float acceptancePercent(Game& game, float career) {
+    const CareerCounters& counters = game.counters(career);
+    if (!(counters.timesOffered > 0)) return 0;
+    const float share = 0.5f + 100.0f * counters.timesAccepted / counters.timesOffered;
+    return std::floor(share);
+}
+
+void showPopularCareers(Game& game) {
+    startStatisticsScreen(game, "The most popular careers of all time are:");
+    int position = 1;
+    for (int percent = 100; percent >= 1; --percent) {
+        for (int c = 1; c <= lastCareer(game); ++c) {
+            const Career& career = game.catalogue.career(c);
+            setColour(game, career.colour);
+            const float share = acceptancePercent(game, c);
+            const bool eligible = !isWarCareer(career) && game.counters(c).timesOffered > 2;
+            if (share != static_cast<float>(percent) || position > popularLines || !eligible) continue;
+            const float row = static_cast<float>(position + 2);
+            moveCursor(game, row, 1);
+            printNumber(game, static_cast<float>(position));
+            printText(game, ". ");
+            printText(game, career.name);
+            endLine(game);
+            moveCursor(game, row, 30);
+            printText(game, "offered:");
+            printNumber(game, game.counters(c).timesOffered);
+            printText(game, "  accepted:");
+            printNumber(game, game.counters(c).timesAccepted);
+            endLine(game);
+            moveCursor(game, row, 70);
+            printNumber(game, share);
+            printText(game, "%");
+            endLine(game);
+            ++position;
+        }
+    }
+    setColour(game, 7);
+    endLine(game);
+    printNumber(game, game.state.gamesPlayed);
+    printText(game, std::string("players have played averaging ") + poundSign);
+    if (game.state.gamesPlayed > 0) {
+        printMoney(game, MoneyField::wide, std::floor(game.state.grandTotal / game.state.gamesPlayed));
+    } else {
+        printNumber(game, 0);
+    }
+    endLine(game);
+    waitForReturn(game);
+}
 
 }  // namespace trudgemere

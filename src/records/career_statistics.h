@@ -6,13 +6,23 @@
 
 namespace trudgemere {
 
-// Fills gamesPlayed, grandTotal and every career's offer counts from "TR3.TXT".
+inline constexpr const char* careerStatisticsFile = "TR3.TXT";
+
+// Fills gamesPlayed, grandTotal and every career's offer counts from "TR3.TXT"
+// (102 lines). A missing file, or one that ends early, gives 0 for every
+// number it lacks; a line without a number reads as 0.
 void loadCareerStatistics(Game& game);
-// Writes the same 102 numbers back to "TR3.TXT".
-void saveCareerStatistics(Game& game);
-// The highest and the lowest salaries of the careers taken up in this game.
+// Writes the same 102 numbers back to "TR3.TXT", atomically. A save that fails
+// says so on screen and leaves the old file whole. True when saved.
+bool saveCareerStatistics(Game& game);
+// The highest and the lowest salaries of the careers taken up in this game
+// (war careers left out), 18 rows each; two screens, each ended by "Press RETURN".
 void showSalaryExtremes(Game& game);
-// The most popular careers of all time and the average result per player.
+// The most popular careers of all time (at most 15, offered more than twice,
+// war careers left out) and the average result per player; ends with waitForReturn.
 void showPopularCareers(Game& game);
+
+// INT(0.5 + 100 x timesAccepted / timesOffered) when offered at all, else 0.
+float acceptancePercent(Game& game, float career);
 
 }  // namespace trudgemere

@@ -1,7 +1,88 @@
 #include "records/final_results.h"
 
+#include <array>
+
+#include "console/console.h"
+#include "console/line_input.h"
+#include "console/waits.h"
+
 namespace trudgemere {
 
-void showFinalResults(Game& game) { (void)game; }
+namespace {
+
+struct BlockCorner {
+    float row;
+    float column;
+};
+
+// Players 1..6: two rows of blocks, the fifth and sixth at the right edge.
+constexpr std::array<BlockCorner, maxPlayers + 1> blockCorners{{
+    {0, 0}, {1, 1}, {1, 31}, {13, 1}, {13, 31}, {1, 58}, {13, 58},
+}};
+
+constexpr int parliament = 6;   // its award makes the holder "Sir"
+
+bool holdsAward(const Person& person, int career) {
+    return career >= 1 && career < careerSlots && person.awards[career] == 1;
+}
+
+int lastCareer(const Game& game) {
+    return game.state.careerCount < careerSlots - 1 ? static_cast<int>(game.state.careerCount)
+                                                    : careerSlots - 1;
+}
+
+}  // namespace
+
+void printPersonHonours(Game& game, float playerNumber, float personNumber) {
+    const Person& person = game.person(playerNumber, personNumber);
+    if (holdsAward(person, parliament)) {
+        setColour(game, 7);
+        printText(game, "Sir ");
+    }
+    setColour(game, 7);
+    printText(game, person.name);
+    printText(game, "  ");
+    for (int career = 1; career <= lastCareer(game); ++career) {
+        if (!holdsAward(person, career)) continue;
+        setColour(game, game.catalogue.career(career).colour);
+        printText(game, game.catalogue.career(career).awardName);
+        printText(game, ",");
+    }
+    setColour(game, 7);
+}
+
+void showFinalResults(Game& game) {
+    clearScreen(game);
+    moveCursor(game, 10, 10);
+    printText(game, "And now for the final results...");
+    endLine(game);
+    pauseSeconds(game, 3);
+    clearScreen(game);
+    const int players = game.state.playerCount < maxPlayers ? static_cast<int>(game.state.playerCount)
+                                                            : maxPlayers;
+    for (int p = 1; p <= players; ++p) {
+        const BlockCorner corner = blockCorners[p];
+        Player& player = game.player(p);
+        game.state.gamesPlayed += 1;
+        game.state.grandTotal += player.fortune;
+        setColour(game, 15);
+        moveCursor(game, corner.row, corner.column);
+        printText(game, player.name);
+        printText(game, std::string("  ") + poundSign);
+        printMoney(game, MoneyField::wide, player.fortune);
+        endLine(game);
+        pauseSeconds(game, 2);
+        for (int n = 1; n <= peoplePerPlayer; ++n) {
+            setColour(game, 7);
+            moveCursor(game, corner.row + static_cast<float>(n) + 1, corner.column);
+            printPersonHonours(game, static_cast<float>(p), static_cast<float>(n));
+            printMoney(game, MoneyField::earnings, game.person(p, n).earnings);
+            endLine(game);
+            pauseSeconds(game, n < peoplePerPlayer ? 1 : 2);
+        }
+    }
+    moveCursor(game, 20, 1);
+    inputText(game, "Press RETURN", false);
+}
 
 }  // namespace trudgemere

@@ -1,9 +1,137 @@
 #include "records/hall_of_fame.h"
 
+#include <utility>
+
+#include "console/console.h"
+#include "console/waits.h"
+#include "records/record_file_format.h"
+#include "records/record_files.h"
+
 namespace trudgemere {
 
-void recordHallsOfFame(Game& game) { (void)game; }
+namespace {
 
-void showPeopleHallOfFame(Game& game) { (void)game; }
+constexpr std::size_t linesPerTable = 2 * hallOfFameSize;
+constexpr std::size_t shownPersonLabel = 55;
+constexpr int parliament = 6;  // its award makes the holder "Sir"
+
+bool holdsAward(const Person& person, int career) {
+    return career >= 1 && career < careerSlots && person.awards[career] == 1;
+}
+
+int lastCareer(const Game& game) {
+    return game.state.careerCount < careerSlots - 1 ? static_cast<int>(game.state.careerCount)
+                                                    : careerSlots - 1;
+}
+
+int playerCount(const Game& game) {
+    return game.state.playerCount < maxPlayers ? static_cast<int>(game.state.playerCount)
+                                               : maxPlayers;
+}
+
+std::string year(Game& game) { return std::to_string(game.platform.calendar.year()); }
+
+HallOfFameEntry& entry(Game& game, int place) { return game.state.hallOfFame.entries[place]; }
+
+// Place i in yellow: the plain number format, then ". ".
+void printPlace(Game& game, int place) {
+    setColour(game, 14);
+    printNumber(game, static_cast<float>(place));
+    printText(game, ". ");
+}
+
+}  // namespace
+
+void recordHallsOfFame(Game& game) {
+    loadHallOfFame(game, playersHallOfFameFile);
+    for (int p = 1; p <= playerCount(game); ++p) {
+        insertHallOfFame(game, playerLabel(game, p), game.player(p).fortune);
+    }
+    saveHallOfFame(game, playersHallOfFameFile);
+    clearScreen(game);
+    showPlayerHallOfFame(game);
+    waitForReturn(game);
+    loadHallOfFame(game, peopleHallOfFameFile);
+    for (int p = 1; p <= playerCount(game); ++p) {
+        for (int n = 1; n <= peoplePerPlayer; ++n) {
+            insertHallOfFame(game, personLabel(game, p, n), game.person(p, n).earnings);
+        }
+    }
+    saveHallOfFame(game, peopleHallOfFameFile);
+}
+
+void loadHallOfFame(Game& game, const std::string& file) {
+    const std::vector<std::string> lines = loadRecordLines(game, file, linesPerTable);
+    for (int i = 1; i <= hallOfFameSize; ++i) {
+        entry(game, i).label = readLabel(lines[2 * i - 2]);
+        entry(game, i).score = readNumber(lines[2 * i - 1]);
+    }
+}
+
+bool saveHallOfFame(Game& game, const std::string& file) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= hallOfFameSize; ++i) {
+        lines.push_back(writableLabel(entry(game, i).label));
+        lines.push_back(formatNumber(entry(game, i).score));
+    }
+    return saveRecordLines(game, file, lines);
+}
+
+void insertHallOfFame(Game& game, const std::string& label, float score) {
+    if (entry(game, hallOfFameSize).score > score) return;
+    HallOfFameEntry carried{label, score};
+    for (int i = 1; i <= hallOfFameSize; ++i) {
+        // No early stop: the entry pushed down is carried on, and swaps again
+        // only with an entry scoring less than it.
+        if (entry(game, i).score < carried.score) std::swap(entry(game, i), carried);
+    }
+}
+
+std::string playerLabel(Game& game, float playerNumber) {
+    return game.player(playerNumber).name + " (" + year(game) + ")";
+}
+
+std::string personLabel(Game& game, float playerNumber, float personNumber) {
+    const Person& person = game.person(playerNumber, personNumber);
+    std::string label = holdsAward(person, parliament)
+                            ? "Sir"
+                            : game.catalogue.rank(person.career, person.rank).title;
+    label += " " + person.name + " (";
+    for (int career = 1; career <= lastCareer(game); ++career) {
+        if (holdsAward(person, career)) label += " " + game.catalogue.career(career).awardName;
+    }
+    label += " " + game.player(playerNumber).name + " - " + year(game) + ")";
+    return label;
+}
+
+void showPlayerHallOfFame(Game& game) {
+    for (int i = 1; i <= hallOfFameSize; ++i) {
+        // Row i, where the last entry's line end leaves the cursor anyway; set
+        // here so that a score too wide for its row cannot push the rest down.
+        moveCursor(game, static_cast<float>(i), 1);
+        printPlace(game, i);
+        setColour(game, 7);
+        printText(game, entry(game, i).label);
+        endLine(game);
+        moveCursor(game, static_cast<float>(i), 46);
+        printText(game, std::string("  totalled  ") + poundSign);
+        printMoney(game, MoneyField::wide, entry(game, i).score);
+        endLine(game);
+    }
+}
+
+void showPeopleHallOfFame(Game& game) {
+    clearScreen(game);
+    for (int i = 1; i <= hallOfFameSize; ++i) {
+        moveCursor(game, static_cast<float>(i), 1);
+        printPlace(game, i);
+        setColour(game, 7);
+        printText(game, entry(game, i).label.substr(0, shownPersonLabel));
+        moveCursor(game, static_cast<float>(i), 60);
+        printText(game, std::string("had  ") + poundSign);
+        printMoney(game, MoneyField::wide, entry(game, i).score);
+        endLine(game);
+    }
+}
 
 }  // namespace trudgemere

@@ -1,0 +1,206 @@
+#include "records/career_statistics.h"
+
+#include <gtest/gtest.h>
+
+#include "records/records_test_support.h"
+#include "testing/test_platform.h"
+
+namespace trudgemere::testing {
+namespace {
+
+TEST(CareerStatisticsFile, WrittenAndReadBackTheSame) {
+    TestGame t;
+    t.game.state.gamesPlayed = 4;
+    t.game.state.grandTotal = 12345.5f;
+    for (int c = 1; c <= 50; ++c) {
+        t.game.counters(c).timesOffered = static_cast<float>(3 * c);
+        t.game.counters(c).timesAccepted = static_cast<float>(c);
+        t.game.counters(c).offeredThisGame = 1;  // never saved
+    }
+    ASSERT_TRUE(saveCareerStatistics(t.game));
+    const std::vector<std::string> lines = crlfLines(t.files.files["TR3.TXT"]);
+    ASSERT_EQ(lines.size(), 102u);
+    EXPECT_EQ(lines[0], " 4 ");
+    EXPECT_EQ(lines[1], " 12345.5 ");
+    EXPECT_EQ(lines[2], " 3 ");
+    EXPECT_EQ(lines[3], " 1 ");
+    EXPECT_EQ(lines[101], " 50 ");
+
+    TestGame other;
+    other.files.files = t.files.files;
+    loadCareerStatistics(other.game);
+    EXPECT_EQ(other.game.state.gamesPlayed, 4);
+    EXPECT_EQ(other.game.state.grandTotal, 12345.5f);
+    for (int c = 1; c <= 50; ++c) {
+        EXPECT_EQ(other.game.counters(c).timesOffered, static_cast<float>(3 * c));
+        EXPECT_EQ(other.game.counters(c).timesAccepted, static_cast<float>(c));
+        EXPECT_EQ(other.game.counters(c).offeredThisGame, 0);
+    }
+}
+
+TEST(CareerStatisticsFile, MissingShortAndGarbageFilesGiveZeros) {
+    TestGame t;
+    loadCareerStatistics(t.game);
+    EXPECT_EQ(t.game.state.gamesPlayed, 0);
+    EXPECT_EQ(t.game.counters(50).timesAccepted, 0);
+    EXPECT_EQ(trimmedRow(t.game.screen, 1), "");  // a missing file is not worth a notice
+
+    t.files.files["TR3.TXT"] = " 7 \r\n 700 \r\n 5 \r\n";
+    loadCareerStatistics(t.game);
+    EXPECT_EQ(t.game.state.gamesPlayed, 7);
+    EXPECT_EQ(t.game.state.grandTotal, 700);
+    EXPECT_EQ(t.game.counters(1).timesOffered, 5);
+    EXPECT_EQ(t.game.counters(1).timesAccepted, 0);
+    EXPECT_EQ(t.game.counters(2).timesOffered, 0);
+
+    t.files.files["TR3.TXT"] = "lots\r\n" + std::string(1 << 20, '7') + "\r\n" +
+                               std::string("\0\x80 9", 4) + "\r\n 1E+60 \r\n-2,5\r\n";
+    loadCareerStatistics(t.game);
+    EXPECT_EQ(t.game.state.gamesPlayed, 0);
+    EXPECT_EQ(t.game.state.grandTotal, 3.4028235e38f);  // 255 sevens: beyond a float
+    EXPECT_EQ(t.game.counters(1).timesOffered, 0);
+    EXPECT_EQ(t.game.counters(1).timesAccepted, 3.4028235e38f);
+    EXPECT_EQ(t.game.counters(2).timesOffered, -2);
+}
+
+// Careers taken up in this game: 2 with ranks paying 9..18, 3 with ranks
+// paying 120..130; a war career and a career not taken up, both with ranks
+// paying 129 and 9, that must not be shown.
+void setSalaryCareers(Game& game) {
+    useRecordsCatalogue(game);
+    Career& low = game.catalogue.careers[2];
+    low.rankCount = 10;
+    for (int k = 1; k <= 10; ++k) low.ranks[k] = {"Low" + std::to_string(8 + k), static_cast<float>(8 + k)};
+    Career& high = game.catalogue.careers[3];
+    high.rankCount = 11;
+    for (int k = 1; k <= 11; ++k) high.ranks[k] = {"Hi" + std::to_string(119 + k), static_cast<float>(119 + k)};
+    for (int c : {4, 5}) {
+        Career& other = game.catalogue.careers[c];
+        other.rankCount = 2;
+        other.ranks[1] = {"Hidden", 9};
+        other.ranks[2] = {"Hidden", 129};
+    }
+    game.catalogue.careers[4].rarity = "W";
+    for (int c : {2, 3, 4}) game.counters(c).offeredThisGame = 1;
+}
+
+TEST(SalaryExtremes, HighestFromRowThreeLowestFromRowTwentyEighteenEach) {
+    TestGame t;
+    setSalaryCareers(t.game);
+    t.keyboard.keepSnapshots = true;
+    t.keyboard.typeLines({"", ""});
+    showSalaryExtremes(t.game);
+    ASSERT_EQ(t.keyboard.snapshots().size(), 2u);
+    const ScreenSnapshot& highest = t.keyboard.snapshots()[0];
+    const ScreenSnapshot& lowest = t.keyboard.snapshots()[1];
+    auto trimmed = [](std::string row) {
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        return row;
+    };
+
+    EXPECT_EQ(trimmed(highest.rows[0]), "The highest salaries on offer in careers pursued today were:");
+    EXPECT_EQ(trimmed(highest.rows[1]), "");
+    // 130 is never examined: the first level is 129.
+    EXPECT_EQ(trimmed(highest.rows[2]), "Hi129" + std::string(21, ' ') + "\x9C" "129,000 pa");
+    EXPECT_EQ(highest.colours[2].substr(0, 5), "44444");  // career 3's colour
+    EXPECT_EQ(highest.colours[2].substr(26, 11), "77777777777");
+    EXPECT_EQ(trimmed(highest.rows[11]).substr(0, 5), "Hi120");
+    EXPECT_EQ(trimmed(highest.rows[12]).substr(0, 5), "Low18");
+    EXPECT_EQ(trimmed(highest.rows[19]), "Low11" + std::string(21, ' ') + "\x9C" " 11,000 pa");
+    EXPECT_EQ(trimmed(highest.rows[20]), "");  // the nineteenth match, Low10, is left out
+    EXPECT_EQ(trimmed(highest.rows[23]), "Press RETURN");
+
+    EXPECT_EQ(trimmed(lowest.rows[0]), "The lowest salaries on offer in careers pursued today were:");
+    EXPECT_EQ(trimmed(lowest.rows[19]), "Low9" + std::string(22, ' ') + "\x9C" "  9,000 pa");
+    EXPECT_EQ(lowest.colours[19].substr(0, 4), "3333");  // career 2's colour
+    EXPECT_EQ(trimmed(lowest.rows[10]).substr(0, 5), "Low18");
+    EXPECT_EQ(trimmed(lowest.rows[9]).substr(0, 5), "Hi120");
+    EXPECT_EQ(trimmed(lowest.rows[2]).substr(0, 5), "Hi127");  // the eighteenth
+    EXPECT_EQ(trimmed(lowest.rows[1]), "");                     // Hi128 is left out
+
+    for (const ScreenSnapshot* screen : {&highest, &lowest}) {
+        for (const std::string& row : screen->rows) {
+            EXPECT_EQ(row.find("Hidden"), std::string::npos);
+            EXPECT_EQ(row.find("Hi130"), std::string::npos);
+        }
+    }
+}
+
+TEST(SalaryExtremes, NoCareerTakenUpShowsOnlyTheHeadings) {
+    TestGame t;
+    setSalaryCareers(t.game);
+    for (int c : {2, 3, 4}) t.game.counters(c).offeredThisGame = 0;
+    t.keyboard.keepSnapshots = true;
+    t.keyboard.typeLines({"", ""});
+    showSalaryExtremes(t.game);
+    for (const ScreenSnapshot& screen : t.keyboard.snapshots()) {
+        for (int row = 1; row < 23; ++row) EXPECT_EQ(screen.rows[row], std::string(80, ' ')) << row;
+    }
+}
+
+TEST(PopularCareers, PercentagesEligibilityAndTheAverage) {
+    TestGame t;
+    useRecordsCatalogue(t.game);
+    auto counts = [&](int c, float offered, float accepted) {
+        t.game.counters(c).timesOffered = offered;
+        t.game.counters(c).timesAccepted = accepted;
+    };
+    counts(2, 3, 1);    // 33 %
+    counts(3, 3, 2);    // 67 %
+    counts(4, 2, 2);    // offered only twice
+    counts(5, 10, 10);  // a war career
+    t.game.catalogue.careers[5].rarity = "W";
+    counts(6, 5, 0);    // 0 % is never listed
+    counts(7, 0, 4);
+    t.game.state.gamesPlayed = 3;
+    t.game.state.grandTotal = 2500;
+    t.keyboard.type("");
+    showPopularCareers(t.game);
+    const Screen& screen = t.game.screen;
+    EXPECT_EQ(trimmedRow(screen, 1), "The most popular careers of all time are:");
+    EXPECT_EQ(trimmedRow(screen, 3), " 1 . Career 3" + std::string(16, ' ') +
+                                         "offered: 3   accepted: 2" + std::string(16, ' ') + " 67 %");
+    // The whole line in career 3's colour.
+    EXPECT_EQ(screen.rowColours(3).substr(0, 13), std::string(13, '4'));
+    EXPECT_EQ(screen.rowColours(3).substr(29, 24), std::string(24, '4'));
+    EXPECT_EQ(screen.rowColours(3).substr(69, 5), std::string(5, '4'));
+    EXPECT_EQ(trimmedRow(screen, 4).substr(0, 13), " 2 . Career 2");
+    EXPECT_EQ(trimmedRow(screen, 4).substr(69), " 33 %");
+    EXPECT_EQ(trimmedRow(screen, 5), "");
+    // The whole thousands of 2,500 over 3.
+    EXPECT_EQ(trimmedRow(screen, 6), " 3 players have played averaging \x9C  833,000");
+    EXPECT_EQ(screen.rowColours(6)[0], '7');
+    EXPECT_EQ(trimmedRow(screen, 8), "Press RETURN");
+}
+
+TEST(PopularCareers, AtMostFifteenAndNoGamesYet) {
+    TestGame t;
+    useRecordsCatalogue(t.game);
+    for (int c = 1; c <= 20; ++c) {
+        t.game.counters(c).timesOffered = 4;
+        t.game.counters(c).timesAccepted = c == 20 ? 4 : 2;  // 100 % first, then 50 %
+    }
+    t.keyboard.type("");
+    showPopularCareers(t.game);
+    const Screen& screen = t.game.screen;
+    EXPECT_EQ(trimmedRow(screen, 3).substr(0, 14), " 1 . Career 20");
+    EXPECT_EQ(trimmedRow(screen, 4).substr(0, 11), " 2 . Church");
+    EXPECT_EQ(trimmedRow(screen, 17).substr(0, 15), " 15 . Career 14");
+    EXPECT_EQ(trimmedRow(screen, 18), "");
+    EXPECT_EQ(trimmedRow(screen, 19), " 0 players have played averaging \x9C 0");
+}
+
+TEST(AcceptancePercent, RoundsHalfUpFromTheShare) {
+    TestGame t;
+    const struct {
+        float offered, accepted, percent;
+    } cases[] = {{3, 2, 67}, {3, 1, 33}, {0, 5, 0}, {-4, 1, 0}, {8, 1, 13}, {200, 1, 1}, {201, 1, 0}, {1, 3, 300}};
+    for (const auto& c : cases) {
+        t.game.counters(1).timesOffered = c.offered;
+        t.game.counters(1).timesAccepted = c.accepted;
+        EXPECT_EQ(acceptancePercent(t.game, 1), c.percent) << c.offered << " " << c.accepted;
+    }
+}
+
+}  // namespace
+}  // namespace trudgemere::testing

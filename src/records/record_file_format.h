@@ -1,0 +1,35 @@
+// The text rules the three record files share: code page 437 lines ended by
+// CR LF, numbers in the plain number format, read back leniently so that any
+// file, however damaged, gives a value for every line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trudgemere {
+
+// The longest line kept when a record file is read; the rest of a longer line
+// is dropped. Every line the game itself writes is far shorter, apart from the
+// label of a person with very many awards, which then comes back cut.
+inline constexpr std::size_t recordLineLength = 255;
+
+// A label as read from its line: the line without its leading spaces.
+std::string readLabel(std::string_view line);
+
+// The number on a line: leading spaces skipped, then the text up to the next
+// space, comma or the line end read as a number (an optional sign, digits with
+// an optional point, an optional exponent such as E+07 or D-3); what follows a
+// number inside that text is ignored. 0 when the line holds no number; held
+// at the largest float when beyond a float's range.
+float readNumber(std::string_view line);
+
+// A label as written to its line: LF and CR bytes, which would split the line
+// and shift every entry after it, become spaces; every other byte is kept.
+std::string writableLabel(std::string_view label);
+
+// The lines joined into a file's bytes, each ended by CR LF.
+std::string joinRecordLines(const std::vector<std::string>& lines);
+
+}  // namespace trudgemere

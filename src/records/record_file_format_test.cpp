@@ -1,0 +1,71 @@
+#include "records/record_file_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+#include "console/number_format.h"
+
+namespace trudgemere {
+namespace {
+
+TEST(RecordFileFormat, ANumberIsTheTextUpToASpaceCommaOrLineEnd) {
+    const struct {
+        std::string line;
+        float value;
+    } cases[] = {
+        {" 833 ", 833},
+        {"833", 833},
+        {"-3 ", -3},
+        {"+7", 7},
+        {" .5 ", .5f},
+        {" 12.5 ", 12.5f},
+        {" 1.234568E+07 ", 12345680},
+        {"2.5e-1", .25f},
+        {"2D2", 200},
+        {"12 34", 12},
+        {"5,6", 5},
+        {"   1e3,5", 1000},
+        {"12abc", 12},   // the number ends where the text stops being one
+        {"1E", 1},       // an exponent letter without digits is not part of it
+        {"1E+", 1},
+        {"", 0},
+        {"     ", 0},
+        {"abc", 0},
+        {"- 5", 0},      // the sign alone is the text before the space
+        {",5", 0},
+        {".", 0},
+        {"nan", 0},
+        {"inf", 0},
+        {std::string("\0\xFF\x9C", 3), 0},
+        {" 1E+99 ", FLT_MAX},   // beyond a float: held at the largest one
+        {"-1E+99", -FLT_MAX},
+        {"1E-99", 0},
+        {"1E999999999999999999", FLT_MAX},
+        {std::string(250, '9'), FLT_MAX},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(readNumber(c.line), c.value) << "line \"" << c.line << "\"";
+    }
+}
+
+TEST(RecordFileFormat, NumbersWrittenInThePlainFormatReadBackTheSame) {
+    for (float value : {0.0f, 833.0f, -3.0f, .5f, 12.5f, 1234567.0f, 9999999.0f, 1e7f, -0.25f, 3e-5f}) {
+        EXPECT_EQ(readNumber(formatNumber(value)), value) << formatNumber(value);
+    }
+}
+
+TEST(RecordFileFormat, ALabelLosesOnlyItsLeadingSpaces) {
+    EXPECT_EQ(readLabel("  Ann (2026)  "), "Ann (2026)  ");
+    EXPECT_EQ(readLabel(" Deacon Bo, \"the\" best"), "Deacon Bo, \"the\" best");
+    EXPECT_EQ(readLabel("    "), "");
+    EXPECT_EQ(readLabel(std::string("\0a", 2)), std::string("\0a", 2));
+}
+
+TEST(RecordFileFormat, LinesEndInCrLfAndALabelCannotSplitItsLine) {
+    EXPECT_EQ(joinRecordLines({"a", " 5 ", ""}), "a\r\n 5 \r\n\r\n");
+    EXPECT_EQ(writableLabel("one\ntwo\rthree\x9C"), "one two three\x9C");
+}
+
+}  // namespace
+}  // namespace trudgemere

@@ -1,0 +1,76 @@
+#include "records/record_files.h"
+
+#include "console/console.h"
+#include "console/waits.h"
+#include "records/record_file_format.h"
+
+namespace trudgemere {
+
+namespace {
+
+constexpr float noticeColour = 12;
+constexpr float noticeSeconds = 3;
+constexpr int noticeRow = 23;
+// Rows 23 and 24 less the last cell, which would scroll the screen.
+constexpr std::size_t longestNotice = 2 * Screen::columns - 1;
+
+bool noticeRowsBlank(const Screen& screen) {
+    for (std::size_t i = 0; i < longestNotice; ++i) {
+        const int row = noticeRow + static_cast<int>(i) / Screen::columns;
+        const int column = 1 + static_cast<int>(i) % Screen::columns;
+        if (screen.cell(row, column).character != ' ') return false;
+    }
+    return true;
+}
+
+// A notice on rows 23 and 24, which are free at every point where a record
+// file is read or saved (the prompts above them end at row 22), so the screen
+// above is left as it is; a later notice replaces an earlier one. Then a pause
+// so it can be read before the next screen clears it. The colour in use is
+// given back, since the screens after a save rely on it.
+void showRecordNotice(Game& game, const std::string& text) {
+    const int colour = game.screen.colour();
+    if (!noticeRowsBlank(game.screen)) {
+        moveCursor(game, noticeRow, 1);
+        printSpaces(game, static_cast<int>(longestNotice));
+    }
+    moveCursor(game, noticeRow, 1);
+    setColour(game, noticeColour);
+    game.screen.writeText(text.substr(0, longestNotice));
+    setColour(game, static_cast<float>(colour));
+    pauseSeconds(game, noticeSeconds);
+}
+
+}  // namespace
+
+std::vector<std::string> loadRecordLines(Game& game, const std::string& name, std::size_t count) {
+    std::string error;
+    auto lines = game.platform.files.readLines(name, count, recordLineLength, error);
+    if (!lines) {
+        lines.emplace();
+        if (!error.empty()) {
+            game.state.unreadableRecordFiles.insert(name);
+            showRecordNotice(game, "Could not read " + name + ": " + error +
+                                       ". It will be left as it is.");
+        }
+    }
+    lines->resize(count);
+    for (std::string& line : *lines) {
+        if (line.size() > recordLineLength) line.resize(recordLineLength);
+    }
+    return std::move(*lines);
+}
+
+bool saveRecordLines(Game& game, const std::string& name, const std::vector<std::string>& lines) {
+    std::string reason;
+    if (game.state.unreadableRecordFiles.count(name) != 0) {
+        reason = "it could not be read";
+    } else {
+        reason = game.platform.files.replace(name, joinRecordLines(lines));
+        if (reason.empty()) return true;
+    }
+    showRecordNotice(game, "Could not save " + name + ": " + reason + ". The old file is kept.");
+    return false;
+}
+
+}  // namespace trudgemere
