@@ -25,3 +25,17 @@ sanitize:
 
 clean:
 	rm -rf build build-*
+
+# The long soak: GAMES random whole games (seeds SEED, SEED+1, ...), every rule
+# checked between the phases of every year; fails when any game does.
+GAMES ?= 10000
+SEED ?= 1
+.PHONY: soak bench
+soak: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target trudgemere_soak
+	@$(BUILD)/trudgemere_soak $(GAMES) $(SEED)
+
+# Whole six-player headless games a second on one core, waits skipped.
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target trudgemere_bench
+	@$(BUILD)/trudgemere_bench

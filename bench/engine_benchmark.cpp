@@ -1,0 +1,92 @@
+// Whole six-player headless games per second on one core: random answers to
+// every offer, the virtual clock skipping every wait, record files and the
+// printer in memory. Built on Google Benchmark when it is installed, else a
+// plain timed loop (TRUDGEMERE_PLAIN_BENCH).
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game/run_game.h"
+#include "testing/random_keyboard.h"
+#include "testing/test_platform.h"
+
+#ifndef TRUDGEMERE_PLAIN_BENCH
+#include <benchmark/benchmark.h>
+#endif
+
+namespace {
+
+using namespace trudgemere;
+using namespace trudgemere::testing;
+
+// Six players with ordinary names, so no set-up command runs; every later
+// answer is made up by the keyboard.
+std::vector<std::string> sixPlayerSetUp() {
+    std::vector<std::string> lines{"6"};
+    for (int p = 1; p <= 6; ++p) {
+        lines.push_back("Player " + std::to_string(p));
+        for (int n = 1; n <= 5; ++n) lines.push_back("Person " + std::to_string(p) + "." + std::to_string(n));
+    }
+    return lines;
+}
+
+// Plays one game; false when it did not reach its end.
+bool playSixPlayerGame(std::uint32_t seed, MemoryRecordFiles& files) {
+    RandomKeyboard keyboard(seed);
+    keyboard.typeFirst(sixPlayerSetUp());
+    VirtualClock clock;
+    SeededRandom random(seed);
+    FixedCalendar calendar;
+    MemoryPrinter printer;
+    Game game(Platform{keyboard, clock, random, calendar, files, printer});
+    try {
+        runGame(game);
+    } catch (const InputClosed&) {
+        return false;
+    }
+    files.writes.clear();
+    return game.state.playerCount == 6;
+}
+
+}  // namespace
+
+#ifndef TRUDGEMERE_PLAIN_BENCH
+
+static void SixPlayerGame(benchmark::State& state) {
+    MemoryRecordFiles files;
+    std::uint32_t seed = 1;
+    for (auto _ : state) {
+        if (!playSixPlayerGame(seed++, files)) state.SkipWithError("a game did not finish");
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("items/s = whole games a second");
+}
+BENCHMARK(SixPlayerGame)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+BENCHMARK_MAIN();
+
+#else
+
+int main() {
+    MemoryRecordFiles files;
+    std::uint32_t seed = 1;
+    int games = 0;
+    const auto start = std::chrono::steady_clock::now();
+    double seconds = 0;
+    while (seconds < 3) {
+        if (!playSixPlayerGame(seed++, files)) {
+            std::fprintf(stderr, "game %d did not finish\n", games);
+            return 1;
+        }
+        ++games;
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::printf("%d six-player games in %.2f s: %.1f games a second, %.3f ms a game\n", games,
+                seconds, games / seconds, 1000 * seconds / games);
+    return 0;
+}
+
+#endif
