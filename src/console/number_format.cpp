@@ -76,6 +76,11 @@ std::string formatNumber(float value) {
     if (std::isnan(value)) return " NaN ";
     if (std::isinf(value)) return sign + "Inf ";
     if (value == 0) return " 0 ";
+    // Whole numbers of up to seven digits, nearly every number the game prints,
+    // need no rounding: write them directly.
+    if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
+        return sign + std::to_string(static_cast<long>(std::fabs(value))) + " ";
+    }
     const Rounded r = roundToSignificant(std::fabs(static_cast<double>(value)));
     const int length = static_cast<int>(r.digits.size());
     const bool fitsFixed =
