@@ -1,0 +1,72 @@
+// The program's terminal: standard input and output. A terminal on input is
+// read in raw mode and decoded key by key; a terminal on output is painted cell
+// by cell. A file or pipe on input is read as lines, and a file or pipe on
+// output gets a plain UTF-8 transcript, so any of the four combinations works.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <termios.h>
+#include <unistd.h>
+
+#include "game/platform.h"
+#include "platform/key_decoder.h"
+#include "platform/line_keys.h"
+#include "platform/screen_painter.h"
+
+namespace trudgemere {
+
+class RealTerminal : public Terminal {
+public:
+    // Takes over the descriptors: raw mode (no line editing, no echo, the break
+    // key kept) on a terminal input, switched without a flush so that keys
+    // typed ahead survive, and the handlers that put it back on every way out.
+    explicit RealTerminal(int inputFd = STDIN_FILENO, int outputFd = STDOUT_FILENO);
+    // Puts the terminal settings back if finish was not called.
+    ~RealTerminal() override;
+    RealTerminal(const RealTerminal&) = delete;
+    RealTerminal& operator=(const RealTerminal&) = delete;
+
+    void paint(Screen& screen) override;
+    // Waits without using the processor for the next key, repainting after a
+    // resize or a resume. Throws InputClosed when the input has ended.
+    Key readKey(Screen& screen) override;
+    // Repaints the last screen painted if the window was resized or the program
+    // resumed meanwhile (called by the clock when a signal breaks into a wait).
+    void serviceSignals();
+    // The end of the program: the screen painted a last time and left visible,
+    // colours reset, the cursor below it, the terminal's settings as they were.
+    void finish(Screen& screen);
+
+private:
+    void write(std::string_view bytes);
+    void paintCells(const Screen& screen);
+    void paintTranscript(Screen& screen, bool wholeLinesOnly);
+    void measureWindow();
+    // Drains the signal wake-ups; after a resize or a resume the next paint is whole.
+    void takeSignalEvents();
+    bool fitsScreen() const;
+    std::optional<Key> queuedKey();
+    // Reads what the keyboard has; false when the input has ended.
+    bool readInput();
+
+    int inputFd_;
+    int outputFd_;
+    bool inputIsTerminal_;
+    bool outputIsTerminal_;
+    bool finished_ = false;
+    bool inputEnded_ = false;
+    KeyDecoder decoder_;
+    LineKeys lineKeys_;
+    ScreenPainter painter_;
+    Screen* lastScreen_ = nullptr;
+    int windowColumns_ = 0;
+    int windowRows_ = 0;
+    bool noticeShown_ = false;
+    bool transcriptAtLineStart_ = true;
+    std::size_t transcriptWritten_ = 0;  // bytes of the model's transcript already written
+    double lastKeyByteAt_ = 0;  // monotonic seconds of the last byte of an unfinished key
+};
+
+}  // namespace trudgemere

@@ -1,0 +1,28 @@
+// The machine's clock and calendar, from the local time of day and date.
+#pragma once
+
+#include <functional>
+
+#include "game/platform.h"
+
+namespace trudgemere {
+
+class SystemClock : public Clock {
+public:
+    // Local time of day in seconds since midnight, to the nanosecond the
+    // system gives; it goes back to 0 at midnight.
+    double secondsSinceMidnight() override;
+    // Sleeps in the kernel (never spinning). A signal that breaks into the
+    // sleep calls `onInterrupted`, then the sleep goes on for the time left.
+    void sleep(double seconds) override;
+
+    std::function<void()> onInterrupted;
+};
+
+class SystemCalendar : public Calendar {
+public:
+    // The year of the local date.
+    int year() override;
+};
+
+}  // namespace trudgemere

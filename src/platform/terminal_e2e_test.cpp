@@ -1,0 +1,355 @@
+// End-to-end tests of the real program in a real terminal: the game runs in a
+// detached tmux session of 80 x 25 in a temporary folder, keys are sent to it
+// and the pane is read back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace trudgemere {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string quote(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Runs a shell command and returns what it wrote on standard output.
+std::string run(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        std::size_t count;
+        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The processor time a process has used, in seconds.
+double cpuSeconds(int pid) {
+    // schedstat counts in nanoseconds; stat only in clock ticks.
+    std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+    double nanoseconds = 0;
+    if (schedstat >> nanoseconds) return nanoseconds / 1e9;
+    std::stringstream stat(readFile("/proc/" + std::to_string(pid) + "/stat"));
+    std::string field;
+    for (int i = 1; i <= 13 && stat >> field; ++i) {
+    }
+    double user = 0, system = 0;
+    stat >> user >> system;
+    return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+class TerminalEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("command -v tmux >/dev/null 2>&1 && command -v bash >/dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "tmux or bash is not installed: the end-to-end terminal tests are skipped";
+        }
+        char folderTemplate[] = "/tmp/trudgemere-e2e-XXXXXX";
+        ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
+        folder_ = folderTemplate;
+    }
+
+    // Starts the game in the pane; `redirections` are added to its command line.
+    void start(const std::string& redirections = "") {
+        socket_ = (folder_ / "tmux.socket").string();  // goes with the folder
+        // The shell records the terminal settings and the exit status around
+        // the game. It runs the game as a job of its own (as an interactive
+        // shell does, so that Ctrl-Z can stop it) and brings it back to the
+        // foreground once the test creates the file "resume". The trap keeps
+        // it going when the game ends by the break key.
+        std::ofstream script(folder_ / "run.sh");
+        script << "set -m\n"
+                  "trap : INT\n"
+                  "ulimit -c 0\n"
+                  "stty -g > before.txt\n"
+                  "env -u COLORTERM "
+               << quote(TRUDGEMERE_BINARY) << " " << redirections
+               << "\n"
+                  "status=$?\n"
+                  "while [ \"$status\" = 148 ]; do\n"
+                  "  echo $status > stopped.txt\n"
+                  "  while [ ! -e resume ]; do sleep 0.02; done\n"
+                  "  rm -f resume stopped.txt\n"
+                  "  fg > /dev/null\n"
+                  "  status=$?\n"
+                  "done\n"
+                  "echo $status > status.tmp\n"
+                  "stty -g > after.txt\n"
+                  "mv status.tmp status.txt\n"
+                  "exec sleep 120\n";  // ended by kill-server in TearDown
+        script.close();
+        started_ = true;
+        tmux("-f /dev/null new-session -d -s e2e -x 80 -y 25 -c " + quote(folder_.string()) +
+             " 'bash run.sh' \\; set-option status off");
+    }
+
+    void TearDown() override {
+        if (started_) tmux("kill-server");
+        if (!folder_.empty()) fs::remove_all(folder_);
+    }
+
+    std::string tmux(const std::string& arguments) {
+        // Never nested in a tmux the tests themselves may run in; never stuck.
+        return run("env -u TMUX timeout 10 tmux -S " + quote(socket_) + " " + arguments);
+    }
+    // The pane's text, one string per row; with `colours`, with its SGR codes.
+    std::vector<std::string> pane(bool colours = false) {
+        return linesOf(tmux(std::string("capture-pane -p ") + (colours ? "-e " : "") + "-t e2e"));
+    }
+    std::string row(int number) {
+        const auto rows = pane();
+        return number <= static_cast<int>(rows.size()) ? rows[number - 1] : "";
+    }
+    std::string paneText() {
+        std::string text;
+        for (const auto& line : pane()) text += line + "\n";
+        return text;
+    }
+    std::string display(const std::string& format) {
+        std::string out = tmux("display -p -t e2e " + quote(format));
+        while (!out.empty() && out.back() == '\n') out.pop_back();
+        return out;
+    }
+    void type(const std::string& text) { tmux("send-keys -t e2e -l " + quote(text)); }
+    void press(const std::string& keys) { tmux("send-keys -t e2e " + keys); }
+
+    // Polls until the condition holds; false after the time-out.
+    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return condition();
+    }
+    bool waitForText(const std::string& text) {
+        return waitUntil([&] { return paneText().find(text) != std::string::npos; });
+    }
+    bool waitForRow(int number, const std::string& text) {
+        return waitUntil([&] { return row(number) == text; });
+    }
+    bool waitForExit() {
+        return waitUntil([&] { return fs::exists(folder_ / "status.txt"); });
+    }
+
+    // The game's process: the child of the pane's shell.
+    int gamePid() {
+        const std::string shell = display("#{pane_pid}");
+        std::stringstream children(readFile("/proc/" + shell + "/task/" + shell + "/children"));
+        int pid = 0;
+        children >> pid;
+        return pid;
+    }
+    char processState(int pid) {
+        const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+        const auto close = stat.rfind(')');
+        return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
+    }
+    std::string paneSettings() {
+        std::string out = run("stty -g < " + quote(display("#{pane_tty}")));
+        while (!out.empty() && out.back() == '\n') out.pop_back();
+        return out;
+    }
+
+    // Answers the set-up: one player and six names.
+    void setUpOnePlayer() {
+        type("1\rAnn\rBob\rCid\rDee\rEve\rFay\r");
+    }
+
+    fs::path folder_;
+    std::string socket_;
+    bool started_ = false;
+};
+
+const char* const firstPrompt = "How many players (1-6):";
+
+TEST_F(TerminalEndToEnd, BannerPromptAndLineEditing) {
+    start();
+    ASSERT_TRUE(waitForRow(22, firstPrompt)) << paneText();
+    EXPECT_EQ(row(3), "             Trudgemere   v 4.07  by TM Crew.");
+    EXPECT_EQ(display("#{cursor_x},#{cursor_y}"), "23,21");  // right after the prompt's colon
+
+    type("12");
+    press("BSpace");
+    EXPECT_TRUE(waitForRow(22, std::string(firstPrompt) + "1"));
+    type("34");
+    press("Left");
+    EXPECT_TRUE(waitForRow(22, std::string(firstPrompt) + "13"));
+    press("Escape");
+    EXPECT_TRUE(waitForRow(22, firstPrompt));
+    type("\xC2\xA3x");  // UTF-8 in, the pound sign echoed as itself
+    EXPECT_TRUE(waitForRow(22, std::string(firstPrompt) + "£x"));
+    press("Escape");
+    type("7\r");  // refused: the prompt comes again on the next row
+    EXPECT_TRUE(waitForRow(23, firstPrompt));
+    EXPECT_EQ(row(22), std::string(firstPrompt) + "7");
+
+    type("1\r");
+    ASSERT_TRUE(waitForText("Human Player's Name (That's you, that is):"));
+    // Colour 10 (light green) for the name prompt, on black.
+    bool green = false;
+    for (const auto& line : pane(true)) {
+        green = green || line.find("92mHuman Player's Name") != std::string::npos ||
+                line.find("92;40mHuman Player's Name") != std::string::npos;
+    }
+    EXPECT_TRUE(green) << "the name prompt is not light green";
+}
+
+TEST_F(TerminalEndToEnd, TheBreakKeyEndsTheGameWithTheTerminalRestored) {
+    start();
+    ASSERT_TRUE(waitForRow(22, firstPrompt));
+    const std::string original = readFile(folder_ / "before.txt");
+    EXPECT_NE(paneSettings() + "\n", original) << "the game did not switch to raw mode";
+    type("1\rAnn\r");
+    ASSERT_TRUE(waitForText("A Person's Name"));
+    press("C-c");
+    ASSERT_TRUE(waitForExit()) << paneText();
+    EXPECT_EQ(readFile(folder_ / "status.txt"), "130\n");
+    EXPECT_EQ(readFile(folder_ / "after.txt"), original);
+    // The last screen stays; nothing was saved.
+    EXPECT_NE(paneText().find("Human Player's Name (That's you, that is):Ann"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder_ / "TR.TXT"));
+    EXPECT_FALSE(fs::exists(folder_ / "TR3.TXT"));
+}
+
+TEST_F(TerminalEndToEnd, OtherEndingSignalsRestoreTheTerminalToo) {
+    const struct {
+        int signal;
+        const char* status;
+    } cases[] = {{SIGTERM, "143\n"}, {SIGHUP, "129\n"}, {SIGSEGV, "139\n"}, {SIGABRT, "134\n"}};
+    for (const auto& c : cases) {
+        if (started_) tmux("kill-server");
+        fs::remove(folder_ / "status.txt");
+        start("");
+        ASSERT_TRUE(waitForRow(22, firstPrompt));
+        const int pid = gamePid();
+        ASSERT_GT(pid, 0);
+        ::kill(pid, c.signal);
+        ASSERT_TRUE(waitForExit()) << c.signal;
+        EXPECT_EQ(readFile(folder_ / "status.txt"), c.status) << c.signal;
+        EXPECT_EQ(readFile(folder_ / "after.txt"), readFile(folder_ / "before.txt")) << c.signal;
+    }
+}
+
+TEST_F(TerminalEndToEnd, KeysTypedAheadAndDuringWaitsReachTheNextPrompts) {
+    start();
+    // Everything typed at once, before the first prompt is even shown.
+    setUpOnePlayer();
+    type("0\r");
+    ASSERT_TRUE(waitForText("That is the end of the year.")) << paneText();
+    // Typed during the two-second wait: the second year's offer takes it.
+    type("1\r");
+    ASSERT_TRUE(waitForText("Info -> Bob has become a")) << paneText();
+    const std::string text = paneText();
+    EXPECT_NE(text.find("Starting Salary £"), std::string::npos) << text;
+    // The people in the order they were typed.
+    const auto bob = text.find("Bob"), cid = text.find("Cid"), fay = text.find("Fay");
+    EXPECT_TRUE(bob < cid && cid < fay) << text;
+}
+
+TEST_F(TerminalEndToEnd, ASmallWindowAsksToBeEnlargedAndSuspendRestoresTheTerminal) {
+    start();
+    ASSERT_TRUE(waitForRow(22, firstPrompt));
+    tmux("resize-window -t e2e -x 60 -y 20");
+    ASSERT_TRUE(waitForText("Trudgemere needs a window")) << paneText();
+    EXPECT_NE(paneText().find("this one is 60 x 20."), std::string::npos);
+    tmux("resize-window -t e2e -x 80 -y 25");
+    ASSERT_TRUE(waitForRow(22, firstPrompt)) << paneText();
+
+    const std::string original = readFile(folder_ / "before.txt");
+    press("C-z");
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(folder_ / "stopped.txt"); })) << paneText();
+    EXPECT_EQ(paneSettings() + "\n", original) << "settings not restored while stopped";
+    std::ofstream(folder_ / "resume").close();
+    ASSERT_TRUE(waitUntil([&] { return paneSettings() + "\n" != original; })) << "no raw mode again";
+    // Repainted whole: whatever the shell wrote meanwhile is gone.
+    ASSERT_TRUE(waitForRow(22, firstPrompt)) << paneText();
+    EXPECT_EQ(paneText().find("Stopped"), std::string::npos) << paneText();
+    type("3\r");
+    EXPECT_TRUE(waitForText("Human Player's Name"));
+}
+
+TEST_F(TerminalEndToEnd, AWaitUsesNoProcessorTime) {
+    start();
+    setUpOnePlayer();
+    type("0\r");
+    ASSERT_TRUE(waitForText("That is the end of the year.")) << paneText();
+    const int pid = gamePid();
+    ASSERT_GT(pid, 0);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = cpuSeconds(pid);
+    std::this_thread::sleep_for(1500ms);  // inside the two-second end-of-year wait
+    const double cpu = cpuSeconds(pid) - cpuStart;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::printf("[ figures  ] processor time during a wait: %.6f s of %.3f s wall (%.4f%%); "
+                "%.3f s since the start\n",
+                cpu, wall, 100 * cpu / wall, cpuSeconds(pid));
+    EXPECT_LT(cpu, 0.01 * wall);
+}
+
+TEST_F(TerminalEndToEnd, KeysFromAPipeOntoAPaintedScreen) {
+    std::ofstream(folder_ / "keys.txt") << "1\nAnn\r\nBob\n";
+    start("< keys.txt");
+    ASSERT_TRUE(waitForExit()) << paneText();
+    EXPECT_EQ(readFile(folder_ / "status.txt"), "1\n");
+    const std::string text = paneText();
+    EXPECT_NE(text.find("Human Player's Name (That's you, that is):Ann"), std::string::npos) << text;
+    EXPECT_NE(text.find("game):Bob"), std::string::npos) << text;
+    EXPECT_NE(text.find("the input ended before the game did; nothing was saved."), std::string::npos);
+    EXPECT_EQ(readFile(folder_ / "after.txt"), readFile(folder_ / "before.txt"));
+}
+
+TEST_F(TerminalEndToEnd, KeysFromTheTerminalIntoATranscript) {
+    start("> transcript.txt");
+    ASSERT_TRUE(waitUntil([&] {
+        return readFile(folder_ / "transcript.txt").find("can then be given a new job.") != std::string::npos;
+    }));
+    type("1\rAnn\x1b" "Bea\r");
+    ASSERT_TRUE(waitUntil([&] {
+        return readFile(folder_ / "transcript.txt").find("is):Bea\n") != std::string::npos;
+    }));
+    press("C-c");
+    ASSERT_TRUE(waitForExit());
+    EXPECT_EQ(readFile(folder_ / "status.txt"), "130\n");
+    EXPECT_EQ(readFile(folder_ / "after.txt"), readFile(folder_ / "before.txt"));
+    const std::string transcript = readFile(folder_ / "transcript.txt");
+    EXPECT_EQ(transcript.find('\x1b'), std::string::npos) << "escape sequences in the transcript";
+    EXPECT_NE(transcript.find("How many players (1-6):1\n"), std::string::npos) << transcript;
+    // The line being typed is held back until Enter, so the answer shows as taken.
+    EXPECT_NE(transcript.find("Human Player's Name (That's you, that is):Bea\n"), std::string::npos)
+        << transcript;
+}
+
+}  // namespace
+}  // namespace trudgemere
