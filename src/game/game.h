@@ -34,4 +34,23 @@ struct Game {
     float drawWhole(float n);
 };
 
+// How many careers and players the loops walk: the state's counts, held
+// within the room of the tables.
+inline int careersInPlay(const Game& game) {
+    return game.state.careerCount < careerSlots - 1 ? static_cast<int>(game.state.careerCount)
+                                                    : careerSlots - 1;
+}
+inline int playersInPlay(const Game& game) {
+    return game.state.playerCount < maxPlayers ? static_cast<int>(game.state.playerCount)
+                                               : maxPlayers;
+}
+
+// The person holds the award of career `career` (1..50).
+inline bool holdsAward(const Person& person, int career) {
+    return career >= 1 && career < careerSlots && person.awards[career] == 1;
+}
+
+// Career 6's award, and only that one, makes its holder "Sir".
+inline constexpr int knightingCareer = 6;
+
 }  // namespace trudgemere

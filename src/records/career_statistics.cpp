@@ -20,11 +20,6 @@ constexpr std::size_t statisticsLines = 2 + 2 * fileCareers;
 constexpr int salaryRows = 18;
 constexpr int popularLines = 15;
 
-int lastCareer(const Game& game) {
-    return game.state.careerCount < careerSlots - 1 ? static_cast<int>(game.state.careerCount)
-                                                    : careerSlots - 1;
-}
-
 bool isWarCareer(const Career& career) { return career.rarity == "W"; }
 
 // Rank `rank` of career `career`, at screen row `row`: the title in the
@@ -47,7 +42,7 @@ void printSalaryRow(Game& game, int row, int career, int rank, float level) {
 // gives the screen row of the n-th listed rank.
 template <typename RowOf>
 void listSalaryLevel(Game& game, float level, int& listed, RowOf rowOf) {
-    for (int c = 1; c <= lastCareer(game); ++c) {
+    for (int c = 1; c <= careersInPlay(game); ++c) {
         const Career& career = game.catalogue.career(c);
         const int ranks = career.rankCount < maxRanks ? static_cast<int>(career.rankCount) : maxRanks;
         for (int k = 1; k <= ranks; ++k) {
@@ -128,7 +123,7 @@ void showPopularCareers(Game& game) {
     startStatisticsScreen(game, "The most popular careers of all time are:");
     int position = 1;
     for (int percent = 100; percent >= 1; --percent) {
-        for (int c = 1; c <= lastCareer(game); ++c) {
+        for (int c = 1; c <= careersInPlay(game); ++c) {
             const Career& career = game.catalogue.career(c);
             setColour(game, career.colour);
             const float share = acceptancePercent(game, c);

@@ -20,29 +20,19 @@ constexpr std::array<BlockCorner, maxPlayers + 1> blockCorners{{
     {0, 0}, {1, 1}, {1, 31}, {13, 1}, {13, 31}, {1, 58}, {13, 58},
 }};
 
-constexpr int parliament = 6;   // its award makes the holder "Sir"
-
-bool holdsAward(const Person& person, int career) {
-    return career >= 1 && career < careerSlots && person.awards[career] == 1;
-}
-
-int lastCareer(const Game& game) {
-    return game.state.careerCount < careerSlots - 1 ? static_cast<int>(game.state.careerCount)
-                                                    : careerSlots - 1;
-}
 
 }  // namespace
 
 void printPersonHonours(Game& game, float playerNumber, float personNumber) {
     const Person& person = game.person(playerNumber, personNumber);
-    if (holdsAward(person, parliament)) {
+    if (holdsAward(person, knightingCareer)) {
         setColour(game, 7);
         printText(game, "Sir ");
     }
     setColour(game, 7);
     printText(game, person.name);
     printText(game, "  ");
-    for (int career = 1; career <= lastCareer(game); ++career) {
+    for (int career = 1; career <= careersInPlay(game); ++career) {
         if (!holdsAward(person, career)) continue;
         setColour(game, game.catalogue.career(career).colour);
         printText(game, game.catalogue.career(career).awardName);

@@ -13,21 +13,6 @@ namespace {
 
 constexpr std::size_t linesPerTable = 2 * hallOfFameSize;
 constexpr std::size_t shownPersonLabel = 55;
-constexpr int parliament = 6;  // its award makes the holder "Sir"
-
-bool holdsAward(const Person& person, int career) {
-    return career >= 1 && career < careerSlots && person.awards[career] == 1;
-}
-
-int lastCareer(const Game& game) {
-    return game.state.careerCount < careerSlots - 1 ? static_cast<int>(game.state.careerCount)
-                                                    : careerSlots - 1;
-}
-
-int playerCount(const Game& game) {
-    return game.state.playerCount < maxPlayers ? static_cast<int>(game.state.playerCount)
-                                               : maxPlayers;
-}
 
 std::string year(Game& game) { return std::to_string(game.platform.calendar.year()); }
 
@@ -44,7 +29,7 @@ void printPlace(Game& game, int place) {
 
 void recordHallsOfFame(Game& game) {
     loadHallOfFame(game, playersHallOfFameFile);
-    for (int p = 1; p <= playerCount(game); ++p) {
+    for (int p = 1; p <= playersInPlay(game); ++p) {
         insertHallOfFame(game, playerLabel(game, p), game.player(p).fortune);
     }
     saveHallOfFame(game, playersHallOfFameFile);
@@ -52,7 +37,7 @@ void recordHallsOfFame(Game& game) {
     showPlayerHallOfFame(game);
     waitForReturn(game);
     loadHallOfFame(game, peopleHallOfFameFile);
-    for (int p = 1; p <= playerCount(game); ++p) {
+    for (int p = 1; p <= playersInPlay(game); ++p) {
         for (int n = 1; n <= peoplePerPlayer; ++n) {
             insertHallOfFame(game, personLabel(game, p, n), game.person(p, n).earnings);
         }
@@ -93,11 +78,11 @@ std::string playerLabel(Game& game, float playerNumber) {
 
 std::string personLabel(Game& game, float playerNumber, float personNumber) {
     const Person& person = game.person(playerNumber, personNumber);
-    std::string label = holdsAward(person, parliament)
+    std::string label = holdsAward(person, knightingCareer)
                             ? "Sir"
                             : game.catalogue.rank(person.career, person.rank).title;
     label += " " + person.name + " (";
-    for (int career = 1; career <= lastCareer(game); ++career) {
+    for (int career = 1; career <= careersInPlay(game); ++career) {
         if (holdsAward(person, career)) label += " " + game.catalogue.career(career).awardName;
     }
     label += " " + game.player(playerNumber).name + " - " + year(game) + ")";

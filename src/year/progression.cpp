@@ -43,8 +43,8 @@ void printCareerNotice(Game& game, const Person& person, const char* words, floa
 
 float awardsHeld(const Game& game, const Person& person) {
     float count = 0;
-    for (int c = 1; c <= game.state.careerCount && c < careerSlots; ++c) {
-        if (person.awards[c] != 0) ++count;
+    for (int c = 1; c <= careersInPlay(game); ++c) {
+        if (holdsAward(person, c)) ++count;
     }
     return count;
 }

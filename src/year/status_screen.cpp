@@ -13,10 +13,6 @@ namespace {
 // the line end that follows leaves an empty one.
 const std::string separator(80, '-');
 
-// The award that makes its holder "Sir ": the one of career 6 only, not the
-// other award of the same name.
-constexpr std::size_t knightingCareer = 6;
-
 void showPerson(Game& game, int number, const Person& person) {
     const GameState& state = game.state;
     setColour(game, 7);
@@ -28,7 +24,7 @@ void showPerson(Game& game, int number, const Person& person) {
     printText(game, title);
     printText(game, " ");
 
-    if (person.awards[knightingCareer] != 0) {
+    if (holdsAward(person, knightingCareer)) {
         setColour(game, 7);
         printText(game, "Sir ");
     }
@@ -38,8 +34,8 @@ void showPerson(Game& game, int number, const Person& person) {
         printText(game, person.name);
         printText(game, "  ");
     }
-    for (std::size_t k = 1; k < person.awards.size() && k <= state.careerCount; ++k) {
-        if (person.awards[k] == 0) continue;
+    for (int k = 1; k <= careersInPlay(game); ++k) {
+        if (!holdsAward(person, k)) continue;
         const Career& career = game.catalogue.career(static_cast<float>(k));
         setColour(game, career.colour);
         printText(game, career.awardName);
