@@ -33,8 +33,9 @@ struct Farewell {
 Farewell farewells_[2] = {};
 std::atomic<int> farewellInUse_{0};
 
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-                                 SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+// SIGPIPE among them: output nobody reads any more ends the game like a hang-up.
+constexpr int endingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+                                 SIGSEGV, SIGBUS,  SIGILL, SIGFPE,  SIGABRT};
 
 void writeAll(int fd, const char* bytes, std::size_t length) {
     while (length > 0) {
@@ -142,6 +143,9 @@ void install(int inputFd, const termios* original, const termios* raw, int outpu
         wakeWrite_ = fds[1];
     }
     for (int signal : endingSignals) setHandler(signal, onEndingSignal);
+    // A file grown past the size limit makes its write fail (EFBIG), so a save
+    // reports the failure and keeps the old file instead of killing the game.
+    setHandler(SIGXFSZ, SIG_IGN);
     setHandler(SIGTSTP, onStop);
     setHandler(SIGCONT, onContinue);
     setHandler(SIGWINCH, onResize);
