@@ -39,3 +39,10 @@ soak: configure
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target trudgemere_bench
 	@$(BUILD)/trudgemere_bench
+
+# Every fuzz target of fuzz/ (clang's libFuzzer), each for FUZZ_SECONDS
+# seconds from its seed corpus; fails on the first fault found.
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz:
+	@fuzz/run $(FUZZ_SECONDS)

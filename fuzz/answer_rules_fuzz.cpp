@@ -17,8 +17,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string text = textAnswer(bytes);
     if (text.size() > bytes.size()) std::abort();
+    // The answer is a piece of the line: a quoted one holds no quote, an
+    // unquoted one no comma.
+    if (bytes.find(text) == std::string::npos) std::abort();
+    const std::size_t first = bytes.find_first_not_of(" \t");  // the blanks an answer may start with
+    const bool quoted = first != std::string::npos && bytes[first] == '"';
+    if (text.find(quoted ? '"' : ',') != std::string::npos) std::abort();
     const float number = numberAnswer(bytes);
     if (std::isnan(number) || std::isinf(number)) std::abort();
+    // Blanks ahead of an answer change neither answer.
+    if (numberAnswer("  " + bytes) != number) std::abort();
+    if (!quoted && textAnswer("  " + bytes) != text) std::abort();
 
     TestGame t;
     if (size > 0) t.game.screen.moveCursor(1 + data[0] % 25, 1 + data[size - 1] % 80);

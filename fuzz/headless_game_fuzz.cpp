@@ -1,6 +1,9 @@
 // A whole game driven by fuzzed answers and fuzzed random numbers. The first
 // bytes become random draws, the rest the typed lines. After every phase the
-// money rules must hold; the game must end (finished or out of input).
+// money rules must hold: no negative earnings or fortunes, each fortune the
+// sum of its people's earnings, every amount finite. The game must end: either
+// it runs out of answers, or it plays exactly 31 years and reaches the closing
+// screen with the record files saved whole.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,16 +18,32 @@ using namespace trudgemere::testing;
 
 namespace {
 
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
 void checkMoney(const GameState& state) {
     for (int p = 1; p <= state.playerCount; ++p) {
         const Player& player = state.players[p];
         float sum = 0;
         for (int n = 1; n <= 5; ++n) {
-            if (player.people[n].earnings < 0) std::abort();
-            sum += player.people[n].earnings;
+            const Person& person = player.people[n];
+            check(std::isfinite(person.earnings) && person.earnings >= 0);
+            check(person.career >= 0 && person.career <= 50 && person.career == std::floor(person.career));
+            sum += person.earnings;
         }
-        if (player.fortune < 0 || player.fortune != sum) std::abort();
+        check(std::isfinite(player.fortune) && player.fortune >= 0 && player.fortune == sum);
     }
+}
+
+// 40 or 102 lines, each ended by CR LF.
+void checkSaved(const MemoryRecordFiles& files, const char* name, std::size_t lines) {
+    const auto found = files.files.find(name);
+    check(found != files.files.end());
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = found->second.find("\r\n", at)) != std::string::npos; at += 2) ++count;
+    check(count == lines && found->second.size() >= 2 &&
+          found->second.compare(found->second.size() - 2, 2, "\r\n") == 0);
 }
 
 }  // namespace
@@ -46,10 +65,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HeadlessGame headless(lines);
     headless.random.add(draws);
     bool afterYears = false;
+    int yearEnds = 0;
     headless.game.afterPhase = [&](std::string_view phase) {
+        // The POLICE penalty after the last year breaks the sum on purpose.
         if (!afterYears) checkMoney(headless.game.state);
-        if (phase == "announceYearEnd" && headless.game.state.yearsLeft == 0) afterYears = true;
+        if (phase == "announceYearEnd") {
+            ++yearEnds;
+            if (headless.game.state.yearsLeft == 0) afterYears = true;
+        }
     };
-    headless.run();
+    const bool finished = headless.run();
+    check(yearEnds <= 31);
+    if (finished) {
+        check(yearEnds == 31);
+        check(headless.transcript().find("Thanks for playing") != std::string::npos);
+        checkSaved(headless.files, "TR.TXT", 40);
+        checkSaved(headless.files, "TR2.TXT", 40);
+        checkSaved(headless.files, "TR3.TXT", 102);
+    }
     return 0;
 }
