@@ -1,11 +1,14 @@
 #include "platform/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -42,6 +45,28 @@ int writeAll(int fd, const std::string& bytes) {
         done += static_cast<std::size_t>(written);
     }
     return 0;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Removes the temporary files of earlier saves of `path` whose process is gone:
+// a save killed before its rename leaves one, and nothing will ever finish it.
+// A temporary of a process that still runs may be a save in progress; it stays.
+void removeStaleTemporaries(const std::string& path) {
+    const std::string prefix = "." + path.substr(path.rfind('/') + 1) + ".new-";
+    DIR* folder = ::opendir(folderOf(path).c_str());
+    if (folder == nullptr) return;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(folder), name.c_str(), 0);
+    }
+    ::closedir(folder);
 }
 
 }  // namespace
@@ -89,11 +114,10 @@ std::string replaceFile(const std::string& path, const std::string& bytes) {
     if (const int error = file.close()) return fail(error);
     if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
 
+    removeStaleTemporaries(path);
     // Make the rename itself durable. The new file is in place by now, so a
     // folder that cannot be synced (some file systems refuse) is not a failure.
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor directory(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.get() >= 0 && ::fsync(directory.get()) != 0) {
         // Nothing to undo: the file was saved whole.
     }

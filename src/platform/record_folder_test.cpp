@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -131,6 +132,20 @@ TEST_F(RecordFolderTest, ReplaceCreatesOrReplacesTheFileAndLeavesNothingElse) {
     EXPECT_EQ(read(folder / "TR.TXT"), "second\r\n");
     EXPECT_EQ(fs::status(folder / "TR.TXT").permissions(), static_cast<fs::perms>(0640));
     EXPECT_EQ(entries(), std::vector<std::string>{"TR.TXT"});
+}
+
+TEST_F(RecordFolderTest, ASaveClearsTheTemporaryFilesOfKilledSavesOnly) {
+    // A process that has ended stands for a save killed before its rename.
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string stale = ".TR.TXT.new-" + std::to_string(ended) + "-0-0-1";
+    const std::string running = ".TR.TXT.new-" + std::to_string(::getpid()) + "-9-0-1";
+    const std::string other = ".TR2.TXT.new-" + std::to_string(ended) + "-0-0-1";
+    for (const std::string& name : {stale, running, other}) write(name, "half a table");
+    EXPECT_EQ(records().replace("TR.TXT", "whole\r\n"), "");
+    EXPECT_EQ(entries(), (std::vector<std::string>{running, other, "TR.TXT"}));
 }
 
 TEST_F(RecordFolderTest, ASymbolicLinkIsReplacedAndItsTargetNeverWritten) {

@@ -217,13 +217,17 @@ TEST_F(TerminalEndToEnd, BannerPromptAndLineEditing) {
 
     type("1\r");
     ASSERT_TRUE(waitForText("Human Player's Name (That's you, that is):"));
-    // Colour 10 (light green) for the name prompt, on black.
-    bool green = false;
-    for (const auto& line : pane(true)) {
-        green = green || line.find("92mHuman Player's Name") != std::string::npos ||
-                line.find("92;40mHuman Player's Name") != std::string::npos;
-    }
-    EXPECT_TRUE(green) << "the name prompt is not light green";
+    // Colour 10 (light green) for the name prompt, on black. The colour in force
+    // is the last one set before the text: blanks ahead of it may carry any colour.
+    std::string screen;
+    for (const auto& line : pane(true)) screen += line + "\n";
+    const std::size_t text = screen.find("Human Player's Name");
+    ASSERT_NE(text, std::string::npos);
+    const std::size_t sgr = screen.rfind("\x1b[", text);
+    ASSERT_NE(sgr, std::string::npos);
+    const std::string lastColour = screen.substr(sgr, screen.find('m', sgr) - sgr + 1);
+    EXPECT_TRUE(lastColour.find("92") != std::string::npos)
+        << "the name prompt is not light green: " << lastColour.substr(1);
 }
 
 TEST_F(TerminalEndToEnd, TheBreakKeyEndsTheGameWithTheTerminalRestored) {
