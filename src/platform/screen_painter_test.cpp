@@ -7,180 +7,19 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "testing/virtual_terminal.h"
 
 namespace trudgemere {
 namespace {
 
-// Just enough of a terminal to replay what the painter sends: cursor moves,
-// CR, LF, SGR colours, scroll regions, erase, autowrap and UTF-8 glyphs. Any
-// other control byte or sequence is a failure, so no stray control character
-// from the game's text can slip through.
-class VirtualTerminal {
-public:
-    struct Cell {
-        char32_t glyph = U'?';  // never painted
-        int foreground = -1;    // SGR code (30..37, 90..97) or 1000 + 0xRRGGBB
-        int background = -1;    // 40 for black, -1 for the terminal's default
-    };
+using testing::VirtualTerminal;
 
-    explicit VirtualTerminal(int rows = 25, int columns = 80)
-        : rows_(rows), columns_(columns), cells_(rows + 1, std::vector<Cell>(columns + 1)),
-          bottom_(rows) {}
-
-    void feed(std::string_view bytes) {
-        for (std::size_t i = 0; i < bytes.size();) {
-            const auto byte = static_cast<unsigned char>(bytes[i]);
-            if (byte == 0x1B) {
-                i = sequence(bytes, i);
-            } else if (byte == '\r') {
-                column_ = 1;
-                ++i;
-            } else if (byte == '\n') {
-                lineFeed();
-                ++i;
-            } else if (byte < 0x20 || byte == 0x7F) {
-                ADD_FAILURE() << "control byte " << int(byte) << " sent";
-                ++i;
-            } else {
-                i = glyph(bytes, i);
-            }
-        }
-    }
-
-    const Cell& cell(int row, int column) const { return cells_[row][column]; }
-    int row() const { return row_; }
-    int column() const { return column_; }
-    bool autowrap() const { return autowrap_; }
-
-private:
-    std::size_t sequence(std::string_view bytes, std::size_t i) {
-        EXPECT_LT(i + 1, bytes.size());
-        EXPECT_EQ(bytes[i + 1], '[') << "only CSI sequences are sent";
-        std::size_t j = i + 2;
-        bool isPrivate = false;
-        if (j < bytes.size() && bytes[j] == '?') {
-            isPrivate = true;
-            ++j;
-        }
-        std::vector<int> numbers{0};
-        bool given = false;
-        while (j < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';')) {
-            if (bytes[j] == ';') numbers.push_back(0);
-            else numbers.back() = numbers.back() * 10 + (bytes[j] - '0'), given = true;
-            ++j;
-        }
-        if (j >= bytes.size()) {
-            ADD_FAILURE() << "unfinished sequence";
-            return j;
-        }
-        const char final = bytes[j];
-        const auto number = [&](std::size_t k, int otherwise) {
-            return k < numbers.size() && (given && numbers[k] != 0) ? numbers[k] : otherwise;
-        };
-        if (isPrivate) {
-            if (final == 'l' && numbers[0] == 7) autowrap_ = false;
-            else if (final == 'h' && numbers[0] == 7) autowrap_ = true;
-            else if (numbers[0] != 25) ADD_FAILURE() << "private mode " << numbers[0];
-        } else if (final == 'H') {
-            row_ = std::clamp(number(0, 1), 1, rows_);
-            column_ = std::clamp(number(1, 1), 1, columns_);
-        } else if (final == 'G') {
-            column_ = std::clamp(number(0, 1), 1, columns_);
-        } else if (final == 'r') {
-            top_ = number(0, 1);
-            bottom_ = number(1, rows_);
-            row_ = column_ = 1;
-        } else if (final == 'J' && numbers[0] == 2) {
-            for (int r = 1; r <= rows_; ++r) {
-                for (int c = 1; c <= columns_; ++c) cells_[r][c] = {U' ', foreground_, background_};
-            }
-        } else if (final == 'm') {
-            sgr(numbers);
-        } else {
-            ADD_FAILURE() << "unexpected sequence ending " << final;
-        }
-        return j + 1;
-    }
-
-    void sgr(const std::vector<int>& numbers) {
-        for (std::size_t k = 0; k < numbers.size(); ++k) {
-            const int n = numbers[k];
-            if (n == 0) foreground_ = background_ = -1;
-            else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) foreground_ = n;
-            else if (n == 40) background_ = 40;
-            else if ((n == 38 || n == 48) && k + 4 < numbers.size() && numbers[k + 1] == 2) {
-                const int rgb = (numbers[k + 2] << 16) | (numbers[k + 3] << 8) | numbers[k + 4];
-                if (n == 38) foreground_ = 1000 + rgb;
-                else background_ = rgb == 0 ? 40 : -2;
-                k += 4;
-            } else {
-                ADD_FAILURE() << "SGR " << n;
-            }
-        }
-    }
-
-    std::size_t glyph(std::string_view bytes, std::size_t i) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) value = (value << 6) | (bytes[i + k] & 0x3F);
-        EXPECT_FALSE(value >= 0x80 && value < 0xA0) << "C1 control sent";
-        if (column_ > columns_) {
-            // Only with autowrap on: the pending wrap happens now.
-            column_ = 1;
-            lineFeed();
-        }
-        cells_[row_][column_] = {value, foreground_, background_};
-        if (column_ < columns_) ++column_;
-        else if (autowrap_) column_ = columns_ + 1;
-        return i + length;
-    }
-
-    void lineFeed() {
-        if (row_ == bottom_) {
-            for (int r = top_; r < bottom_; ++r) cells_[r] = cells_[r + 1];
-            for (int c = 1; c <= columns_; ++c) cells_[bottom_][c] = {U' ', foreground_, background_};
-        } else if (row_ < rows_) {
-            ++row_;
-        }
-    }
-
-    int rows_, columns_;
-    std::vector<std::vector<Cell>> cells_;
-    int row_ = 1, column_ = 1;
-    int foreground_ = -1, background_ = -1;
-    int top_ = 1, bottom_;
-    bool autowrap_ = true;
-};
-
-int ansiOf(int colour) {
-    static const int codes[8] = {30, 34, 32, 36, 31, 35, 33, 37};
-    return codes[colour & 7] + (colour >= 8 ? 60 : 0);
-}
-
-// The terminal shows exactly the model: every glyph, the colour of every cell
-// that is not blank, black behind every cell, the cursor at the model's.
+// The terminal shows exactly the model and was sent nothing it does not know.
 void expectShows(const VirtualTerminal& terminal, const Screen& screen, bool trueColour = false) {
-    static const int palette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                    0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                    0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-    for (int row = 1; row <= Screen::rows; ++row) {
-        for (int column = 1; column <= Screen::columns; ++column) {
-            const Cell& want = screen.cell(row, column);
-            const auto& shown = terminal.cell(row, column);
-            const char32_t glyph = cp437Glyph(want.character);
-            ASSERT_EQ(shown.glyph, glyph) << "row " << row << " column " << column;
-            ASSERT_EQ(shown.background, 40) << "row " << row << " column " << column;
-            if (glyph != U' ' && glyph != 0xA0) {
-                ASSERT_EQ(shown.foreground, trueColour ? 1000 + palette[want.colour] : ansiOf(want.colour))
-                    << "row " << row << " column " << column;
-            }
-        }
-    }
-    EXPECT_EQ(terminal.row(), screen.cursorRow());
-    EXPECT_EQ(terminal.column(), screen.cursorColumn());
-    EXPECT_FALSE(terminal.autowrap());
+    EXPECT_EQ(testing::differenceFrom(terminal, screen, trueColour), "");
+    EXPECT_EQ(terminal.faults(), std::vector<std::string>{});
 }
+
 
 TEST(ScreenPainter, RandomScreensArePaintedExactly) {
     for (const bool trueColour : {false, true}) {
@@ -206,7 +45,7 @@ TEST(ScreenPainter, RandomScreensArePaintedExactly) {
             if (random() % 3 == 0) {
                 terminal.feed(painter.paint(screen));
                 expectShows(terminal, screen, trueColour);
-                if (::testing::Test::HasFatalFailure()) return;
+                if (::testing::Test::HasFailure()) return;
             }
             if (random() % 500 == 0) painter.forget();  // as after a resume
         }

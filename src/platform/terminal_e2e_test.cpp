@@ -16,43 +16,18 @@
 #include <unistd.h>
 #include <vector>
 
+#include "testing/shell_support.h"
+
 namespace trudgemere {
 namespace {
 
+using testing::linesOf;
+using testing::quote;
+using testing::readFile;
+using testing::run;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string quote(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// Runs a shell command and returns what it wrote on standard output.
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        std::size_t count;
-        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-        ::pclose(pipe);
-    }
-    return output;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::stringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // The processor time a process has used, in seconds.
 double cpuSeconds(int pid) {

@@ -28,33 +28,18 @@
 #include "platform/real_terminal.h"
 #include "platform/record_folder.h"
 
+#include "testing/shell_support.h"
+
 namespace trudgemere {
 namespace {
 
+using testing::linesOf;
+using testing::quote;
+using testing::readFile;
+using testing::run;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string quote(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        std::size_t count;
-        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-        ::pclose(pipe);
-    }
-    return output;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 char processState(int pid) {
     const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");

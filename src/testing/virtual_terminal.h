@@ -1,0 +1,174 @@
+// A small terminal that replays what the screen painter sends: cursor moves,
+// CR, LF, SGR colours, scroll regions, erase, autowrap and UTF-8 glyphs. Any
+// other control byte or sequence is recorded as a fault, so no stray control
+// character from the game's text can slip through unseen.
+#pragma once
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/screen.h"
+
+namespace trudgemere::testing {
+
+class VirtualTerminal {
+public:
+    struct Cell {
+        char32_t glyph = U'?';  // never painted
+        int foreground = -1;    // SGR code (30..37, 90..97) or 1000 + 0xRRGGBB
+        int background = -1;    // 40 for black, -1 for the terminal's default
+    };
+
+    explicit VirtualTerminal(int rows = 25, int columns = 80)
+        : rows_(rows), columns_(columns), cells_(rows + 1, std::vector<Cell>(columns + 1)),
+          bottom_(rows) {}
+
+    void feed(std::string_view bytes) {
+        for (std::size_t i = 0; i < bytes.size();) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (byte == 0x1B) {
+                i = sequence(bytes, i);
+            } else if (byte == '\r') {
+                column_ = 1;
+                ++i;
+            } else if (byte == '\n') {
+                lineFeed();
+                ++i;
+            } else if (byte < 0x20 || byte == 0x7F) {
+                fault("control byte " + std::to_string(byte) + " sent");
+                ++i;
+            } else {
+                i = glyph(bytes, i);
+            }
+        }
+    }
+
+    const Cell& cell(int row, int column) const { return cells_[row][column]; }
+    // Everything sent that such a terminal does not know, in order.
+    const std::vector<std::string>& faults() const { return faults_; }
+    int row() const { return row_; }
+    int column() const { return column_; }
+    bool autowrap() const { return autowrap_; }
+
+private:
+    void fault(std::string what) {
+        if (faults_.size() < 20) faults_.push_back(std::move(what));
+    }
+
+    std::size_t sequence(std::string_view bytes, std::size_t i) {
+        if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
+            fault("only CSI sequences are sent");
+            return i + 1;
+        }
+        std::size_t j = i + 2;
+        bool isPrivate = false;
+        if (j < bytes.size() && bytes[j] == '?') {
+            isPrivate = true;
+            ++j;
+        }
+        std::vector<int> numbers{0};
+        bool given = false;
+        while (j < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';')) {
+            if (bytes[j] == ';') numbers.push_back(0);
+            else numbers.back() = numbers.back() * 10 + (bytes[j] - '0'), given = true;
+            ++j;
+        }
+        if (j >= bytes.size()) {
+            fault("unfinished sequence");
+            return j;
+        }
+        const char final = bytes[j];
+        const auto number = [&](std::size_t k, int otherwise) {
+            return k < numbers.size() && (given && numbers[k] != 0) ? numbers[k] : otherwise;
+        };
+        if (isPrivate) {
+            if (final == 'l' && numbers[0] == 7) autowrap_ = false;
+            else if (final == 'h' && numbers[0] == 7) autowrap_ = true;
+            else if (numbers[0] != 25) fault("private mode " + std::to_string(numbers[0]));
+        } else if (final == 'H') {
+            row_ = std::clamp(number(0, 1), 1, rows_);
+            column_ = std::clamp(number(1, 1), 1, columns_);
+        } else if (final == 'G') {
+            column_ = std::clamp(number(0, 1), 1, columns_);
+        } else if (final == 'r') {
+            top_ = number(0, 1);
+            bottom_ = number(1, rows_);
+            row_ = column_ = 1;
+        } else if (final == 'J' && numbers[0] == 2) {
+            for (int r = 1; r <= rows_; ++r) {
+                for (int c = 1; c <= columns_; ++c) cells_[r][c] = {U' ', foreground_, background_};
+            }
+        } else if (final == 'm') {
+            sgr(numbers);
+        } else {
+            fault(std::string("unexpected sequence ending ") + final);
+        }
+        return j + 1;
+    }
+
+    void sgr(const std::vector<int>& numbers) {
+        for (std::size_t k = 0; k < numbers.size(); ++k) {
+            const int n = numbers[k];
+            if (n == 0) foreground_ = background_ = -1;
+            else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) foreground_ = n;
+            else if (n == 40) background_ = 40;
+            else if ((n == 38 || n == 48) && k + 4 < numbers.size() && numbers[k + 1] == 2) {
+                const int rgb = (numbers[k + 2] << 16) | (numbers[k + 3] << 8) | numbers[k + 4];
+                if (n == 38) foreground_ = 1000 + rgb;
+                else background_ = rgb == 0 ? 40 : -2;
+                k += 4;
+            } else {
+                fault("SGR " + std::to_string(n));
+            }
+        }
+    }
+
+    std::size_t glyph(std::string_view bytes, std::size_t i) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+        if (i + length > bytes.size()) {
+            fault("a glyph cut short");
+            return bytes.size();
+        }
+        for (std::size_t k = 1; k < length; ++k) value = (value << 6) | (bytes[i + k] & 0x3F);
+        if (value >= 0x80 && value < 0xA0) fault("C1 control sent");
+        if (column_ > columns_) {
+            // Only with autowrap on: the pending wrap happens now.
+            column_ = 1;
+            lineFeed();
+        }
+        cells_[row_][column_] = {value, foreground_, background_};
+        if (column_ < columns_) ++column_;
+        else if (autowrap_) column_ = columns_ + 1;
+        return i + length;
+    }
+
+    void lineFeed() {
+        if (row_ == bottom_) {
+            for (int r = top_; r < bottom_; ++r) cells_[r] = cells_[r + 1];
+            for (int c = 1; c <= columns_; ++c) cells_[bottom_][c] = {U' ', foreground_, background_};
+        } else if (row_ < rows_) {
+            ++row_;
+        }
+    }
+
+    int rows_, columns_;
+    std::vector<std::vector<Cell>> cells_;
+    int row_ = 1, column_ = 1;
+    int foreground_ = -1, background_ = -1;
+    int top_ = 1, bottom_;
+    bool autowrap_ = true;
+    std::vector<std::string> faults_;
+};
+
+// "" when the terminal shows exactly the model: every glyph, the colour of
+// every cell that is not blank, black behind every cell, the cursor at the
+// model's, autowrap off. Otherwise the first difference.
+std::string differenceFrom(const VirtualTerminal& terminal, const Screen& screen,
+                           bool trueColour = false);
+
+}  // namespace trudgemere::testing
