@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "testing/shell_support.h"
+#include "testing/tmux_pane.h"
 
 namespace trudgemere {
 namespace {
@@ -44,7 +44,7 @@ double cpuSeconds(int pid) {
     return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-class TerminalEndToEnd : public ::testing::Test {
+class TerminalEndToEnd : public ::testing::Test, protected testing::TmuxPane {
 protected:
     void SetUp() override {
         if (std::system("command -v tmux >/dev/null 2>&1 && command -v bash >/dev/null 2>&1") != 0) {
@@ -57,7 +57,8 @@ protected:
 
     // Starts the game in the pane; `redirections` are added to its command line.
     void start(const std::string& redirections = "") {
-        socket_ = (folder_ / "tmux.socket").string();  // goes with the folder
+        socketPath = (folder_ / "tmux.socket").string();  // goes with the folder
+        session = "e2e";
         // The shell records the terminal settings and the exit status around
         // the game. It runs the game as a job of its own (as an interactive
         // shell does, so that Ctrl-Z can stop it) and brings it back to the
@@ -94,46 +95,6 @@ protected:
         if (!folder_.empty()) fs::remove_all(folder_);
     }
 
-    std::string tmux(const std::string& arguments) {
-        // Never nested in a tmux the tests themselves may run in; never stuck.
-        return run("env -u TMUX timeout 10 tmux -S " + quote(socket_) + " " + arguments);
-    }
-    // The pane's text, one string per row; with `colours`, with its SGR codes.
-    std::vector<std::string> pane(bool colours = false) {
-        return linesOf(tmux(std::string("capture-pane -p ") + (colours ? "-e " : "") + "-t e2e"));
-    }
-    std::string row(int number) {
-        const auto rows = pane();
-        return number <= static_cast<int>(rows.size()) ? rows[number - 1] : "";
-    }
-    std::string paneText() {
-        std::string text;
-        for (const auto& line : pane()) text += line + "\n";
-        return text;
-    }
-    std::string display(const std::string& format) {
-        std::string out = tmux("display -p -t e2e " + quote(format));
-        while (!out.empty() && out.back() == '\n') out.pop_back();
-        return out;
-    }
-    void type(const std::string& text) { tmux("send-keys -t e2e -l " + quote(text)); }
-    void press(const std::string& keys) { tmux("send-keys -t e2e " + keys); }
-
-    // Polls until the condition holds; false after the time-out.
-    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return condition();
-    }
-    bool waitForText(const std::string& text) {
-        return waitUntil([&] { return paneText().find(text) != std::string::npos; });
-    }
-    bool waitForRow(int number, const std::string& text) {
-        return waitUntil([&] { return row(number) == text; });
-    }
     bool waitForExit() {
         return waitUntil([&] { return fs::exists(folder_ / "status.txt"); });
     }
@@ -163,7 +124,6 @@ protected:
     }
 
     fs::path folder_;
-    std::string socket_;
     bool started_ = false;
 };
 

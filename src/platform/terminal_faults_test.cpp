@@ -28,7 +28,7 @@
 #include "platform/real_terminal.h"
 #include "platform/record_folder.h"
 
-#include "testing/shell_support.h"
+#include "testing/tmux_pane.h"
 
 namespace trudgemere {
 namespace {
@@ -63,7 +63,7 @@ enum class Start {
     outputClosed, // the game's output a pipe whose reader stops after 200 bytes
 };
 
-class TerminalFaults : public ::testing::Test {
+class TerminalFaults : public ::testing::Test, protected testing::TmuxPane {
 protected:
     void start(Start how) {
         if (std::system("command -v tmux >/dev/null 2>&1") != 0) {
@@ -72,7 +72,8 @@ protected:
         char folderTemplate[] = "/tmp/trudgemere-faults-XXXXXX";
         ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
         folder_ = folderTemplate;
-        socket_ = "trudgemere-faults-" + std::to_string(::getpid()) + "-" + folder_.filename().string();
+        socketPath = (folder_ / "tmux.socket").string();  // goes with the folder
+        session = "faults";
         const std::string game = "env -u COLORTERM " + quote(TRUDGEMERE_BINARY);
         std::ofstream script(folder_ / "run.sh");
         script << "stty -g > before.txt\n"
@@ -110,37 +111,6 @@ protected:
         if (!folder_.empty()) fs::remove_all(folder_);
     }
 
-    std::string tmux(const std::string& arguments) { return run("tmux -L " + quote(socket_) + " " + arguments); }
-    std::vector<std::string> pane() {
-        std::vector<std::string> lines;
-        std::stringstream in(tmux("capture-pane -p -t faults"));
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-    std::string paneText() {
-        std::string text;
-        for (const auto& line : pane()) text += line + "\n";
-        return text;
-    }
-    std::string display(const std::string& format) {
-        std::string out = tmux("display -p -t faults " + quote(format));
-        while (!out.empty() && out.back() == '\n') out.pop_back();
-        return out;
-    }
-    void type(const std::string& text) { tmux("send-keys -t faults -l " + quote(text)); }
-    void press(const std::string& keys) { tmux("send-keys -t faults " + keys); }
-
-    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return condition();
-    }
-    bool waitForText(const std::string& text, std::chrono::milliseconds timeout = 10s) {
-        return waitUntil([&] { return paneText().find(text) != std::string::npos; }, timeout);
-    }
     bool waitForExit() {
         return waitUntil([&] { return fs::exists(folder_ / "status.txt"); });
     }
@@ -174,7 +144,6 @@ protected:
     void setUpOnePlayer() { type("1\rAnn\rBob\rCid\rDee\rEve\rFay\r"); }
 
     fs::path folder_;
-    std::string socket_;
     bool started_ = false;
     int gamePid_ = 0;
 };
