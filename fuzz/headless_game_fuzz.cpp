@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "testing/headless.h"
+#include "testing/soak.h"
 
 using namespace trudgemere;
 using namespace trudgemere::testing;
@@ -20,20 +21,6 @@ namespace {
 
 void check(bool condition) {
     if (!condition) std::abort();
-}
-
-void checkMoney(const GameState& state) {
-    for (int p = 1; p <= state.playerCount; ++p) {
-        const Player& player = state.players[p];
-        float sum = 0;
-        for (int n = 1; n <= 5; ++n) {
-            const Person& person = player.people[n];
-            check(std::isfinite(person.earnings) && person.earnings >= 0);
-            check(person.career >= 0 && person.career <= 50 && person.career == std::floor(person.career));
-            sum += person.earnings;
-        }
-        check(std::isfinite(player.fortune) && player.fortune >= 0 && player.fortune == sum);
-    }
 }
 
 // 40 or 102 lines, each ended by CR LF.
@@ -64,15 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     HeadlessGame headless(lines);
     headless.random.add(draws);
-    bool afterYears = false;
+    // The phases belong to the years only, so the POLICE penalty after the
+    // last year, which breaks the money sum on purpose, is not checked.
+    std::vector<std::string> problems;
+    const auto checkPhase = checkEveryPhase(headless.game, problems);
     int yearEnds = 0;
     headless.game.afterPhase = [&](std::string_view phase) {
-        // The POLICE penalty after the last year breaks the sum on purpose.
-        if (!afterYears) checkMoney(headless.game.state);
-        if (phase == "announceYearEnd") {
-            ++yearEnds;
-            if (headless.game.state.yearsLeft == 0) afterYears = true;
-        }
+        checkPhase(phase);
+        check(problems.empty());
+        if (phase == "announceYearEnd") ++yearEnds;
     };
     const bool finished = headless.run();
     check(yearEnds <= 31);

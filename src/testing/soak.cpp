@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -120,6 +121,16 @@ private:
     std::vector<std::string>& problems_;
     int phasesSeen_ = 0;
 };
+
+}  // namespace
+
+std::function<void(std::string_view phase)> checkEveryPhase(Game& game,
+                                                            std::vector<std::string>& problems) {
+    auto checker = std::make_shared<PhaseChecker>(game, problems);
+    return [checker](std::string_view phase) { checker->check(phase); };
+}
+
+namespace {
 
 void countCommands(const Game& game, SoakReport& report) {
     const char* const words[] = {"CALC", "RUN", "PATH", "JOBLIST", "POLICE", "FINANCE"};

@@ -47,6 +47,13 @@ struct SoakOptions {
 // closing screen, or when it throws.
 SoakReport runSoak(const SoakOptions& options);
 
+// A check to call after each phase of the years (as Game::afterPhase does): it
+// adds to `problems` every rule the state breaks, as the soak checks them
+// (phase order, money adding up, ranks, counters, the war). `problems` must
+// outlive the check.
+std::function<void(std::string_view phase)> checkEveryPhase(Game& game,
+                                                            std::vector<std::string>& problems);
+
 // The faults of one game on `seed` (none when it is sound), as runSoak checks it.
 std::vector<std::string> soakOneGame(std::uint32_t seed);
 
