@@ -17,14 +17,7 @@ namespace {
 struct OfferGame : TestGame {
     explicit OfferGame(int players = 1) {
         loadCatalogue(game);
-        game.state.playerCount = static_cast<float>(players);
-        for (int p = 1; p <= players; ++p) {
-            game.player(p).name = "Player" + std::to_string(p);
-            for (int n = 1; n <= 5; ++n) {
-                game.person(p, n).name = "P" + std::to_string(p) + "n" + std::to_string(n);
-                game.person(p, n).promotionMark = 30;
-            }
-        }
+        seatPlayers(game, players);
     }
     // Scripts an offer of career `career`: a peace roll for its class, then the career itself.
     void offer(float career) {

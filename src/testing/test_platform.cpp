@@ -92,6 +92,17 @@ std::string MemoryPrinter::print(const std::string& bytes) {
     return "";
 }
 
+void seatPlayers(Game& game, int players) {
+    game.state.playerCount = static_cast<float>(players);
+    for (int p = 1; p <= players; ++p) {
+        game.player(p).name = "Player" + std::to_string(p);
+        for (int n = 1; n <= peoplePerPlayer; ++n) {
+            game.person(p, n).name = "P" + std::to_string(p) + "n" + std::to_string(n);
+            game.person(p, n).promotionMark = 30;
+        }
+    }
+}
+
 std::string trimmedRow(const Screen& screen, int row) {
     std::string text = screen.rowText(row);
     while (!text.empty() && text.back() == ' ') text.pop_back();

@@ -141,6 +141,10 @@ struct TestGame : TestMachine {
     Game game{platform()};
 };
 
+// Seats `players` players as set-up leaves them: player p named "Player<p>",
+// person n of player p named "P<p>n<n>", every promotion mark 30.
+void seatPlayers(Game& game, int players);
+
 // Text of a screen row with trailing blanks removed (code page 437).
 std::string trimmedRow(const Screen& screen, int row);
 

@@ -33,6 +33,20 @@ void beginNoticeWithTitle(Game& game, const Person& person) {
     printText(game, " ");
 }
 
+// "Info -> <title> <name> gets £<amount><ending>", then the wait: the notice
+// of the accounts bonus and of the recruiters' commission.
+void announceGain(Game& game, const Person& person, float amount, const char* ending,
+                  float seconds) {
+    beginNoticeWithTitle(game, person);
+    setColour(game, 15);
+    printText(game, person.name);
+    printText(game, " gets \x9C");
+    printMoney(game, MoneyField::narrow, amount);
+    printText(game, ending);
+    endLine(game);
+    pauseSeconds(game, seconds);
+}
+
 }  // namespace
 
 void stealMoney(Game& game, float player, float person) {
@@ -85,14 +99,7 @@ void payAccountsBonus(Game& game, float player, float person) {
     const float salary = game.catalogue.rank(accountant.career, accountant.rank).salary;
     const float bonus = static_cast<float>(std::floor(salary / divisor));
 
-    beginNoticeWithTitle(game, accountant);
-    setColour(game, 15);
-    printText(game, accountant.name);
-    printText(game, " gets \x9C");
-    printMoney(game, MoneyField::narrow, bonus);
-    printText(game, " for preparing accounts!");
-    endLine(game);
-    pauseSeconds(game, 5);
+    announceGain(game, accountant, bonus, " for preparing accounts!", 5);
     credit(game, player, person, bonus);
 }
 
@@ -150,14 +157,7 @@ void payCommission(Game& game, float player, float person, float career, float l
             if (isOneOf(career, {1, 30, 35})) divisor += 1;
             const float commission = static_cast<float>(std::floor(topSalary / divisor));
 
-            beginNoticeWithTitle(game, recruiter);
-            setColour(game, 15);
-            printText(game, recruiter.name);
-            printText(game, " gets \x9C");
-            printMoney(game, MoneyField::narrow, commission);
-            printText(game, " commision!");
-            endLine(game);
-            pauseSeconds(game, 2);
+            announceGain(game, recruiter, commission, " commision!", 2);
             credit(game, q, k, commission);
         }
     }

@@ -15,12 +15,7 @@ namespace {
 struct AbilitiesGame : TestGame {
     explicit AbilitiesGame(int players = 3) {
         loadCatalogue(game);
-        game.state.playerCount = static_cast<float>(players);
-        for (int p = 1; p <= players; ++p) {
-            game.player(p).name = "Player" + std::to_string(p);
-            for (int n = 1; n <= 5; ++n)
-                game.person(p, n).name = "P" + std::to_string(p) + "n" + std::to_string(n);
-        }
+        seatPlayers(game, players);
     }
     // Gives a person a job and some money, keeping the fortune the sum of the earnings.
     Person& place(int p, int n, float career, float rank, float earnings = 0) {
