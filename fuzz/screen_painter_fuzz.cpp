@@ -1,9 +1,11 @@
 // The painter's bytes played into a small terminal of 80 x 25 after any run
 // of screen operations (writing, colours, cursor moves, scrolling, clearing,
-// a forgotten or too-small terminal): after every paint the terminal must
+// a forgotten or too-small terminal), in a window of just the screen's size
+// or a larger one: after every paint the terminal must
 // show exactly the screen model, glyph for glyph, each non-blank cell in its
-// colour, with the cursor where the model has it. The painter must send only
-// the few controls the virtual terminal knows, and no raw control byte.
+// colour, with the cursor where the model has it, and nothing outside the
+// screen painted. The painter must send only the controls the virtual
+// terminal knows (erases and repeats among them), and no raw control byte.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -29,16 +31,19 @@ void checkShows(const testing::VirtualTerminal& terminal, const Screen& screen, 
 
 }  // namespace
 
-// The first byte picks 16 colours or 24-bit; then each byte is an operation,
+// The first byte picks 16 colours or 24-bit and the window (80 x 25 or
+// 100 x 30); then each byte is an operation,
 // some taking the next byte as their argument.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     // Some hundreds of operations reach every state; longer inputs only slow the search.
     size = std::min<std::size_t>(size, 512);
     const bool trueColour = data[0] & 1;
+    const bool wide = data[0] & 2;
     ScreenPainter painter(trueColour);
+    painter.setWindow(wide ? 100 : 80, wide ? 30 : 25);
     Screen screen;
-    testing::VirtualTerminal terminal;
+    testing::VirtualTerminal terminal(wide ? 30 : 25, wide ? 100 : 80);
     bool painted = false;
     const auto paint = [&] {
         terminal.feed(painter.paint(screen));
@@ -62,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 10: painter.forget(); break;
             case 11:
                 // A window too small for a while: its notice, then a whole paint.
-                terminal.feed(painter.tooSmallNotice(80, 25));
+                terminal.feed(painter.tooSmallNotice(wide ? 100 : 80, wide ? 30 : 25));
                 painted = false;
                 break;
         }

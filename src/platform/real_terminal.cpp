@@ -86,6 +86,7 @@ void RealTerminal::measureWindow() {
         windowColumns_ = Screen::columns;
         windowRows_ = Screen::rows;
     }
+    painter_.setWindow(windowColumns_, windowRows_);
     terminal_signals::setFarewell(ScreenPainter::farewell(windowRows_));
 }
 

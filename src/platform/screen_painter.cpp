@@ -23,66 +23,14 @@ constexpr unsigned pcPalette[16] = {
 constexpr std::string_view plainOnBlack = "\x1b[0;40m";
 constexpr std::string_view plainOnExactBlack = "\x1b[0;40;48;2;0;0;0m";
 
-// Autowrap off, no scroll region.
-constexpr std::string_view paintingModes = "\x1b[?7l\x1b[r";
+// Autowrap off, cursor shown.
+constexpr std::string_view paintingModes = "\x1b[?7l\x1b[?25h";
+// Line output scrolls rows 1..24; row 25 stays. Also homes the cursor.
+constexpr std::string_view lineRegion = "\x1b[1;24r";
 
-// A blank shows no foreground, so its colour never needs sending.
-bool isBlank(char32_t glyph) { return glyph == U' ' || glyph == 0xA0; }
-
-bool looksSame(int shownColour, char32_t shownGlyph, int colour, char32_t glyph) {
-    return shownColour >= 0 && shownGlyph == glyph && (isBlank(glyph) || shownColour == colour);
-}
-
-// The longest run of unchanged cells worth writing again rather than jumping over.
-constexpr int longestRewrite = 3;
-
-}  // namespace
-
-void ScreenPainter::forget() {
-    known_ = false;
-    for (auto& row : shown_) row.fill(Shown{});
-    colour_ = -1;
-    row_ = column_ = 0;
-}
-
-void ScreenPainter::scrollRows(Rows& rows, int count) {
-    for (int row = 1; row <= Screen::lastLineRow; ++row) {
-        if (row + count <= Screen::lastLineRow) rows[row] = rows[row + count];
-        else rows[row].fill(Shown{});
-    }
-}
-
-int ScreenPainter::cellsToSend(const Rows& shown, const Screen& screen) {
-    int count = 0;
-    for (int row = 1; row <= Screen::rows; ++row) {
-        for (int column = 1; column <= Screen::columns; ++column) {
-            const Cell& cell = screen.cell(row, column);
-            const Shown& was = shown[row][column];
-            if (!looksSame(was.colour, was.glyph, cell.colour, cp437Glyph(cell.character))) ++count;
-        }
-    }
-    return count;
-}
-
-void ScreenPainter::moveTo(std::string& out, int row, int column) {
-    if (row == row_ && column == column_) return;
-    if (row == row_ + 1 && column == 1 && row_ >= 1) {
-        out += "\r\n";  // the terminal is at least 25 rows and row_ is above 25: no scroll
-    } else if (row == row_) {
-        out += "\x1b[" + std::to_string(column) + "G";
-    } else if (column == 1) {
-        out += "\x1b[" + std::to_string(row) + "H";
-    } else {
-        out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-    }
-    row_ = row;
-    column_ = column;
-}
-
-void ScreenPainter::setColour(std::string& out, int colour) {
-    if (colour == colour_) return;
-    colour_ = colour;
-    if (trueColour_) {
+// The SGR sequence of a PC colour 0..15 as a foreground.
+void appendForeground(std::string& out, int colour, bool trueColour) {
+    if (trueColour) {
         const unsigned rgb = pcPalette[colour & 15];
         out += "\x1b[38;2;" + std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 0xFF) +
                ";" + std::to_string(rgb & 0xFF) + "m";
@@ -91,72 +39,257 @@ void ScreenPainter::setColour(std::string& out, int colour) {
     }
 }
 
-void ScreenPainter::sendCell(std::string& out, int row, int column, const Shown& cell) {
-    if (!isBlank(cell.glyph)) setColour(out, cell.colour);
+// A blank shows no foreground, so its colour never needs sending.
+bool isBlank(char32_t glyph) { return glyph == U' ' || glyph == 0xA0; }
+
+// What an erase leaves: a blank on the current (black) background.
+constexpr int blankColour = 0;
+
+// A cell of the model as the terminal shows it.
+struct Wanted {
+    char32_t glyph;
+    int colour;
+};
+
+Wanted wanted(const Screen& screen, int row, int column) {
+    const Cell& cell = screen.cell(row, column);
+    return {cp437Glyph(cell.character), cell.colour};
+}
+
+template <typename Shown>
+bool looksSame(const Shown& shown, char32_t glyph, int colour) {
+    return shown.colour >= 0 && shown.glyph == glyph && (isBlank(glyph) || shown.colour == colour);
+}
+
+}  // namespace
+
+void ScreenPainter::setWindow(int columns, int rows) {
+    if (columns == windowColumns_ && rows == windowRows_) return;
+    windowColumns_ = columns;
+    windowRows_ = rows;
+    lineEraseFits_ = columns == Screen::columns;
+    screenEraseFits_ = lineEraseFits_ && rows == Screen::rows;
+    forget();
+}
+
+void ScreenPainter::forget() {
+    known_ = false;
+    shown_ = Display{};
+}
+
+ScreenPainter::Reach ScreenPainter::reach(const Display& terminal, int row, int column) {
+    Reach move{shortestMove(terminal.cursor, {row, column})};
+    const CursorPosition at = terminal.cursor;
+    if (at.row != row || at.column < 1 || at.column >= column ||
+        column - at.column >= static_cast<int>(move.bytes.size())) {
+        return move;
+    }
+    // Plain cells that look the same in the current colour cost a byte each.
+    std::string again;
+    for (int c = at.column; c < column; ++c) {
+        const Shown& cell = terminal.cells[row][c];
+        const bool plain = cell.glyph >= 0x20 && cell.glyph < 0x7F;
+        if (cell.colour < 0 || !plain || (!isBlank(cell.glyph) && cell.colour != terminal.colour)) {
+            return move;
+        }
+        again += static_cast<char>(cell.glyph);
+    }
+    return {again, true};
+}
+
+void ScreenPainter::moveTo(Display& terminal, std::string& out, int row, int column) {
+    out += reach(terminal, row, column).bytes;
+    terminal.cursor = {row, column};
+}
+
+void ScreenPainter::setColour(Display& terminal, std::string& out, int colour) const {
+    if (colour == terminal.colour) return;
+    terminal.colour = colour;
+    appendForeground(out, colour, trueColour_);
+}
+
+void ScreenPainter::put(Display& terminal, std::string& out, int row, int column, Shown cell) {
     appendUtf8(out, cell.glyph);
-    shown_[row][column] = cell;
-    // With autowrap off the cursor stops at the last column; mark it as past
-    // the row's end so that only a line feed or a jump follows.
-    column_ = column + 1;
+    terminal.cells[row][column] = cell;
+    // With autowrap off the cursor stops on the last column of the window,
+    // which need not be the screen's: its column is not known then.
+    terminal.cursor.column = column < Screen::columns ? column + 1 : 0;
+}
+
+int ScreenPainter::sendBlanks(Display& terminal, const Screen& screen, std::string& out, int row,
+                              int column) const {
+    auto& cells = terminal.cells[row];
+    const auto unchanged = [&](int c) {
+        const Wanted want = wanted(screen, row, c);
+        return looksSame(cells[c], want.glyph, want.colour);
+    };
+    int end = column;
+    while (end <= Screen::columns && wanted(screen, row, end).glyph == U' ') ++end;
+    int last = column;
+    for (int c = column; c < end; ++c) {
+        if (!unchanged(c)) last = c;
+    }
+    const Shown blank{U' ', blankColour};
+    if (end > Screen::columns && lineEraseFits_) {
+        moveTo(terminal, out, row, column);
+        out += "\x1b[K";
+        for (int c = column; c <= Screen::columns; ++c) cells[c] = blank;
+        return end;
+    }
+    // Erasing leaves the cursor at the run's start, writing blanks after its
+    // end: count the move to the next changed cell as part of each.
+    int next = last + 1;
+    while (next <= Screen::columns && unchanged(next)) ++next;
+    const int count = last - column + 1;
+    std::string erase;
+    appendCsi(erase, count, 'X');
+    std::size_t eraseCost = erase.size(), writeCost = static_cast<std::size_t>(count);
+    if (next <= Screen::columns) {
+        eraseCost += shortestMove({row, column}, {row, next}).size();
+        writeCost += std::min<std::size_t>(shortestMove({row, last + 1}, {row, next}).size(),
+                                           static_cast<std::size_t>(next - last - 1));
+    }
+    moveTo(terminal, out, row, column);
+    if (eraseCost < writeCost) {
+        out += erase;
+        for (int c = column; c <= last; ++c) cells[c] = blank;
+    } else {
+        for (int c = column; c <= last; ++c) put(terminal, out, row, c, blank);
+    }
+    return last + 1;
+}
+
+int ScreenPainter::sendInk(Display& terminal, const Screen& screen, std::string& out, int row,
+                           int column) const {
+    auto& cells = terminal.cells[row];
+    const Wanted want = wanted(screen, row, column);
+    // The cells that follow with the same glyph and colour, and the last of
+    // them that needs sending.
+    int last = column;
+    for (int c = column + 1; c <= Screen::columns; ++c) {
+        const Wanted next = wanted(screen, row, c);
+        if (next.glyph != want.glyph || next.colour != want.colour) break;
+        if (!looksSame(cells[c], want.glyph, want.colour)) last = c;
+    }
+    moveTo(terminal, out, row, column);
+    if (!isBlank(want.glyph)) setColour(terminal, out, want.colour);
+    const Shown cell{want.glyph, want.colour};
+    put(terminal, out, row, column, cell);
+    const int repeats = last - column;
+    if (repeats > 0 && want.glyph > 0x20 && want.glyph < 0x7F) {
+        std::string repeat;
+        appendCsi(repeat, repeats, 'b');
+        if (repeat.size() < static_cast<std::size_t>(repeats)) {
+            out += repeat;
+            for (int c = column + 1; c <= last; ++c) cells[c] = cell;
+            terminal.cursor.column = last < Screen::columns ? last + 1 : 0;
+            return last + 1;
+        }
+    }
+    return column + 1;
+}
+
+void ScreenPainter::sendCells(Display& terminal, const Screen& screen, std::string& out) const {
+    // Past the last cell that is not a space everything is blank: one erase
+    // to the screen's end covers whatever differs there.
+    int lastInk = 0;
+    for (int index = Screen::rows * Screen::columns; index >= 1 && lastInk == 0; --index) {
+        const int row = (index - 1) / Screen::columns + 1, column = (index - 1) % Screen::columns + 1;
+        if (wanted(screen, row, column).glyph != U' ') lastInk = index;
+    }
+    for (int row = 1; row <= Screen::rows; ++row) {
+        for (int column = 1; column <= Screen::columns;) {
+            const Wanted want = wanted(screen, row, column);
+            if (looksSame(terminal.cells[row][column], want.glyph, want.colour)) {
+                ++column;
+                continue;
+            }
+            if (screenEraseFits_ && (row - 1) * Screen::columns + column > lastInk) {
+                moveTo(terminal, out, row, column);
+                out += "\x1b[J";
+                for (int r = row; r <= Screen::rows; ++r) {
+                    for (int c = r == row ? column : 1; c <= Screen::columns; ++c) {
+                        terminal.cells[r][c] = Shown{U' ', blankColour};
+                    }
+                }
+                row = Screen::rows;
+                break;
+            }
+            column = want.glyph == U' ' ? sendBlanks(terminal, screen, out, row, column)
+                                        : sendInk(terminal, screen, out, row, column);
+        }
+    }
+    moveTo(terminal, out, screen.cursorRow(), screen.cursorColumn());
 }
 
 std::string ScreenPainter::paint(const Screen& screen) {
+    const std::uint64_t scrolls = screen.scrollCount() - scrollsSeen_;
+    scrollsSeen_ = screen.scrollCount();
     std::string out;
     if (!known_) {
-        // The terminal beyond the 80 x 25 area is cleared to its own background.
-        out += paintingModes;
-        out += "\x1b[?25h\x1b[0m\x1b[2J";
-        out += trueColour_ ? plainOnExactBlack : plainOnBlack;
-        colour_ = -1;
-        row_ = column_ = 0;
+        // The terminal beyond the 80 x 25 area is cleared to its own
+        // background; the area itself to black, by the erase itself when the
+        // window is just that size, else cell by cell.
         known_ = true;
-    } else if (const std::uint64_t count = screen.scrollCount() - scrollsSeen_; count > 0) {
-        // Scroll the terminal's rows 1..24 as the model did when that leaves
-        // fewer cells to send; the rows it brings in are painted afresh.
-        if (count < static_cast<std::uint64_t>(Screen::lastLineRow)) {
-            Rows shifted = shown_;
-            scrollRows(shifted, static_cast<int>(count));
-            if (cellsToSend(shifted, screen) < cellsToSend(shown_, screen)) {
-                out += "\x1b[1;24r\x1b[24H";
-                out.append(count, '\n');
-                out += "\x1b[r";
-                shown_ = shifted;
-                row_ = column_ = 0;
+        shown_ = Display{};
+        out += paintingModes;
+        const std::string_view plain = trueColour_ ? plainOnExactBlack : plainOnBlack;
+        if (screenEraseFits_) {
+            out += plain;
+            out += "\x1b[2J";
+            for (auto& row : shown_.cells) row.fill(Shown{U' ', blankColour});
+        } else {
+            out += "\x1b[0m\x1b[2J";
+            out += plain;
+        }
+        out += lineRegion;
+        shown_.cursor = {1, 1};
+        sendCells(shown_, screen, out);
+        return out;
+    }
+    // Paint the changes as they are, after a scroll of rows 1..24 as the
+    // model did, or after erasing the whole screen: whichever is shortest.
+    Display best = shown_;
+    sendCells(best, screen, out);
+    const auto consider = [&](Display terminal, std::string bytes) {
+        sendCells(terminal, screen, bytes);
+        if (bytes.size() < out.size()) {
+            out.swap(bytes);
+            best = terminal;
+        }
+    };
+    if (scrolls > 0 && scrolls < static_cast<std::uint64_t>(Screen::lastLineRow)) {
+        const int count = static_cast<int>(scrolls);
+        Display scrolled = shown_;
+        for (int row = 1; row <= Screen::lastLineRow; ++row) {
+            if (row + count <= Screen::lastLineRow) scrolled.cells[row] = shown_.cells[row + count];
+            else scrolled.cells[row].fill(Shown{U' ', blankColour});
+        }
+        // A scroll blanks whole lines of the window in the current
+        // background: in a window wider than the screen that is the
+        // terminal's own, and the screen's cells brought in are painted black.
+        std::string bytes = lineEraseFits_ ? "" : "\x1b[49m";
+        appendCsi(bytes, count, 'S');
+        if (!lineEraseFits_) {
+            bytes += trueColour_ ? "\x1b[48;2;0;0;0m" : "\x1b[40m";
+            for (int row = Screen::lastLineRow - count + 1; row <= Screen::lastLineRow; ++row) {
+                scrolled.cells[row].fill(Shown{});
             }
         }
+        consider(scrolled, bytes);
     }
-    scrollsSeen_ = screen.scrollCount();
-
-    for (int row = 1; row <= Screen::rows; ++row) {
-        for (int column = 1; column <= Screen::columns; ++column) {
-            const Cell& cell = screen.cell(row, column);
-            const Shown want{cp437Glyph(cell.character), cell.colour};
-            const Shown& was = shown_[row][column];
-            if (looksSame(was.colour, was.glyph, want.colour, want.glyph)) continue;
-            // A short run of unchanged plain cells is cheaper to write again
-            // than a cursor jump over it.
-            bool rewrite = row == row_ && column_ >= 1 && column > column_ &&
-                           column - column_ <= longestRewrite;
-            for (int c = column_; rewrite && c < column; ++c) {
-                const Shown& gap = shown_[row][c];
-                rewrite = gap.colour >= 0 && gap.glyph < 0x80 &&
-                          (isBlank(gap.glyph) || gap.colour == colour_);
-            }
-            if (rewrite) {
-                for (int c = column_; c < column; ++c) sendCell(out, row, c, Shown(shown_[row][c]));
-            } else {
-                moveTo(out, row, column);
-            }
-            sendCell(out, row, column, want);
-        }
+    if (screenEraseFits_) {
+        Display erased = shown_;
+        for (auto& row : erased.cells) row.fill(Shown{U' ', blankColour});
+        consider(erased, "\x1b[2J");
     }
-    moveTo(out, screen.cursorRow(), screen.cursorColumn());
+    shown_ = best;
     return out;
 }
 
 std::string ScreenPainter::tooSmallNotice(int columns, int rows) {
     forget();
-    std::string out{paintingModes};
+    std::string out{"\x1b[?7l\x1b[r"};
     out += "\x1b[0m\x1b[2J\x1b[H";
     const std::string lines[] = {
         "Trudgemere needs a window",

@@ -1,7 +1,16 @@
 // Works out the bytes that bring a terminal from the screen it shows to the
-// screen model as it is now: only the cells that changed, a scroll of the model
-// as a scroll of the terminal, colour changes only where needed. Pure: it
-// returns bytes and remembers what the terminal shows; the caller writes them.
+// screen model as it is now, in as few bytes as it can: only the cells that
+// changed, a scroll of the model as a scroll of the terminal, blanks erased
+// (to the line's end, to the screen's end, or a count of cells), runs of one
+// character repeated, the shortest cursor moves, one colour change per run of
+// one colour. Pure: it returns bytes and remembers what the terminal shows;
+// the caller writes them.
+//
+// It relies on what xterm, tmux and xterm.js all do: erasing and scrolling
+// fill cells with the current background (black here), ESC [ n X erases n
+// cells, ESC [ n b repeats the character just written, ESC [ n S scrolls the
+// scroll region, and with autowrap off a glyph in the last column leaves the
+// cursor there.
 #pragma once
 
 #include <array>
@@ -9,6 +18,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "platform/cursor_moves.h"
 
 namespace trudgemere {
 
@@ -18,6 +28,11 @@ public:
     // the sixteen ANSI colours (SGR 30..37 and 90..97).
     explicit ScreenPainter(bool trueColour = false) : trueColour_(trueColour) { forget(); }
 
+    // The window the screen sits in, at its top left (80 x 25 until told
+    // otherwise). Erasing to a line's end is used only in a window 80 wide and
+    // erasing the display only in one of exactly 80 x 25, so that no cell
+    // outside the screen is ever painted. A new size forgets the terminal.
+    void setWindow(int columns, int rows);
     // The bytes that make the terminal show `screen`, its 80 x 25 cells at the
     // top left on an explicit black background, with the cursor at the model's
     // cursor. Autowrap is off from the first paint on, so no cell scrolls.
@@ -39,21 +54,36 @@ private:
         int colour = -1;  // -1: the terminal's cell is not known
     };
     using Rows = std::array<std::array<Shown, Screen::columns + 1>, Screen::rows + 1>;
+    // What the terminal shows, its cursor and its foreground; copied so that
+    // several ways of painting one screen can be tried and the shortest kept.
+    struct Display {
+        Rows cells{};
+        int colour = -1;  // the foreground it has now, -1 unknown
+        CursorPosition cursor;
+    };
+    struct Reach {
+        std::string bytes;
+        bool rewrites = false;  // the bytes write the cells before the target again
+    };
 
-    // Shifts the remembered rows 1..24 up by `count`, as a terminal scroll does,
-    // the rows brought in unknown.
-    static void scrollRows(Rows& rows, int count);
-    static int cellsToSend(const Rows& shown, const Screen& screen);
-    void moveTo(std::string& out, int row, int column);
-    void setColour(std::string& out, int colour);
-    void sendCell(std::string& out, int row, int column, const Shown& cell);
+    // Appends to `out` what brings `terminal` to `screen`, cell by cell.
+    void sendCells(Display& terminal, const Screen& screen, std::string& out) const;
+    int sendBlanks(Display& terminal, const Screen& screen, std::string& out, int row, int column) const;
+    int sendInk(Display& terminal, const Screen& screen, std::string& out, int row, int column) const;
+    // The bytes that take the cursor to the cell: a move, or the unchanged
+    // cells before it written again when that is shorter.
+    static Reach reach(const Display& terminal, int row, int column);
+    static void moveTo(Display& terminal, std::string& out, int row, int column);
+    void setColour(Display& terminal, std::string& out, int colour) const;
+    static void put(Display& terminal, std::string& out, int row, int column, Shown cell);
 
     bool trueColour_;
+    bool lineEraseFits_ = true;    // the window is 80 wide
+    bool screenEraseFits_ = true;  // the window is 80 x 25
+    int windowColumns_ = Screen::columns, windowRows_ = Screen::rows;
     bool known_ = false;           // false: the terminal's content is unknown
     std::uint64_t scrollsSeen_ = 0;
-    Rows shown_{};
-    int colour_ = -1;              // foreground the terminal has now, -1 unknown
-    int row_ = 0, column_ = 0;     // the terminal's cursor, 0 when unknown
+    Display shown_;
 };
 
 }  // namespace trudgemere

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "game/run_game.h"
+#include "testing/random_keyboard.h"
+#include "testing/test_platform.h"
 #include "testing/virtual_terminal.h"
 
 namespace trudgemere {
@@ -21,12 +24,21 @@ void expectShows(const VirtualTerminal& terminal, const Screen& screen, bool tru
 }
 
 
+// The window sizes a painter meets: just the screen (every erase may be
+// used), and a larger one (nothing outside the screen may be painted).
+struct Window {
+    int columns, rows;
+};
+constexpr Window windows[] = {{80, 25}, {100, 30}};
+
 TEST(ScreenPainter, RandomScreensArePaintedExactly) {
+    for (const Window window : windows)
     for (const bool trueColour : {false, true}) {
         std::mt19937 random(trueColour ? 5 : 3);
         Screen screen;
         ScreenPainter painter(trueColour);
-        VirtualTerminal terminal;
+        painter.setWindow(window.columns, window.rows);
+        VirtualTerminal terminal(window.rows, window.columns);
         for (int step = 0; step < 3000; ++step) {
             switch (random() % 10) {
                 case 0: screen.setColour(static_cast<int>(random() % 16)); break;
@@ -52,6 +64,52 @@ TEST(ScreenPainter, RandomScreensArePaintedExactly) {
     }
 }
 
+// Random answers; every screen the game paints goes through a painter into a
+// virtual terminal, which must then show it exactly.
+class PaintedKeyboard : public trudgemere::Terminal {
+public:
+    PaintedKeyboard(std::uint32_t seed, Window window)
+        : keys(seed), terminal_(window.rows, window.columns) {
+        painter_.setWindow(window.columns, window.rows);
+    }
+    void paint(Screen& screen) override {
+        terminal_.feed(painter_.paint(screen));
+        ++paints;
+        if (failure.empty()) failure = testing::differenceFrom(terminal_, screen);
+        if (failure.empty() && !terminal_.faults().empty()) failure = terminal_.faults().front();
+    }
+    Key readKey(Screen& screen) override {
+        paint(screen);
+        return keys.readKey(screen);
+    }
+
+    testing::RandomKeyboard keys;
+    std::string failure;
+    int paints = 0;
+
+private:
+    ScreenPainter painter_;
+    VirtualTerminal terminal_;
+};
+
+TEST(ScreenPainter, EveryScreenOfSeededGamesIsPaintedExactly) {
+    for (const Window window : windows) {
+        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+            PaintedKeyboard keyboard(seed, window);
+            keyboard.keys.typeFirst({std::to_string(seed)});  // 1 to 6 players, random names
+            testing::VirtualClock clock;
+            testing::SeededRandom random(seed);
+            testing::FixedCalendar calendar;
+            testing::MemoryRecordFiles files;
+            testing::MemoryPrinter printer;
+            Game game(Platform{keyboard, clock, random, calendar, files, printer});
+            runGame(game);
+            EXPECT_EQ(keyboard.failure, "") << "seed " << seed << ", paint " << keyboard.paints << ", "
+                                            << window.columns << " x " << window.rows;
+        }
+    }
+}
+
 // The cells of a status screen: text in several colours over the first rows.
 void fillRows(Screen& screen, int rows) {
     screen.clear();
@@ -65,9 +123,11 @@ void fillRows(Screen& screen, int rows) {
 }
 
 TEST(ScreenPainter, SendsOnlyWhatChangedAndScrollsTheTerminal) {
+    for (const Window window : windows) {
     Screen screen;
     ScreenPainter painter;
-    VirtualTerminal terminal(30, 100);  // a larger window: the screen sits top left
+    painter.setWindow(window.columns, window.rows);
+    VirtualTerminal terminal(window.rows, window.columns);  // the screen sits top left
 
     fillRows(screen, 10);
     terminal.feed(painter.paint(screen));
@@ -89,7 +149,7 @@ TEST(ScreenPainter, SendsOnlyWhatChangedAndScrollsTheTerminal) {
     const std::string scrolled = painter.paint(screen);
     terminal.feed(scrolled);
     expectShows(terminal, screen);
-    EXPECT_NE(scrolled.find("\x1b[1;24r"), std::string::npos) << "sent as a terminal scroll";
+    EXPECT_NE(scrolled.find("\x1b[S"), std::string::npos) << "sent as a terminal scroll";
 
     EXPECT_EQ(painter.paint(screen), "");  // nothing changed, nothing sent
 
@@ -98,10 +158,12 @@ TEST(ScreenPainter, SendsOnlyWhatChangedAndScrollsTheTerminal) {
     terminal.feed(full);
     expectShows(terminal, screen);
 
-    std::printf("[ figures  ] paint bytes: one new line %zu, a line that scrolls %zu, full repaint %zu\n",
-                newLine.size(), scrolled.size(), full.size());
+    std::printf("[ figures  ] %d x %d window, paint bytes: one new line %zu, a line that scrolls %zu, "
+                "full repaint %zu\n", window.columns, window.rows, newLine.size(), scrolled.size(),
+                full.size());
     EXPECT_LT(newLine.size() * 10, full.size());
-    EXPECT_LT(scrolled.size() * 5, full.size());
+    EXPECT_LT(scrolled.size() * 10, full.size());
+    }
 }
 
 TEST(ScreenPainter, ColoursChangeOnlyWhenTheyMust) {
@@ -115,7 +177,9 @@ TEST(ScreenPainter, ColoursChangeOnlyWhenTheyMust) {
     screen.setColour(14);
     screen.writeText("==");
     const std::string bytes = painter.paint(screen);
-    EXPECT_EQ(bytes, "\x1b[93m" + std::string(40, '=') + "   ==");  // the cursor was at 1,1
+    // The cursor was at 1,1; the 40 "=" are one and a repeat; the blanks are
+    // written again as a cheaper move than a jump over them.
+    EXPECT_EQ(bytes, "\x1b[93m=\x1b[39b   ==");
 }
 
 TEST(ScreenPainter, ATooSmallWindowGetsANoticeThenAFullPaint) {

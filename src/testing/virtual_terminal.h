@@ -1,7 +1,11 @@
-// A small terminal that replays what the screen painter sends: cursor moves,
-// CR, LF, SGR colours, scroll regions, erase, autowrap and UTF-8 glyphs. Any
-// other control byte or sequence is recorded as a fault, so no stray control
-// character from the game's text can slip through unseen.
+// A small terminal that replays what the screen painter sends, as xterm, tmux
+// and xterm.js do it: absolute and relative cursor moves, CR, LF, backspace,
+// SGR colours, a scroll region and scrolling it up, erasing the display, the
+// line or a count of cells (all to the current background), repeating the
+// character just written, autowrap and UTF-8 glyphs. Any other control byte or
+// sequence is recorded as a fault, and so is a repeat that does not follow an
+// ASCII glyph at once, so no stray control character from the game's text and
+// nothing another terminal might read otherwise can slip through unseen.
 #pragma once
 
 #include <algorithm>
@@ -29,13 +33,19 @@ public:
     void feed(std::string_view bytes) {
         for (std::size_t i = 0; i < bytes.size();) {
             const auto byte = static_cast<unsigned char>(bytes[i]);
+            const char32_t justWritten = lastGlyph_;
+            lastGlyph_ = 0;
             if (byte == 0x1B) {
+                repeatable_ = justWritten;
                 i = sequence(bytes, i);
             } else if (byte == '\r') {
                 column_ = 1;
                 ++i;
             } else if (byte == '\n') {
                 lineFeed();
+                ++i;
+            } else if (byte == '\b') {
+                column_ = std::max(1, std::min(column_, columns_) - 1);
                 ++i;
             } else if (byte < 0x20 || byte == 0x7F) {
                 fault("control byte " + std::to_string(byte) + " sent");
@@ -47,6 +57,8 @@ public:
     }
 
     const Cell& cell(int row, int column) const { return cells_[row][column]; }
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
     // Everything sent that such a terminal does not know, in order.
     const std::vector<std::string>& faults() const { return faults_; }
     int row() const { return row_; }
@@ -84,6 +96,8 @@ private:
         const auto number = [&](std::size_t k, int otherwise) {
             return k < numbers.size() && (given && numbers[k] != 0) ? numbers[k] : otherwise;
         };
+        const int count = number(0, 1);
+        const bool inRegion = row_ >= top_ && row_ <= bottom_;
         if (isPrivate) {
             if (final == 'l' && numbers[0] == 7) autowrap_ = false;
             else if (final == 'h' && numbers[0] == 7) autowrap_ = true;
@@ -93,14 +107,33 @@ private:
             column_ = std::clamp(number(1, 1), 1, columns_);
         } else if (final == 'G') {
             column_ = std::clamp(number(0, 1), 1, columns_);
+        } else if (final == 'd') {
+            row_ = std::clamp(number(0, 1), 1, rows_);
+        } else if (final == 'A') {
+            row_ = std::max(row_ - count, inRegion ? top_ : 1);
+        } else if (final == 'B') {
+            row_ = std::min(row_ + count, inRegion ? bottom_ : rows_);
+        } else if (final == 'C') {
+            column_ = std::min(std::min(column_, columns_) + count, columns_);
+        } else if (final == 'D') {
+            column_ = std::max(std::min(column_, columns_) - count, 1);
+        } else if (final == 'X') {
+            erase(row_, column_, row_, std::min(columns_, column_ + count - 1));
+        } else if (final == 'K' && numbers[0] == 0) {
+            erase(row_, column_, row_, columns_);
+        } else if (final == 'J' && numbers[0] == 0) {
+            erase(row_, column_, rows_, columns_);
+        } else if (final == 'S') {
+            for (int k = 0; k < count; ++k) scrollRegion();
+        } else if (final == 'b') {
+            if (repeatable_ == 0) fault("a repeat not right after an ASCII glyph");
+            for (int k = 0; k < count && repeatable_ != 0; ++k) put(repeatable_);
         } else if (final == 'r') {
             top_ = number(0, 1);
             bottom_ = number(1, rows_);
             row_ = column_ = 1;
         } else if (final == 'J' && numbers[0] == 2) {
-            for (int r = 1; r <= rows_; ++r) {
-                for (int c = 1; c <= columns_; ++c) cells_[r][c] = {U' ', foreground_, background_};
-            }
+            erase(1, 1, rows_, columns_);
         } else if (final == 'm') {
             sgr(numbers);
         } else {
@@ -115,6 +148,7 @@ private:
             if (n == 0) foreground_ = background_ = -1;
             else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) foreground_ = n;
             else if (n == 40) background_ = 40;
+            else if (n == 49) background_ = -1;
             else if ((n == 38 || n == 48) && k + 4 < numbers.size() && numbers[k + 1] == 2) {
                 const int rgb = (numbers[k + 2] << 16) | (numbers[k + 3] << 8) | numbers[k + 4];
                 if (n == 38) foreground_ = 1000 + rgb;
@@ -136,6 +170,12 @@ private:
         }
         for (std::size_t k = 1; k < length; ++k) value = (value << 6) | (bytes[i + k] & 0x3F);
         if (value >= 0x80 && value < 0xA0) fault("C1 control sent");
+        put(value);
+        if (value > 0x20 && value < 0x7F) lastGlyph_ = value;
+        return i + length;
+    }
+
+    void put(char32_t value) {
         if (column_ > columns_) {
             // Only with autowrap on: the pending wrap happens now.
             column_ = 1;
@@ -144,16 +184,26 @@ private:
         cells_[row_][column_] = {value, foreground_, background_};
         if (column_ < columns_) ++column_;
         else if (autowrap_) column_ = columns_ + 1;
-        return i + length;
+    }
+
+    // Blanks the cells from one position to another, in reading order, to the
+    // current background; the cursor stays.
+    void erase(int fromRow, int fromColumn, int toRow, int toColumn) {
+        for (int r = fromRow; r <= toRow; ++r) {
+            for (int c = r == fromRow ? fromColumn : 1; c <= (r == toRow ? toColumn : columns_); ++c) {
+                cells_[r][c] = {U' ', foreground_, background_};
+            }
+        }
+    }
+
+    void scrollRegion() {
+        for (int r = top_; r < bottom_; ++r) cells_[r] = cells_[r + 1];
+        erase(bottom_, 1, bottom_, columns_);
     }
 
     void lineFeed() {
-        if (row_ == bottom_) {
-            for (int r = top_; r < bottom_; ++r) cells_[r] = cells_[r + 1];
-            for (int c = 1; c <= columns_; ++c) cells_[bottom_][c] = {U' ', foreground_, background_};
-        } else if (row_ < rows_) {
-            ++row_;
-        }
+        if (row_ == bottom_) scrollRegion();
+        else if (row_ < rows_) ++row_;
     }
 
     int rows_, columns_;
@@ -162,12 +212,15 @@ private:
     int foreground_ = -1, background_ = -1;
     int top_ = 1, bottom_;
     bool autowrap_ = true;
+    char32_t lastGlyph_ = 0;   // the ASCII glyph of the byte just fed, else 0
+    char32_t repeatable_ = 0;  // what a repeat sequence now starting may repeat
     std::vector<std::string> faults_;
 };
 
 // "" when the terminal shows exactly the model: every glyph, the colour of
 // every cell that is not blank, black behind every cell, the cursor at the
-// model's, autowrap off. Otherwise the first difference.
+// model's, autowrap off, and nothing painted outside the 80 x 25 cells (in a
+// larger terminal). Otherwise the first difference.
 std::string differenceFrom(const VirtualTerminal& terminal, const Screen& screen,
                            bool trueColour = false);
 
