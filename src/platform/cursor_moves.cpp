@@ -43,7 +43,9 @@ std::string shortestColumnMove(int from, int to) {
 }
 
 // Ways of reaching row `to` from row `from` (known), keeping the column.
-std::string shortestRowMove(int from, int to) {
+// Line feeds only in column 1: a terminal whose driver turns LF into CR LF
+// (as it does unless told otherwise) would move the cursor there anyway.
+std::string shortestRowMove(int from, int to, int column) {
     if (from == to) return "";
     std::string best;
     appendCsi(best, to, 'd');
@@ -52,7 +54,7 @@ std::string shortestRowMove(int from, int to) {
         std::string down;
         appendCsi(down, to - from, 'B');
         keepShorter(best, down);
-        keepShorter(best, std::string(static_cast<std::size_t>(to - from), '\n'));
+        if (column == 1) keepShorter(best, std::string(static_cast<std::size_t>(to - from), '\n'));
     } else {
         std::string up;
         appendCsi(up, from - to, 'A');
@@ -78,7 +80,7 @@ std::string shortestMove(CursorPosition from, CursorPosition to) {
         appendNumber(best, to.column);
     }
     best += 'H';
-    if (from.row >= 1) keepShorter(best, shortestColumnMove(from.column, to.column) + shortestRowMove(from.row, to.row));
+    if (from.row >= 1) keepShorter(best, shortestColumnMove(from.column, to.column) + shortestRowMove(from.row, to.row, to.column));
     return best;
 }
 

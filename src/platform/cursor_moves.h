@@ -2,7 +2,8 @@
 // to another: relative moves, CR, LF, backspace or an absolute jump, whichever
 // is shortest. The painter keeps a scroll region over rows 1..24, so a line
 // feed never leaves row 24 (it would scroll) and row 25 is reached only by an
-// absolute move.
+// absolute move; a line feed goes only to column 1, since the terminal driver
+// may send it as CR LF.
 #pragma once
 
 #include <string>

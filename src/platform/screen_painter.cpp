@@ -51,17 +51,30 @@ struct Wanted {
     int colour;
 };
 
-Wanted wanted(const Screen& screen, int row, int column) {
-    const Cell& cell = screen.cell(row, column);
-    return {cp437Glyph(cell.character), cell.colour};
-}
-
 template <typename Shown>
 bool looksSame(const Shown& shown, char32_t glyph, int colour) {
     return shown.colour >= 0 && shown.glyph == glyph && (isBlank(glyph) || shown.colour == colour);
 }
 
 }  // namespace
+
+// The model's cells as the terminal shows them, worked out once a paint.
+struct ScreenPainter::Picture {
+    explicit Picture(const Screen& screen) : cursor{screen.cursorRow(), screen.cursorColumn()} {
+        for (int row = 1; row <= Screen::rows; ++row) {
+            for (int column = 1; column <= Screen::columns; ++column) {
+                const Cell& cell = screen.cell(row, column);
+                cells[row][column] = {cp437Glyph(cell.character), cell.colour};
+                characters += cells[row][column].glyph != U' ';
+            }
+        }
+    }
+    const Wanted& at(int row, int column) const { return cells[row][column]; }
+
+    std::array<std::array<Wanted, Screen::columns + 1>, Screen::rows + 1> cells{};
+    CursorPosition cursor;
+    int characters = 0;  // cells that are not spaces
+};
 
 void ScreenPainter::setWindow(int columns, int rows) {
     if (columns == windowColumns_ && rows == windowRows_) return;
@@ -116,15 +129,15 @@ void ScreenPainter::put(Display& terminal, std::string& out, int row, int column
     terminal.cursor.column = column < Screen::columns ? column + 1 : 0;
 }
 
-int ScreenPainter::sendBlanks(Display& terminal, const Screen& screen, std::string& out, int row,
+int ScreenPainter::sendBlanks(Display& terminal, const Picture& screen, std::string& out, int row,
                               int column) const {
     auto& cells = terminal.cells[row];
     const auto unchanged = [&](int c) {
-        const Wanted want = wanted(screen, row, c);
+        const Wanted want = screen.at(row, c);
         return looksSame(cells[c], want.glyph, want.colour);
     };
     int end = column;
-    while (end <= Screen::columns && wanted(screen, row, end).glyph == U' ') ++end;
+    while (end <= Screen::columns && screen.at(row, end).glyph == U' ') ++end;
     int last = column;
     for (int c = column; c < end; ++c) {
         if (!unchanged(c)) last = c;
@@ -159,15 +172,15 @@ int ScreenPainter::sendBlanks(Display& terminal, const Screen& screen, std::stri
     return last + 1;
 }
 
-int ScreenPainter::sendInk(Display& terminal, const Screen& screen, std::string& out, int row,
+int ScreenPainter::sendInk(Display& terminal, const Picture& screen, std::string& out, int row,
                            int column) const {
     auto& cells = terminal.cells[row];
-    const Wanted want = wanted(screen, row, column);
+    const Wanted want = screen.at(row, column);
     // The cells that follow with the same glyph and colour, and the last of
     // them that needs sending.
     int last = column;
     for (int c = column + 1; c <= Screen::columns; ++c) {
-        const Wanted next = wanted(screen, row, c);
+        const Wanted next = screen.at(row, c);
         if (next.glyph != want.glyph || next.colour != want.colour) break;
         if (!looksSame(cells[c], want.glyph, want.colour)) last = c;
     }
@@ -189,17 +202,17 @@ int ScreenPainter::sendInk(Display& terminal, const Screen& screen, std::string&
     return column + 1;
 }
 
-void ScreenPainter::sendCells(Display& terminal, const Screen& screen, std::string& out) const {
+void ScreenPainter::sendCells(Display& terminal, const Picture& screen, std::string& out) const {
     // Past the last cell that is not a space everything is blank: one erase
     // to the screen's end covers whatever differs there.
     int lastInk = 0;
     for (int index = Screen::rows * Screen::columns; index >= 1 && lastInk == 0; --index) {
         const int row = (index - 1) / Screen::columns + 1, column = (index - 1) % Screen::columns + 1;
-        if (wanted(screen, row, column).glyph != U' ') lastInk = index;
+        if (screen.at(row, column).glyph != U' ') lastInk = index;
     }
     for (int row = 1; row <= Screen::rows; ++row) {
         for (int column = 1; column <= Screen::columns;) {
-            const Wanted want = wanted(screen, row, column);
+            const Wanted want = screen.at(row, column);
             if (looksSame(terminal.cells[row][column], want.glyph, want.colour)) {
                 ++column;
                 continue;
@@ -219,12 +232,102 @@ void ScreenPainter::sendCells(Display& terminal, const Screen& screen, std::stri
                                         : sendInk(terminal, screen, out, row, column);
         }
     }
-    moveTo(terminal, out, screen.cursorRow(), screen.cursorColumn());
+    moveTo(terminal, out, screen.cursor.row, screen.cursor.column);
 }
 
-std::string ScreenPainter::paint(const Screen& screen) {
-    const std::uint64_t scrolls = screen.scrollCount() - scrollsSeen_;
-    scrollsSeen_ = screen.scrollCount();
+ScreenPainter::Shift ScreenPainter::bestShift(const Display& terminal, const Picture& screen) {
+    constexpr int lines = Screen::lastLineRow;
+    // Each cell as one number that two cells share when they look the same
+    // (blanks whatever their colour; a cell not known matches nothing).
+    const auto key = [](char32_t glyph, int colour) {
+        return isBlank(glyph) ? glyph << 5 : (glyph << 5) | static_cast<std::uint32_t>(colour & 15);
+    };
+    std::uint32_t want[lines + 1][Screen::columns + 1], have[lines + 1][Screen::columns + 1];
+    for (int i = 1; i <= lines; ++i) {
+        for (int c = 1; c <= Screen::columns; ++c) {
+            const Wanted& w = screen.at(i, c);
+            const Shown& h = terminal.cells[i][c];
+            want[i][c] = key(w.glyph, w.colour);
+            have[i][c] = h.colour < 0 ? 0xFFFFFFFFu : key(h.glyph, h.colour);
+        }
+    }
+    // differ[i][j]: about the bytes that the model's row i needs over row j
+    // of the terminal (j = 0: a blank row): a byte for each character to
+    // write, a few for erasing whatever blanks are wrong.
+    const std::uint32_t space = key(U' ', 0);
+    const auto bytesOver = [&](int i, const std::uint32_t* shown) {
+        int count = 0, erase = 0;
+        for (int c = 1; c <= Screen::columns; ++c) {
+            const bool wrong = want[i][c] != (shown ? shown[c] : space);
+            count += wrong && want[i][c] != space;
+            erase |= wrong && want[i][c] == space;
+        }
+        return count + 4 * erase;
+    };
+    int differ[lines + 1][lines + 1];
+    int unshifted = 0;
+    for (int i = 1; i <= lines; ++i) unshifted += differ[i][i] = bytesOver(i, have[i]);
+    if (unshifted <= 8) return {};  // too little to gain
+    for (int i = 1; i <= lines; ++i) {
+        differ[i][0] = bytesOver(i, nullptr);
+        for (int j = 1; j <= lines; ++j) {
+            if (j != i) differ[i][j] = bytesOver(i, have[j]);
+        }
+    }
+    Shift best;
+    int bestGain = 8;  // less is not worth the sequence
+    for (int row = 1; row <= lines; ++row) {
+        for (int count = -(lines - row); count <= lines - row; ++count) {
+            if (count == 0) continue;
+            // Rows from `row` down take the row `count` below (above when
+            // negative); rows that come from outside the area are blank.
+            int gain = 0;
+            for (int i = row; i <= lines; ++i) {
+                const int from = i + count;
+                gain += differ[i][i] - differ[i][from >= row && from <= lines ? from : 0];
+            }
+            if (gain > bestGain) {
+                bestGain = gain;
+                best = {row, count};
+            }
+        }
+    }
+    return best;
+}
+
+void ScreenPainter::shiftLines(Display& terminal, std::string& out, int row, int count) const {
+    // Shifting blanks whole lines of the window in the current background:
+    // in a window wider than the screen that is the terminal's own, and the
+    // screen's cells brought in are painted black afterwards.
+    if (!lineEraseFits_) out += "\x1b[49m";
+    if (row == 1 && count > 0) {
+        appendCsi(out, count, 'S');  // scrolls the line area, the cursor stays
+    } else {
+        const CursorPosition at = terminal.cursor;
+        std::string move = shortestMove(at, {row, 1});
+        if (at.column >= 1) {
+            const std::string sameColumn = shortestMove(at, {row, at.column});
+            if (sameColumn.size() < move.size()) move = sameColumn;
+        }
+        out += move;
+        appendCsi(out, count > 0 ? count : -count, count > 0 ? 'M' : 'L');
+        terminal.cursor = {row, 0};  // terminals differ on the column after this
+    }
+    if (!lineEraseFits_) out += trueColour_ ? "\x1b[48;2;0;0;0m" : "\x1b[40m";
+    const Shown brought = lineEraseFits_ ? Shown{U' ', blankColour} : Shown{};
+    Rows& cells = terminal.cells;
+    const Rows before = cells;
+    for (int i = row; i <= Screen::lastLineRow; ++i) {
+        const int from = i + count;
+        if (from >= row && from <= Screen::lastLineRow) cells[i] = before[from];
+        else cells[i].fill(brought);
+    }
+}
+
+std::string ScreenPainter::paint(const Screen& model) {
+    const Picture screen(model);
+    const std::uint64_t scrolls = model.scrollCount() - scrollsSeen_;  // since the last paint
+    scrollsSeen_ = model.scrollCount();
     std::string out;
     if (!known_) {
         // The terminal beyond the 80 x 25 area is cleared to its own
@@ -258,27 +361,23 @@ std::string ScreenPainter::paint(const Screen& screen) {
             best = terminal;
         }
     };
-    if (scrolls > 0 && scrolls < static_cast<std::uint64_t>(Screen::lastLineRow)) {
-        const int count = static_cast<int>(scrolls);
-        Display scrolled = shown_;
-        for (int row = 1; row <= Screen::lastLineRow; ++row) {
-            if (row + count <= Screen::lastLineRow) scrolled.cells[row] = shown_.cells[row + count];
-            else scrolled.cells[row].fill(Shown{U' ', blankColour});
-        }
-        // A scroll blanks whole lines of the window in the current
-        // background: in a window wider than the screen that is the
-        // terminal's own, and the screen's cells brought in are painted black.
-        std::string bytes = lineEraseFits_ ? "" : "\x1b[49m";
-        appendCsi(bytes, count, 'S');
-        if (!lineEraseFits_) {
-            bytes += trueColour_ ? "\x1b[48;2;0;0;0m" : "\x1b[40m";
-            for (int row = Screen::lastLineRow - count + 1; row <= Screen::lastLineRow; ++row) {
-                scrolled.cells[row].fill(Shown{});
-            }
-        }
-        consider(scrolled, bytes);
+    const auto tryShift = [&](int row, int count) {
+        Display shifted = shown_;
+        std::string bytes;
+        shiftLines(shifted, bytes, row, count);
+        consider(shifted, bytes);
+    };
+    // A few bytes (an echoed key, a moved cursor) are not worth a search.
+    constexpr std::size_t fewBytes = 16;
+    const Shift shift = out.size() > fewBytes ? bestShift(shown_, screen) : Shift{};
+    if (shift.count != 0) tryShift(shift.row, shift.count);
+    // A scroll of the model is a shift of all its lines.
+    if (scrolls > 0 && scrolls < static_cast<std::uint64_t>(Screen::lastLineRow) &&
+        (shift.row != 1 || shift.count != static_cast<int>(scrolls))) {
+        tryShift(1, static_cast<int>(scrolls));
     }
-    if (screenEraseFits_) {
+    // After an erase every character is sent again, at a byte or more each.
+    if (screenEraseFits_ && static_cast<std::size_t>(screen.characters) + 4 < out.size()) {
         Display erased = shown_;
         for (auto& row : erased.cells) row.fill(Shown{U' ', blankColour});
         consider(erased, "\x1b[2J");

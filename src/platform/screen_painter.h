@@ -1,6 +1,7 @@
 // Works out the bytes that bring a terminal from the screen it shows to the
 // screen model as it is now, in as few bytes as it can: only the cells that
-// changed, a scroll of the model as a scroll of the terminal, blanks erased
+// changed, a scroll of the model (or rows of an old screen that come back
+// elsewhere) as a scroll of the terminal's lines, blanks erased
 // (to the line's end, to the screen's end, or a count of cells), runs of one
 // character repeated, the shortest cursor moves, one colour change per run of
 // one colour. Pure: it returns bytes and remembers what the terminal shows;
@@ -9,8 +10,8 @@
 // It relies on what xterm, tmux and xterm.js all do: erasing and scrolling
 // fill cells with the current background (black here), ESC [ n X erases n
 // cells, ESC [ n b repeats the character just written, ESC [ n S scrolls the
-// scroll region, and with autowrap off a glyph in the last column leaves the
-// cursor there.
+// scroll region and ESC [ n M / L delete / insert lines inside it, and with
+// autowrap off a glyph in the last column leaves the cursor there.
 #pragma once
 
 #include <array>
@@ -66,10 +67,23 @@ private:
         bool rewrites = false;  // the bytes write the cells before the target again
     };
 
+    struct Picture;
+    // Lines from `row` to 24 moved up by `count` (down when negative).
+    struct Shift {
+        int row = 1;
+        int count = 0;  // 0: no shift worth its bytes
+    };
+    // The shift of the terminal's lines that leaves the fewest cells to send
+    // for `screen`: a scroll of the model, or a new screen that repeats rows
+    // of the old one elsewhere.
+    static Shift bestShift(const Display& terminal, const Picture& screen);
+    // Appends the bytes of a shift (a scroll of the line area, or lines
+    // deleted or inserted at `row`) and applies it to `terminal`.
+    void shiftLines(Display& terminal, std::string& out, int row, int count) const;
     // Appends to `out` what brings `terminal` to `screen`, cell by cell.
-    void sendCells(Display& terminal, const Screen& screen, std::string& out) const;
-    int sendBlanks(Display& terminal, const Screen& screen, std::string& out, int row, int column) const;
-    int sendInk(Display& terminal, const Screen& screen, std::string& out, int row, int column) const;
+    void sendCells(Display& terminal, const Picture& screen, std::string& out) const;
+    int sendBlanks(Display& terminal, const Picture& screen, std::string& out, int row, int column) const;
+    int sendInk(Display& terminal, const Picture& screen, std::string& out, int row, int column) const;
     // The bytes that take the cursor to the cell: a move, or the unchanged
     // cells before it written again when that is shorter.
     static Reach reach(const Display& terminal, int row, int column);

@@ -50,7 +50,7 @@ std::string strayByte(const std::string& out) {
             if (i + 1 >= out.size() || out[i + 1] != '[') return "ESC not followed by [ at " + at(i);
             std::size_t j = i + 2;
             while (j < out.size() && (std::isdigit(static_cast<unsigned char>(out[j])) || out[j] == ';' || out[j] == '?')) ++j;
-            if (j >= out.size() || std::string_view("mHGdABCDJKXSbrhl").find(out[j]) == std::string_view::npos) {
+            if (j >= out.size() || std::string_view("mHGdABCDJKXSLMbrhl").find(out[j]) == std::string_view::npos) {
                 return "unknown escape sequence at " + at(i);
             }
             i = j + 1;

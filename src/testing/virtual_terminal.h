@@ -1,6 +1,7 @@
 // A small terminal that replays what the screen painter sends, as xterm, tmux
 // and xterm.js do it: absolute and relative cursor moves, CR, LF, backspace,
-// SGR colours, a scroll region and scrolling it up, erasing the display, the
+// SGR colours, a scroll region, scrolling it up, deleting and inserting lines
+// in it, erasing the display, the
 // line or a count of cells (all to the current background), repeating the
 // character just written, autowrap and UTF-8 glyphs. Any other control byte or
 // sequence is recorded as a fault, and so is a repeat that does not follow an
@@ -42,6 +43,9 @@ public:
                 column_ = 1;
                 ++i;
             } else if (byte == '\n') {
+                // A terminal driver may send LF as CR LF: a line feed that
+                // relies on keeping its column would land elsewhere there.
+                if (column_ != 1) fault("a line feed away from column 1");
                 lineFeed();
                 ++i;
             } else if (byte == '\b') {
@@ -124,7 +128,19 @@ private:
         } else if (final == 'J' && numbers[0] == 0) {
             erase(row_, column_, rows_, columns_);
         } else if (final == 'S') {
-            for (int k = 0; k < count; ++k) scrollRegion();
+            for (int k = 0; k < count; ++k) scrollRegion(top_);
+        } else if (final == 'M' || final == 'L') {
+            // Lines deleted or inserted at the cursor's row, inside the region.
+            if (!inRegion) fault("lines deleted or inserted outside the scroll region");
+            for (int k = 0; k < count && inRegion; ++k) {
+                if (final == 'M') {
+                    scrollRegion(row_);
+                } else {
+                    for (int r = bottom_; r > row_; --r) cells_[r] = cells_[r - 1];
+                    erase(row_, 1, row_, columns_);
+                }
+            }
+            column_ = 1;
         } else if (final == 'b') {
             if (repeatable_ == 0) fault("a repeat not right after an ASCII glyph");
             for (int k = 0; k < count && repeatable_ != 0; ++k) put(repeatable_);
@@ -196,13 +212,14 @@ private:
         }
     }
 
-    void scrollRegion() {
-        for (int r = top_; r < bottom_; ++r) cells_[r] = cells_[r + 1];
+    // Rows from `top` to the region's bottom move up one; the last is blank.
+    void scrollRegion(int top) {
+        for (int r = top; r < bottom_; ++r) cells_[r] = cells_[r + 1];
         erase(bottom_, 1, bottom_, columns_);
     }
 
     void lineFeed() {
-        if (row_ == bottom_) scrollRegion();
+        if (row_ == bottom_) scrollRegion(top_);
         else if (row_ < rows_) ++row_;
     }
 
