@@ -46,7 +46,7 @@ public:
     int cursorRow() const { return cursorRow_; }
     int cursorColumn() const { return cursorColumn_; }
     int colour() const { return colour_; }
-    const Cell& cell(int row, int column) const;
+    Cell cell(int row, int column) const;
     // The characters of a row as code page 437 bytes, 80 of them.
     std::string rowText(int row) const;
     // The colours of a row, one character '0'..'9','A'..'F' per cell (hex digit).
@@ -63,10 +63,14 @@ public:
 
 private:
     void scrollUp();
+    void blankSlot(int slot);
     void advanceRow();
     void endTranscriptLine();
 
-    std::array<std::array<Cell, columns + 1>, rows + 1> cells_{};  // [row][column], from 1
+    // The cells, [slot][column] from column 1: characters and colours apart,
+    // so that a run of text is two block writes.
+    std::array<std::array<unsigned char, columns + 1>, rows + 1> characters_{}, colours_{};
+    std::array<unsigned char, rows + 1> slot_{};  // the slot that holds each row
     int cursorRow_ = 1;
     int cursorColumn_ = 1;
     int colour_ = 7;
