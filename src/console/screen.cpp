@@ -1,13 +1,43 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace trudgemere {
 
 namespace {
 const char hexDigits[] = "0123456789ABCDEF";
+
+// Copies or fills `count` bytes. Most runs are a word or two long: fixed-size
+// (overlapping) moves that the compiler inlines beat a call for those.
+void copyBytes(unsigned char* to, const char* from, std::size_t count) {
+    if (count >= 8 && count <= 16) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + count - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + count - 8, &tail, 8);
+    } else if (count < 8) {
+        for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<unsigned char>(from[i]);
+    } else {
+        std::memcpy(to, from, count);
+    }
 }
+
+void fillBytes(unsigned char* to, unsigned char value, std::size_t count) {
+    if (count >= 8 && count <= 16) {
+        const std::uint64_t pattern = 0x0101010101010101ull * value;
+        std::memcpy(to, &pattern, 8);
+        std::memcpy(to + count - 8, &pattern, 8);
+    } else if (count < 8) {
+        for (std::size_t i = 0; i < count; ++i) to[i] = value;
+    } else {
+        std::memset(to, value, count);
+    }
+}
+
+}  // namespace
 
 Screen::Screen() {
     for (int row = 0; row <= rows; ++row) slot_[row] = static_cast<unsigned char>(row);
@@ -41,19 +71,22 @@ void Screen::writeCharacter(unsigned char character) {
     writeText(std::string_view(reinterpret_cast<const char*>(&character), 1));
 }
 
-void Screen::writeText(std::string_view text) {
-    const auto colour = static_cast<unsigned char>(colour_);
+void Screen::writeOnRow(std::string_view text) {
+    const int slot = slot_[cursorRow_];
+    copyBytes(&characters_[slot][cursorColumn_], text.data(), text.size());
+    fillBytes(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_), text.size());
+    transcript_.append(text.data(), text.size());
+    transcriptLineOpen_ = transcriptLineOpen_ || !text.empty();
+}
+
+void Screen::writeAcrossRows(std::string_view text) {
     while (!text.empty()) {
         // As much as the cursor's row holds, at once.
         const std::size_t room = static_cast<std::size_t>(columns - cursorColumn_ + 1);
-        const std::size_t count = std::min(room, text.size());
-        const int slot = slot_[cursorRow_];
-        std::memcpy(&characters_[slot][cursorColumn_], text.data(), count);
-        std::memset(&colours_[slot][cursorColumn_], colour, count);
-        transcript_.append(text.data(), count);
-        transcriptLineOpen_ = true;
-        cursorColumn_ += static_cast<int>(count);
-        text.remove_prefix(count);
+        const std::string_view piece = text.substr(0, room);
+        writeOnRow(piece);
+        cursorColumn_ += static_cast<int>(piece.size());
+        text.remove_prefix(piece.size());
         if (cursorColumn_ > columns) advanceRow();
     }
 }

@@ -33,7 +33,15 @@ public:
     // after column 80 the cursor goes to column 1 of the next row at once.
     void writeCharacter(unsigned char character);
     // Writes each byte of the text as writeCharacter does, unmeasured.
-    void writeText(std::string_view text);
+    void writeText(std::string_view text) {
+        // Nearly every text fits on the cursor's row, short of its end.
+        if (text.size() < static_cast<std::size_t>(columns + 1 - cursorColumn_)) {
+            writeOnRow(text);
+            cursorColumn_ += static_cast<int>(text.size());
+        } else {
+            writeAcrossRows(text);
+        }
+    }
     // Cursor to column 1 of the next row, scrolling rows 2..24 up at row 24.
     void newLine();
     // Writes one item under the item rule: an item that would not end within
@@ -62,6 +70,9 @@ public:
     const std::string& transcript() const { return transcript_; }
 
 private:
+    // Writes text that fits on the cursor's row at the cursor; the cursor stays.
+    void writeOnRow(std::string_view text);
+    void writeAcrossRows(std::string_view text);
     void scrollUp();
     void blankSlot(int slot);
     void advanceRow();

@@ -10,6 +10,7 @@
 #include <deque>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/platform.h"
@@ -32,7 +33,7 @@ public:
     std::size_t linesAnswered() const { return linesAnswered_; }
 
 private:
-    std::string makeAnswer(const std::string& prompt);
+    std::string makeAnswer(std::string_view prompt);
     void queueLine(const std::string& line);
     std::size_t below(std::size_t n) { return generator_() % n; }
 
@@ -40,7 +41,8 @@ private:
     std::size_t maxLines_;
     std::size_t linesAnswered_ = 0;
     std::deque<std::string> firstLines_;
-    std::deque<Key> keys_;
+    std::vector<Key> keys_;       // the line being typed
+    std::size_t nextKey_ = 0;     // the next of them to give
 };
 
 }  // namespace trudgemere::testing

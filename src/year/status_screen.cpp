@@ -1,5 +1,6 @@
 #include "year/status_screen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -34,8 +35,12 @@ void showPerson(Game& game, int number, const Person& person) {
         printText(game, person.name);
         printText(game, "  ");
     }
-    for (int k = 1; k <= careersInPlay(game); ++k) {
-        if (!holdsAward(person, k)) continue;
+    // Few people hold any award: look for the next one held, not at each.
+    const auto firstAward = person.awards.begin() + 1;
+    const auto endAwards = firstAward + careersInPlay(game);
+    for (auto held = std::find(firstAward, endAwards, 1.0f); held != endAwards;
+         held = std::find(held + 1, endAwards, 1.0f)) {
+        const int k = static_cast<int>(held - person.awards.begin());
         const Career& career = game.catalogue.career(static_cast<float>(k));
         setColour(game, career.colour);
         printText(game, career.awardName);
