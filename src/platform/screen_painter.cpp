@@ -382,6 +382,9 @@ std::string ScreenPainter::paint(const Screen& model) {
         for (auto& row : erased.cells) row.fill(Shown{U' ', blankColour});
         consider(erased, "\x1b[2J");
     }
+    // What is typed next comes in the model's colour: set it now, while
+    // bytes are being sent anyway, rather than with the first key's echo.
+    if (!out.empty()) setColour(best, out, model.colour());
     shown_ = best;
     return out;
 }
