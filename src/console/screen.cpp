@@ -12,28 +12,39 @@ const char hexDigits[] = "0123456789ABCDEF";
 // Copies or fills `count` bytes. Most runs are a word or two long: fixed-size
 // (overlapping) moves that the compiler inlines beat a call for those.
 void copyBytes(unsigned char* to, const char* from, std::size_t count) {
-    if (count >= 8 && count <= 16) {
+    if (count > 16) {
+        std::memcpy(to, from, count);
+    } else if (count >= 8) {
         std::uint64_t head, tail;
         std::memcpy(&head, from, 8);
         std::memcpy(&tail, from + count - 8, 8);
         std::memcpy(to, &head, 8);
         std::memcpy(to + count - 8, &tail, 8);
-    } else if (count < 8) {
-        for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<unsigned char>(from[i]);
-    } else {
-        std::memcpy(to, from, count);
+    } else if (count >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + count - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + count - 4, &tail, 4);
+    } else if (count > 0) {
+        to[0] = static_cast<unsigned char>(from[0]);
+        to[count / 2] = static_cast<unsigned char>(from[count / 2]);
+        to[count - 1] = static_cast<unsigned char>(from[count - 1]);
     }
 }
 
 void fillBytes(unsigned char* to, unsigned char value, std::size_t count) {
-    if (count >= 8 && count <= 16) {
-        const std::uint64_t pattern = 0x0101010101010101ull * value;
+    const std::uint64_t pattern = 0x0101010101010101ull * value;
+    if (count > 16) {
+        std::memset(to, value, count);
+    } else if (count >= 8) {
         std::memcpy(to, &pattern, 8);
         std::memcpy(to + count - 8, &pattern, 8);
-    } else if (count < 8) {
-        for (std::size_t i = 0; i < count; ++i) to[i] = value;
-    } else {
-        std::memset(to, value, count);
+    } else if (count >= 4) {
+        std::memcpy(to, &pattern, 4);
+        std::memcpy(to + count - 4, &pattern, 4);
+    } else if (count > 0) {
+        to[0] = to[count / 2] = to[count - 1] = value;
     }
 }
 
