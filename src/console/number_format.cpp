@@ -90,20 +90,20 @@ constexpr double wholeLimit = 1e18;
 }  // namespace
 
 std::string formatNumber(float value) {
-    const std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
-    if (std::isnan(value)) return " NaN ";
-    if (std::isinf(value)) return sign + "Inf ";
-    if (value == 0) return " 0 ";
     // Whole numbers of up to seven digits, nearly every number the game prints,
     // need no rounding: write them directly.
     if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
+        if (value == 0) return " 0 ";
         char text[12];
         char* const end = text + sizeof text;
         end[-1] = ' ';
         char* start = writeDigits(end - 1, static_cast<std::uint64_t>(std::fabs(value)), false);
-        *--start = sign[0];
+        *--start = value < 0 ? '-' : ' ';
         return std::string(start, end);
     }
+    const std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
+    if (std::isnan(value)) return " NaN ";
+    if (std::isinf(value)) return sign + "Inf ";
     const Rounded r = roundToSignificant(std::fabs(static_cast<double>(value)));
     const int length = static_cast<int>(r.digits.size());
     const bool fitsFixed =
