@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <string>
+
 namespace trudgemere {
 
 void clearScreen(Game& game) { game.screen.clear(); }
@@ -19,7 +21,10 @@ void printMoney(Game& game, MoneyField field, float thousands) {
 }
 
 void printSpaces(Game& game, int count) {
-    for (int i = 0; i < count; ++i) game.screen.writeCharacter(' ');
+    static const std::string spaces(Screen::columns, ' ');
+    for (; count > 0; count -= Screen::columns) {
+        game.screen.writeText(std::string_view(spaces).substr(0, static_cast<std::size_t>(count)));
+    }
 }
 
 void endLine(Game& game) { game.screen.newLine(); }
