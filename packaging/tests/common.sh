@@ -24,7 +24,7 @@ expectSame() {
     local what=$1 expected=$2 actual=$3
     if [ "$expected" != "$actual" ]; then
         diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") >&2 || true
-        fail "$what differs from what is expected (< expected, > actual)"
+        fail "$what: not as expected (< expected, > actual)"
     fi
 }
 
