@@ -46,3 +46,15 @@ FUZZ_SECONDS ?= 60
 .PHONY: fuzz
 fuzz:
 	@fuzz/run $(FUZZ_SECONDS)
+
+# Installing as Debian installs games: the program into PREFIX/games, the
+# manual page and the documents under PREFIX/share; DESTDIR stages it all.
+# `make package` builds the Debian package trudgemere_VERSION_ARCH.deb in BUILD.
+PREFIX ?= /usr/local
+.PHONY: install package
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	@scripts/install-build-deps dpkg-dev
+	@cd $(BUILD) && cpack -G DEB
