@@ -188,10 +188,9 @@ TEST_P(TerminalSignals, EndTheGameWithTheTerminalRestoredAndNothingLeft) {
     if (c.signal == 0) press("C-c");
     else ::kill(gamePid_, c.signal);
     expectCleanEnd(c.status);
-    // The last screen stays in the pane.
-    if (c.moment == Moment::prompt) {
-        EXPECT_NE(paneText().find("That's you, that is):Ann"), std::string::npos) << paneText();
-    }
+    // The pane is back on the shell's screen, which shows nothing of the game.
+    EXPECT_EQ(display("#{alternate_on}"), "0");
+    EXPECT_EQ(paneText().find("Trudgemere"), std::string::npos) << paneText();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,7 +252,7 @@ TEST_F(TerminalFaults, AWindowMadeTooSmallDuringTheYearsGetsItsScreenBackWhole) 
     // What the pane shows after painting on from the resize must be what a
     // whole repaint of the same screen shows.
     const std::vector<std::string> painted = pane();
-    tmux("resize-window -t faults -x 80 -y 24");
+    tmux("resize-window -t faults -x 80 -y 23");
     ASSERT_TRUE(waitForText("Trudgemere needs a window")) << paneText();
     tmux("resize-window -t faults -x 80 -y 25");
     EXPECT_TRUE(waitUntil([&] { return pane() == painted; })) << paneText();
@@ -317,7 +316,7 @@ TEST(TerminalTranscript, EveryByteOfTheGameReachesAPipeAsAGlyph) {
         screen.newLine();
         screen.writeText("\x1b[2J\x1b]0;title\x07");
         terminal.paint(screen);
-        terminal.finish(screen);
+        terminal.finish(screen, true);
     }
     ::close(output[1]);
     std::string sent;
@@ -387,7 +386,7 @@ TEST(TerminalSignalFaults, AFileSizeLimitFailsTheSaveAndNeitherKillsTheGameNorLe
         ::setrlimit(RLIMIT_FSIZE, &size);
         const std::string reason = RecordFolder(folder.string()).replace("TR.TXT", std::string(100, 'x'));
         if (::write(report[1], reason.data(), reason.size()) < 0) return 5;
-        terminal.finish(screen);
+        terminal.finish(screen, true);
         return 0;
     });
     ::close(report[1]);
@@ -416,7 +415,7 @@ TEST(TerminalSignalFaults, AnOutputPipeClosedUnderTheGameLeavesTheTerminalAsItWa
         Screen screen;
         screen.writeText("Where the output went, nobody reads.");
         terminal.paint(screen);
-        terminal.finish(screen);
+        terminal.finish(screen, true);
         return 0;
     });
     ::close(output[1]);
