@@ -17,6 +17,8 @@ namespace trudgemere {
 namespace {
 
 using testing::cpuSeconds;
+using testing::fakeTimeEnvironment;
+using testing::fakeTimeLibrary;
 using testing::quote;
 using testing::readFile;
 using testing::run;
@@ -28,23 +30,6 @@ using FirstContact = testing::GamePane;
 
 const char* const firstPrompt = "How many players (1-6):";
 const char* const offerPrompt = "Which person (1 to 5) should take this job (0 for no-one)?";
-
-// libfaketime's library, which fakes the clock of the program it is loaded
-// into (Debian's package libfaketime); "" when it is not installed.
-std::string fakeTimeLibrary() {
-    std::string path = run("dpkg -L libfaketime | grep '/libfaketime.so.1$' | head -n 1");
-    while (!path.empty() && path.back() == '\n') path.pop_back();
-    return fs::exists(path) ? path : "";
-}
-
-// The environment that runs the game on a clock read from `timestampFile`
-// whenever the game looks at it: "@2026-01-01 10:00:00" runs from ten in the
-// morning (far from midnight, whenever the test runs), and " x20" after it
-// makes the clock and every sleep twenty times faster.
-std::string fakeTimeEnvironment(const std::string& library, const fs::path& timestampFile) {
-    return "LD_PRELOAD=" + quote(library) + " FAKETIME_TIMESTAMP_FILE=" + quote(timestampFile.string()) +
-           " FAKETIME_NO_CACHE=1";
-}
 
 TEST_F(FirstContact, AWholeGameIn80x24NeverPaintsRow25AndLeavesTheClosingScreenOnTheShells) {
     const std::string library = fakeTimeLibrary();
