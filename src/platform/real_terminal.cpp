@@ -108,7 +108,7 @@ void RealTerminal::takeSignalEvents() {
         noticeShown_ = false;
     }
     // A stop left the alternate screen for the shell's.
-    if (events.resumed) onAlternateScreen_ = false;
+    if (events.farewellWritten) onAlternateScreen_ = false;
 }
 
 void RealTerminal::paintCells(const Screen& screen) {

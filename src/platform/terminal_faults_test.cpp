@@ -213,12 +213,16 @@ TEST_F(TerminalFaults, SuspendedFromAShellAndBroughtBackWithFg) {
     setUpOnePlayer();
     ASSERT_TRUE(waitForText(offerPrompt)) << paneText();
     const std::vector<std::string> before = pane();
+    EXPECT_EQ(display("#{alternate_on}"), "1");
     press("C-z");
     ASSERT_TRUE(waitUntil([&] { return processState(gamePid_) == 'T'; })) << paneText();
     ASSERT_TRUE(waitForText("READY:")) << paneText();
+    EXPECT_EQ(display("#{alternate_on}"), "0") << "stopped on the alternate screen";
     type("fg\r");
-    // The whole screen comes back as it was, and the game takes keys again.
+    // The whole screen comes back as it was, on the alternate screen, and the
+    // game takes keys again.
     ASSERT_TRUE(waitUntil([&] { return pane() == before; })) << paneText();
+    EXPECT_EQ(display("#{alternate_on}"), "1");
     type("0\r");
     ASSERT_TRUE(waitForText("That is the end of the year.")) << paneText();
     press("C-c");

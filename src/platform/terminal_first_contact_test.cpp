@@ -71,6 +71,21 @@ TEST_F(FirstContact, AWholeGameIn80x24NeverPaintsRow25AndLeavesTheClosingScreenO
     EXPECT_EQ(window.faults(), std::vector<std::string>{});
 }
 
+// The foreground in force where `text` starts in tmux's capture with colours:
+// the last foreground sequence before it (tmux sends one only when it changes).
+std::string foregroundAt(const std::string& capture, const std::string& text) {
+    const std::size_t at = capture.find(text);
+    std::string last = "(text not found)";
+    if (at == std::string::npos) return last;
+    for (std::size_t sgr = capture.find("\x1b[", 0); sgr < at; sgr = capture.find("\x1b[", sgr + 1)) {
+        const std::string codes = capture.substr(sgr + 2, capture.find('m', sgr) - sgr - 2);
+        if (codes.rfind("38;", 0) == 0 || (codes.size() == 2 && (codes[0] == '3' || codes[0] == '9') && codes[1] != '8' && codes[1] != '9')) {
+            last = "\x1b[" + codes + "m";
+        }
+    }
+    return last;
+}
+
 TEST_F(FirstContact, ColoursAsTheTerminalAnnouncesThem) {
     // Brown (colour 6, the introduction) and light green (10, the name prompt).
     const struct {
@@ -92,11 +107,10 @@ TEST_F(FirstContact, ColoursAsTheTerminalAnnouncesThem) {
             return text;
         };
         ASSERT_TRUE(waitForText(firstPrompt)) << paneText();
-        // tmux's capture sends each colour where it changes.
-        EXPECT_NE(screen().find(std::string(c.brown) + "1) Each player"), std::string::npos) << screen();
+        EXPECT_EQ(foregroundAt(screen(), "1) Each player"), c.brown) << screen();
         type("1\r");
         ASSERT_TRUE(waitForText("Human Player's Name")) << paneText();
-        EXPECT_NE(screen().find(std::string(c.lightGreen) + "Human Player's Name"), std::string::npos) << screen();
+        EXPECT_EQ(foregroundAt(screen(), "Human Player's Name"), c.lightGreen) << screen();
     }
 }
 
