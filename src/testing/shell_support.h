@@ -58,8 +58,10 @@ inline std::string fakeTimeLibrary() {
 
 // The environment words that put a program on the clock of `timestampFile`.
 inline std::string fakeTimeEnvironment(const std::string& library, const std::filesystem::path& timestampFile) {
+    // A program built with AddressSanitizer wants its runtime loaded first; the
+    // clock library ahead of it is harmless, so the check is turned off.
     return "LD_PRELOAD=" + quote(library) + " FAKETIME_TIMESTAMP_FILE=" + quote(timestampFile.string()) +
-           " FAKETIME_NO_CACHE=1";
+           " FAKETIME_NO_CACHE=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:verify_asan_link_order=0\"";
 }
 
 }  // namespace trudgemere::testing
