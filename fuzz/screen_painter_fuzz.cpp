@@ -1,4 +1,4 @@
-// The painter's bytes played into a small terminal of 80 x 25 after any run
+// The painter's bytes played into a small terminal of 80 x 25 or 80 x 24 after any run
 // of screen operations (writing, colours, cursor moves, scrolling, clearing,
 // a forgotten or too-small terminal): after every paint the terminal must
 // show exactly the screen model, glyph for glyph, each non-blank cell in its
@@ -21,28 +21,30 @@ using namespace trudgemere;
 namespace {
 
 // A fault or a difference from the model stops the fuzzer with the input saved.
-void checkShows(const testing::VirtualTerminal& terminal, const Screen& screen, bool trueColour) {
-    if (!terminal.faults().empty() || !testing::differenceFrom(terminal, screen, trueColour).empty()) {
+void checkShows(const testing::VirtualTerminal& terminal, const Screen& screen, ColourMode mode, int rows) {
+    if (!terminal.faults().empty() || !testing::differenceFrom(terminal, screen, mode, rows).empty()) {
         std::abort();
     }
 }
 
 }  // namespace
 
-// The first byte picks 16 colours or 24-bit; then each byte is an operation,
+// The first byte picks 16 colours, 256 or 24-bit, and a window of 25 rows or
+// of 24; then each byte is an operation,
 // some taking the next byte as their argument.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     // Some hundreds of operations reach every state; longer inputs only slow the search.
     size = std::min<std::size_t>(size, 512);
-    const bool trueColour = data[0] & 1;
-    ScreenPainter painter(trueColour);
+    const ColourMode mode = static_cast<ColourMode>(data[0] % 3);
+    const int rows = data[0] & 4 ? Screen::rows - 1 : Screen::rows;
+    ScreenPainter painter(mode, rows);
     Screen screen;
-    testing::VirtualTerminal terminal;
+    testing::VirtualTerminal terminal(rows);
     bool painted = false;
     const auto paint = [&] {
         terminal.feed(painter.paint(screen));
-        checkShows(terminal, screen, trueColour);
+        checkShows(terminal, screen, mode, rows);
         painted = true;
     };
     for (std::size_t i = 1; i < size; ++i) {

@@ -116,7 +116,21 @@ std::optional<std::vector<std::string>> RecordFolder::readLines(const std::strin
 }
 
 std::string RecordFolder::replace(const std::string& name, const std::string& bytes) {
-    return replaceFile(pathOf(name), bytes);
+    std::string reason = replaceFile(pathOf(name), bytes);
+    if (reason.empty() && std::find(saved_.begin(), saved_.end(), name) == saved_.end()) {
+        saved_.push_back(name);
+    }
+    return reason;
+}
+
+std::string inputEndedNotice(const std::vector<std::string>& saved) {
+    std::string notice = "the input ended before the game did; ";
+    if (saved.empty()) return notice + "nothing was saved.";
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (i > 0) notice += i + 1 == saved.size() ? " and " : ", ";
+        notice += saved[i];
+    }
+    return notice + (saved.size() == 1 ? " was saved." : " were saved.");
 }
 
 }  // namespace trudgemere

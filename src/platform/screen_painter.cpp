@@ -9,20 +9,6 @@ namespace trudgemere {
 
 namespace {
 
-// ANSI foreground codes of the PC colours 0..7 (black, blue, green, cyan, red,
-// magenta, brown, light grey); their bright forms 8..15 are 60 higher.
-constexpr int ansiForeground[8] = {30, 34, 32, 36, 31, 35, 33, 37};
-
-// The PC text palette in 24-bit colour.
-constexpr unsigned pcPalette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
-// Resets the attributes to plain text on an explicit black background.
-constexpr std::string_view plainOnBlack = "\x1b[0;40m";
-constexpr std::string_view plainOnExactBlack = "\x1b[0;40;48;2;0;0;0m";
-
 // Autowrap off, no scroll region.
 constexpr std::string_view paintingModes = "\x1b[?7l\x1b[r";
 
@@ -52,9 +38,14 @@ void ScreenPainter::scrollRows(Rows& rows, int count) {
     }
 }
 
-int ScreenPainter::cellsToSend(const Rows& shown, const Screen& screen) {
+void ScreenPainter::setRowsPainted(int rows) {
+    rowsPainted_ = rows;
+    forget();
+}
+
+int ScreenPainter::cellsToSend(const Rows& shown, const Screen& screen) const {
     int count = 0;
-    for (int row = 1; row <= Screen::rows; ++row) {
+    for (int row = 1; row <= rowsPainted_; ++row) {
         for (int column = 1; column <= Screen::columns; ++column) {
             const Cell& cell = screen.cell(row, column);
             const Shown& was = shown[row][column];
@@ -67,7 +58,7 @@ int ScreenPainter::cellsToSend(const Rows& shown, const Screen& screen) {
 void ScreenPainter::moveTo(std::string& out, int row, int column) {
     if (row == row_ && column == column_) return;
     if (row == row_ + 1 && column == 1 && row_ >= 1) {
-        out += "\r\n";  // the terminal is at least 25 rows and row_ is above 25: no scroll
+        out += "\r\n";  // row is a painted row, within the window: no scroll
     } else if (row == row_) {
         out += "\x1b[" + std::to_string(column) + "G";
     } else if (column == 1) {
@@ -82,13 +73,7 @@ void ScreenPainter::moveTo(std::string& out, int row, int column) {
 void ScreenPainter::setColour(std::string& out, int colour) {
     if (colour == colour_) return;
     colour_ = colour;
-    if (trueColour_) {
-        const unsigned rgb = pcPalette[colour & 15];
-        out += "\x1b[38;2;" + std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 0xFF) +
-               ";" + std::to_string(rgb & 0xFF) + "m";
-    } else {
-        out += "\x1b[" + std::to_string(ansiForeground[colour & 7] + (colour >= 8 ? 60 : 0)) + "m";
-    }
+    out += foregroundSgr(mode_, colour);
 }
 
 void ScreenPainter::sendCell(std::string& out, int row, int column, const Shown& cell) {
@@ -106,7 +91,7 @@ std::string ScreenPainter::paint(const Screen& screen) {
         // The terminal beyond the 80 x 25 area is cleared to its own background.
         out += paintingModes;
         out += "\x1b[?25h\x1b[0m\x1b[2J";
-        out += trueColour_ ? plainOnExactBlack : plainOnBlack;
+        out += plainOnBlackSgr(mode_);
         colour_ = -1;
         row_ = column_ = 0;
         known_ = true;
@@ -127,7 +112,7 @@ std::string ScreenPainter::paint(const Screen& screen) {
     }
     scrollsSeen_ = screen.scrollCount();
 
-    for (int row = 1; row <= Screen::rows; ++row) {
+    for (int row = 1; row <= rowsPainted_; ++row) {
         for (int column = 1; column <= Screen::columns; ++column) {
             const Cell& cell = screen.cell(row, column);
             const Shown want{cp437Glyph(cell.character), cell.colour};
@@ -150,7 +135,7 @@ std::string ScreenPainter::paint(const Screen& screen) {
             sendCell(out, row, column, want);
         }
     }
-    moveTo(out, screen.cursorRow(), screen.cursorColumn());
+    moveTo(out, std::min(screen.cursorRow(), rowsPainted_), screen.cursorColumn());
     return out;
 }
 
@@ -160,7 +145,7 @@ std::string ScreenPainter::tooSmallNotice(int columns, int rows) {
     out += "\x1b[0m\x1b[2J\x1b[H";
     const std::string lines[] = {
         "Trudgemere needs a window",
-        "of at least 80 x 25;",
+        "of at least 80 x 24;",
         "this one is " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
         "Please make it larger.",
     };
@@ -168,14 +153,6 @@ std::string ScreenPainter::tooSmallNotice(int columns, int rows) {
         if (i > 0) out += "\r\n";
         out += lines[i].substr(0, static_cast<std::size_t>(std::max(columns, 1)));
     }
-    return out;
-}
-
-std::string ScreenPainter::farewell(int rows) {
-    std::string out = "\x1b[r\x1b[0m\x1b[?7h\x1b[?25h";
-    if (rows > Screen::rows) out += "\x1b[26H";
-    else if (rows == Screen::rows) out += "\x1b[25H";
-    else out += "\r\n";
     return out;
 }
 

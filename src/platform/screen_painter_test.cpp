@@ -15,18 +15,29 @@ namespace {
 using testing::VirtualTerminal;
 
 // The terminal shows exactly the model and was sent nothing it does not know.
-void expectShows(const VirtualTerminal& terminal, const Screen& screen, bool trueColour = false) {
-    EXPECT_EQ(testing::differenceFrom(terminal, screen, trueColour), "");
+void expectShows(const VirtualTerminal& terminal, const Screen& screen, ColourMode mode = ColourMode::ansi16,
+                 int rows = Screen::rows) {
+    EXPECT_EQ(testing::differenceFrom(terminal, screen, mode, rows), "");
     EXPECT_EQ(terminal.faults(), std::vector<std::string>{});
 }
 
 
 TEST(ScreenPainter, RandomScreensArePaintedExactly) {
-    for (const bool trueColour : {false, true}) {
-        std::mt19937 random(trueColour ? 5 : 3);
+    // Each colour mode, in a window of 25 rows and in one of 24, where row 25
+    // is never painted: the terminal would scroll or overwrite its last row.
+    const struct {
+        ColourMode mode;
+        int rows;
+        unsigned seed;
+    } cases[] = {{ColourMode::ansi16, 25, 3},     {ColourMode::trueColour, 25, 5},
+                 {ColourMode::palette256, 25, 7}, {ColourMode::ansi16, 24, 11},
+                 {ColourMode::palette256, 24, 13}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows, colour mode " + std::to_string(static_cast<int>(c.mode)));
+        std::mt19937 random(c.seed);
         Screen screen;
-        ScreenPainter painter(trueColour);
-        VirtualTerminal terminal;
+        ScreenPainter painter(c.mode, c.rows);
+        VirtualTerminal terminal(c.rows);
         for (int step = 0; step < 3000; ++step) {
             switch (random() % 10) {
                 case 0: screen.setColour(static_cast<int>(random() % 16)); break;
@@ -44,7 +55,7 @@ TEST(ScreenPainter, RandomScreensArePaintedExactly) {
             }
             if (random() % 3 == 0) {
                 terminal.feed(painter.paint(screen));
-                expectShows(terminal, screen, trueColour);
+                expectShows(terminal, screen, c.mode, c.rows);
                 if (::testing::Test::HasFailure()) return;
             }
             if (random() % 500 == 0) painter.forget();  // as after a resume
@@ -131,15 +142,7 @@ TEST(ScreenPainter, ATooSmallWindowGetsANoticeThenAFullPaint) {
     large.feed(painter.paint(screen));
     expectShows(large, screen);
 
-    // The farewell puts the cursor under the screen, or on its last row when
-    // the window has no row below it, with autowrap back on.
-    VirtualTerminal tall(30, 80);
-    tall.feed(painter.paint(screen) + ScreenPainter::farewell(30));
-    EXPECT_EQ(tall.row(), 26);
-    EXPECT_TRUE(tall.autowrap());
-    large.feed(ScreenPainter::farewell(25));
-    EXPECT_EQ(large.row(), 25);
-    EXPECT_EQ(large.cell(1, 1).glyph, U'H');  // nothing scrolled away
+
 }
 
 }  // namespace
