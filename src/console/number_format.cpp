@@ -19,8 +19,9 @@ struct Rounded {
 };
 
 // Digits printed after the first: enough for every digit of the exact binary
-// value (a float has at most 112 significant digits, a double at most 767), so
-// the decision at the eighth digit is exact. glibc prints the exact value.
+// value, so the decision at the eighth digit is exact (glibc prints the exact
+// value). A float has at most 112 significant digits, and so has a double from
+// 2^-140 up to 10^150 at most 151; a double has at most 767.
 constexpr int floatDigits = 150;
 constexpr int doubleDigits = 770;
 
@@ -107,7 +108,9 @@ std::string formatNumber(double value) {
     if (heldByFloat) return formatNumber(static_cast<float>(value));
     // Neither zero nor a whole number below ten million: those are floats.
     const std::string sign = value < 0 ? "-" : " ";
-    return sign + shownForm(roundToSignificant(std::fabs(value), doubleDigits)) + " ";
+    const double magnitude = std::fabs(value);
+    const bool usual = magnitude >= 0x1p-140 && magnitude < 1e150;
+    return sign + shownForm(roundToSignificant(magnitude, usual ? floatDigits : doubleDigits)) + " ";
 }
 
 std::string formatMoney(MoneyField field, double thousands) {
