@@ -36,17 +36,29 @@ std::uint64_t mix(std::uint64_t x) {
 
 std::uint64_t gameKey(std::uint64_t runSeed, std::uint64_t game) { return mix(mix(runSeed) ^ game); }
 
-// Career numbers by the names the offer shows.
-float careerNamed(const std::string& name) {
-    static const std::unordered_map<std::string, float> numbers = [] {
+// The careers that go by each name. Four names belong to two careers each: a
+// war career and one of peace.
+const std::unordered_multimap<std::string, float>& careersByName() {
+    static const std::unordered_multimap<std::string, float> numbers = [] {
         CareerCatalogue catalogue;
         loadCatalogueText(catalogue, storedCatalogueText());
-        std::unordered_map<std::string, float> byName;
+        std::unordered_multimap<std::string, float> byName;
         for (int c = 1; c < careerSlots; ++c) byName.emplace(catalogue.career(c).name, c);
         return byName;
     }();
-    const auto found = numbers.find(name);
-    return found == numbers.end() ? 0 : found->second;
+    return numbers;
+}
+
+// The career of that name on offer: in a war (which the game announces) only
+// war careers are offered, in peace none.
+float careerNamed(const std::string& name, const Game& game) {
+    const auto [first, last] = careersByName().equal_range(name);
+    float found = 0;
+    for (auto it = first; it != last; ++it) {
+        const bool warCareer = game.catalogue.career(it->second).rarity == "W";
+        if (found == 0 || warCareer == (game.state.warActive == 1)) found = it->second;
+    }
+    return found;
 }
 
 bool rowHasAt(const Screen& screen, int row, std::string_view text) {
@@ -60,13 +72,13 @@ bool rowHasAt(const Screen& screen, int row, std::string_view text) {
 }
 
 // The career named in the offer above the prompt, as the player reads it.
-float offeredCareer(const Screen& screen) {
+float offeredCareer(const Screen& screen, const Game& game) {
     for (int row = screen.cursorRow() - 1; row >= 1 && row >= screen.cursorRow() - 5; --row) {
         if (!rowHasAt(screen, row, offerHeading)) continue;
         std::string text = screen.rowText(row).substr(offerHeading.size());
         while (!text.empty() && text.back() == ' ') text.pop_back();
         if (!text.empty() && text.back() == '?') text.pop_back();
-        return careerNamed(text);
+        return careerNamed(text, game);
     }
     return 0;
 }
@@ -113,7 +125,7 @@ private:
         const int seat = static_cast<int>(offers_++ % seats_.size());
         const Player& player = game_->state.players[static_cast<std::size_t>(seat) + 1];
         OfferView view{game_->catalogue};
-        view.offeredCareer = offeredCareer(screen);
+        view.offeredCareer = offeredCareer(screen, *game_);
         view.yearsLeft = game_->state.yearsLeft;
         for (int n = 1; n <= peoplePerPlayer; ++n) {
             const Person& person = player.people[n];

@@ -22,7 +22,8 @@ struct PersonView {
 };
 
 // The offer and the player's own people, as the screen shows them when the
-// game asks "Which person (1 to 5) should take this job".
+// game asks "Which person (1 to 5) should take this job". The catalogue is
+// the game's: a view is good for the one answer it is made for.
 struct OfferView {
     const CareerCatalogue& catalogue;  // the careers, as the JOBLIST listing prints them
     float offeredCareer = 0;           // 1..50
