@@ -99,7 +99,12 @@ public:
     void paint(Screen&) override {}
 
     Key readKey(Screen& screen) override {
-        if (next_ == keys_.size()) queueLine(nextLine(screen));
+        if (next_ == keys_.size()) {
+            // Nobody reads the transcript of a lab game: dropping it at every
+            // prompt keeps it from growing over the whole game.
+            screen.takeTranscript();
+            queueLine(nextLine(screen));
+        }
         return keys_[next_++];
     }
 

@@ -9,7 +9,9 @@ namespace trudgemere::lab {
 namespace {
 
 // Careers used below: 1 Church (top salary 72, path value 2136), 2 Army (112,
-// 2944), 3 Police (90, 2597), 13 the career nobody leaves.
+// 2944), 3 Police (90, 2597), 8 Factory (110, 3110), 10 Computer Scientists
+// (43, 1368), 14 Acting Profession (130, 3626), 34 Shop (40, 1288), 13 the
+// career nobody leaves.
 struct StrategyCase : ::testing::Test {
     StrategyCase() { loadCatalogueText(catalogue, storedCatalogueText()); }
 
@@ -38,11 +40,13 @@ TEST_F(StrategyCase, TopSalaryReplacesTheLowestTopSalaryWithAHigherOne) {
     EXPECT_EQ(answer("top-salary", 2, {13, 13, 13, 13, 13}), 0);
 }
 
-TEST_F(StrategyCase, PathSwapsOnlyWhenTheOfferBeatsTheLowestValueByAQuarter) {
-    EXPECT_EQ(answer("path", 2, {3, 3, 1, 3, 3}), 3);  // 2944 > 1.25 × 2136
-    EXPECT_EQ(answer("path", 3, {2, 1, 2, 2, 2}), 0);  // 2597 < 1.25 × 2136
-    EXPECT_EQ(answer("path", 1, {2, 3, 2, 0, 2}), 4);  // anything beats no job
-    EXPECT_EQ(answer("path", 2, {2, 2, 2, 2, 2}), 0);  // never the career they hold
+TEST_F(StrategyCase, PathSwapsOnlyForMoreThanTwiceTheLowestValue) {
+    EXPECT_EQ(answer("path", 8, {3, 3, 10, 3, 34}), 5);   // 3110 > 2 × 1288, Shop is the lowest
+    EXPECT_EQ(answer("path", 8, {3, 3, 10, 3, 3}), 3);    // 3110 > 2 × 1368
+    EXPECT_EQ(answer("path", 14, {2, 1, 2, 2, 2}), 0);    // 3626 < 2 × 2136
+    EXPECT_EQ(answer("path", 10, {2, 3, 2, 0, 2}), 4);    // anything beats no job
+    EXPECT_EQ(answer("path", 14, {13, 1, 1, 1, 1}), 0);   // 13 (1577) is lowest, but nobody leaves it
+    EXPECT_EQ(answer("path", 34, {34, 34, 34, 34, 34}), 0);  // never the career they hold
 }
 
 TEST_F(StrategyCase, RandomAnswersEveryNumberFromNoneToFive) {

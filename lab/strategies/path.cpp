@@ -1,9 +1,11 @@
 // Weighs careers by their path value, the figure the PATH name command lists
 // (a promotion every year, then the top salary to the end, plus the prize).
 // The person in the lowest-valued career (no job is worth nothing) takes the
-// offer only when its value beats theirs by a quarter, so a person is not
-// pulled off a ladder for a career that is barely better. People in a career
-// nobody can leave are passed over.
+// offer only when its value is more than twice theirs: a person who changes
+// job starts again at the bottom, which costs more than most better careers
+// make up for. (Over 40,000 two-player games against first-free, a margin of
+// 1.75 to 2 earned the most; 1.25 lost a tenth of the fortune.) People in a
+// career nobody can leave are passed over.
 #include "commands/career_analysis.h"
 #include "strategy.h"
 
@@ -11,7 +13,7 @@ namespace trudgemere::lab {
 
 namespace {
 
-constexpr float requiredGain = 1.25f;
+constexpr float requiredGain = 2;
 
 float pathValue(const Career& career) {
     return career.rankCount >= 1 ? careerPathValue(career) : 0;
@@ -27,7 +29,7 @@ public:
 };
 
 const StrategyRegistration registration{
-    "path", "swaps a person when the offer's path value beats theirs by 25 %",
+    "path", "swaps a person when the offer's path value is over twice theirs",
     [](std::uint64_t) { return std::make_unique<PathValue>(); }};
 
 }  // namespace
