@@ -1,6 +1,7 @@
 #include "lab_options.h"
 
 #include <charconv>
+#include <filesystem>
 #include <map>
 
 #include "report_table.h"
@@ -16,6 +17,15 @@ bool readWhole(const std::string& text, std::uint64_t least, std::uint64_t most,
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && value >= least &&
            value <= most;
+}
+
+// Both paths lead to one file (or would, once written).
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    const auto first = std::filesystem::weakly_canonical(a, error);
+    if (error) return a == b;
+    const auto second = std::filesystem::weakly_canonical(b, error);
+    return error ? a == b : first == second;
 }
 
 std::string knownStrategies() {
@@ -120,6 +130,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned d
     }
     options.svgPath = values["--svg"];
     options.csvPath = values["--csv"];
+    if (!options.svgPath.empty() && sameFile(options.svgPath, options.csvPath)) {
+        parsed.error = "--svg and --csv both name '" + options.csvPath + "'";
+    }
     return parsed;
 }
 

@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "'18446744073709551616'"},
         BadCase{"ValueMissing", withBase({"--threads"}), "--threads needs a value"},
         BadCase{"EmptyChartName", withBase({"--svg="}), "--svg needs a file name"},
+        BadCase{"ChartAndRowsInOneFile", withBase({"--svg", "out/x", "--csv", "out/../out/x"}),
+                "--svg and --csv both name 'out/../out/x'"},
         BadCase{"SeedMissing", {"--players", "2", "--games", "1", "--strategies", "never"},
                 "--seed is missing"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });

@@ -89,13 +89,17 @@ int main(int argc, char** argv) {
     std::fputs(tableText(summaries).c_str(), stdout);
     std::fputs("\n", stdout);
     std::fputs(footerText(plan.games, seconds).c_str(), stdout);
-    std::fflush(stdout);
+    const bool tableWritten = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
 
     if (csv) writeCsv(plan, results, *csv);
     if (svg) svg->write(svgChart(summaries, chartTitle(plan)));
     int status = 0;
     for (auto* file : {csv.get(), svg.get()}) {
         if (file != nullptr && !file->commit()) status = complain(file->error());
+    }
+    if (!tableWritten) {
+        std::fprintf(stderr, "trudgemere-lab: the table could not be written to standard output\n");
+        return 1;
     }
     return status;
 }
