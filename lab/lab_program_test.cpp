@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "testing/shell_support.h"
+#include "testing/tmux_pane.h"
 
 namespace trudgemere::lab {
 namespace {
@@ -140,6 +141,28 @@ TEST_F(LabProgram, AFileThatFailsHalfWayIsRemoved) {
     EXPECT_EQ(outcome.err, "trudgemere-lab: cannot write 'rows.csv': File too large\n");
     EXPECT_NE(outcome.out.find("total games     1,000"), std::string::npos);
     EXPECT_EQ(filesLeft(), std::vector<std::string>{"chart.svg"});
+}
+
+// A long run in a real terminal: the progress line comes once the run has
+// taken a second, and Ctrl-C leaves no temporary file behind.
+TEST_F(LabProgram, OnATerminalAProgressLineShowsAndABreakLeavesNoFile) {
+    trudgemere::testing::TmuxPane pane;
+    pane.socketPath = (folder_ / "tmux.sock").string();
+    pane.session = "lab";
+    const std::string command = "trap '' INT; " + quote(TRUDGEMERE_LAB_BINARY) +
+                                " --players 4 --games 2000000 --seed 1 --strategies path --threads 2"
+                                " --csv rows.csv; echo ended $?; sleep 60";
+    pane.tmux("new-session -d -s lab -x 100 -y 10 -c " + quote(folder_.string()) + " " +
+              quote("sh -c " + quote(command)));
+    ASSERT_TRUE(pane.waitForText(" games/s  ", std::chrono::seconds(30))) << pane.paneText();
+    const std::string line = pane.row(1);
+    EXPECT_EQ(line.rfind("[", 0), 0u) << line;
+    EXPECT_NE(line.find("/2,000,000 games  "), std::string::npos) << line;
+    EXPECT_NE(line.find(" left"), std::string::npos) << line;
+    pane.press("C-c");
+    EXPECT_TRUE(pane.waitForText("ended 130")) << pane.paneText();
+    pane.tmux("kill-server");
+    EXPECT_EQ(filesLeft(), std::vector<std::string>{"tmux.sock"});
 }
 
 TEST_F(LabProgram, HelpListsTheStrategies) {
