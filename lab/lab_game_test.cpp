@@ -36,8 +36,20 @@ struct Replay : testing::HeadlessGame {
     }
 };
 
+// The retirement notices of player p's people ("P<p>n1" to "P<p>n5").
+int retirementsShown(const std::string& transcript, int p) {
+    const std::string prefix = "Info -> P" + std::to_string(p) + "n";
+    int count = 0;
+    for (std::size_t at = transcript.find(prefix); at != std::string::npos;
+         at = transcript.find(prefix, at + 1)) {
+        if (transcript.compare(at + prefix.size() + 1, 22, " has retired from the ") == 0) ++count;
+    }
+    return count;
+}
+
 TEST(LabGame, AStrategysGamesAgreeWithTheGameItself) {
     const auto seats = strategiesNamed({"path", "random", "top-salary", "first-free"});
+    int retirements = 0;
     for (std::uint64_t game : {1u, 2u, 3u, 77u}) {
         SCOPED_TRACE("game " + std::to_string(game));
         std::vector<SeatResult> lab(seats.size());
@@ -50,8 +62,16 @@ TEST(LabGame, AStrategysGamesAgreeWithTheGameItself) {
         for (int p = 1; p <= static_cast<int>(seats.size()); ++p) {
             EXPECT_GT(lab[p - 1].fortune, 0) << "seat " << p;
             EXPECT_EQ(replay.game.player(p).fortune, lab[p - 1].fortune) << "seat " << p;
+            int awards = 0;
+            for (int n = 1; n <= peoplePerPlayer; ++n) {
+                for (int c = 1; c < careerSlots; ++c) awards += holdsAward(replay.game.person(p, n), c) ? 1 : 0;
+            }
+            EXPECT_EQ(lab[p - 1].awards, awards) << "seat " << p;
+            EXPECT_EQ(lab[p - 1].retirements, retirementsShown(replay.transcript(), p)) << "seat " << p;
+            retirements += lab[p - 1].retirements;
         }
     }
+    EXPECT_GT(retirements, 0);
 }
 
 // Records the offers it is shown (their catalogue only lives as long as the
