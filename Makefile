@@ -58,3 +58,13 @@ install: build
 package: build
 	@scripts/install-build-deps dpkg-dev
 	@cd $(BUILD) && cpack -G DEB
+
+# The balance lab: `make lab` builds build/trudgemere-lab; `make lab-readme`
+# plays the README's million-game run again and remakes its table and chart
+# (balance-lab.svg and balance-lab.png beside the README).
+.PHONY: lab lab-readme
+lab: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target trudgemere-lab
+
+lab-readme: lab
+	@scripts/lab-readme $(BUILD)/trudgemere-lab
