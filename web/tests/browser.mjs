@@ -110,6 +110,7 @@ export function nativeScreens(answers, seed, year, folder) {
   const output = execFileSync(screensTool, [String(seed), String(year), folder], {
     input: Buffer.from(answers.map(answerBytes).join(''), 'utf8'),
     maxBuffer: 64 << 20,
+    stdio: ['pipe', 'pipe', 'pipe'],
   });
   return output.toString('utf8').trim().split('\n').map((line) => JSON.parse(line));
 }
