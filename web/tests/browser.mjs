@@ -98,6 +98,12 @@ export async function typeAnswer(page, answer) {
   await page.keyboard.press('Enter');
 }
 
+// The answers of a one-player game: the count, the names, `offer` to all 31
+// offers (by default 0: nobody takes a job), then Enter at the screens of the end.
+export function onePlayerAnswers(player, people, offer = '0') {
+  return [['1'], [player], ...people.map((name) => [name]), ...Array(31).fill([offer]), ...Array(7).fill([])];
+}
+
 // The bytes a terminal sends for an answer, for the native screens tool.
 export function answerBytes(answer) {
   const special = { Backspace: '\x7f', Escape: '\x1b', ArrowLeft: '\x1b[D' };
@@ -113,6 +119,18 @@ export function nativeScreens(answers, seed, year, folder) {
     stdio: ['pipe', 'pipe', 'pipe'],
   });
   return output.toString('utf8').trim().split('\n').map((line) => JSON.parse(line));
+}
+
+// Plays the answers on the page, prompt by prompt: before each answer the page
+// must show the native screen of that prompt. When the answers run out before
+// the game does, it stops at the next prompt. Returns the native screens.
+export async function playAndCompare(page, answers, seed, year, folder) {
+  const screens = nativeScreens(answers, seed, year, folder);
+  for (let i = 0; i < screens.length; ++i) {
+    await waitForScreen(page, screens[i].rows, `prompt ${i + 1} of ${screens.length}`);
+    if (i < answers.length) await typeAnswer(page, answers[i]);
+  }
+  return screens;
 }
 
 // A record file the page stored, as a Buffer of its bytes (null when none).

@@ -8,7 +8,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  nativeScreens, openBrowser, screenRows, storedRecord, temporaryFolder, typeAnswer, waitForScreen,
+  openBrowser, playAndCompare, onePlayerAnswers, storedRecord, temporaryFolder,
 } from './browser.mjs';
 
 const recordNames = ['TR.TXT', 'TR2.TXT', 'TR3.TXT'];
@@ -26,26 +26,6 @@ function firstGameAnswers() {
   for (let i = 0; i < 31 * 2; ++i) answers.push([String((i * 7) % 6)]);
   for (let i = 0; i < 10; ++i) answers.push([]);
   return answers;
-}
-
-// One player who takes no job.
-function secondGameAnswers() {
-  const answers = [['1'], ['Kit'], ['Lu'], ['Max'], ['Ned'], ['Oz'], ['Pip']];
-  for (let i = 0; i < 31; ++i) answers.push(['0']);
-  for (let i = 0; i < 10; ++i) answers.push([]);
-  return answers;
-}
-
-// Plays the answers on the page, prompt by prompt: before each answer the page
-// must show the native screen of that prompt. When the answers run out before
-// the game does, it stops at the next prompt. Returns the native screens.
-async function playAndCompare(page, answers, seed, year, folder) {
-  const screens = nativeScreens(answers, seed, year, folder);
-  for (let i = 0; i < screens.length; ++i) {
-    await waitForScreen(page, screens[i].rows, `prompt ${i + 1} of ${screens.length}`);
-    if (i < answers.length) await typeAnswer(page, answers[i]);
-  }
-  return screens;
 }
 
 // The colour of every cell of a row of the page, as PC colour numbers (-1 for
@@ -102,7 +82,7 @@ test('two whole games show the native screens and keep the native record files',
   // halls of fame show the first game's players.
   await page.click('#new-game');
   await page.waitForLoadState('load');
-  const second = await playAndCompare(page, secondGameAnswers(), seed, year, records.folder);
+  const second = await playAndCompare(page, onePlayerAnswers('Kit', ['Lu', 'Max', 'Ned', 'Oz', 'Pip']), seed, year, records.folder);
   const fame = second.map((screen) => screen.rows.join('\n')).join('\n');
   assert.match(fame, new RegExp(` 1 \\. Ben \\(${year}\\) +totalled +£1,611,000`), 'the players\' hall of fame');
   assert.match(fame, new RegExp(` 2 \\. Anna \\(${year}\\) +totalled +£1,503,000`), 'the players\' hall of fame');

@@ -1,0 +1,101 @@
+// What the game in Chromium keeps and hands out: a tab closed at any moment of
+// the end sequence leaves every record file whole, the old one or the new one;
+// the JOBLIST command's listing arrives as a download named JOBLIST.TXT.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import {
+  nativeScreens, openBrowser, playAndCompare, onePlayerAnswers, storedRecord, temporaryFolder, typeAnswer,
+  waitForText,
+} from './browser.mjs';
+
+const recordNames = ['TR.TXT', 'TR2.TXT', 'TR3.TXT'];
+const seed = 5;
+
+let browser;
+let records;
+before(async () => {
+  browser = await openBrowser();
+  records = temporaryFolder();
+});
+after(async () => {
+  await browser?.close();
+  records?.remove();
+});
+
+const filesIn = (folder) => Object.fromEntries(recordNames.map((name) => [name, readFileSync(path.join(folder, name))]));
+
+test('a tab closed during the end sequence leaves each record file old or new, whole', async () => {
+  const year = new Date().getFullYear();
+  // The old records: one whole game played on the page.
+  const firstGame = onePlayerAnswers('Rae', ['Sam', 'Tia', 'Udo', 'Val', 'Wyn'], '1');
+  let page = await browser.context.newPage();
+  await page.goto(`${browser.url}?speed=1000&seed=${seed}`);
+  await playAndCompare(page, firstGame, seed, year, records.folder);
+  const oldFiles = filesIn(records.folder);
+  // The new records, as the native game writes them after that game.
+  const secondGame = onePlayerAnswers('Quinn', ['Ava', 'Bob', 'Cal', 'Dot', 'Eli'], '2');
+  nativeScreens(secondGame, seed, year, records.folder);
+  const newFiles = filesIn(records.folder);
+  for (const name of recordNames) assert.notDeepEqual(oldFiles[name], newFiles[name], `the second game changes ${name}`);
+
+  // TR.TXT is saved on the Enter after the results, TR2.TXT and TR3.TXT on the
+  // Enter after the players' hall of fame: the tab is closed just after either,
+  // at once or a little later.
+  const upToResults = secondGame.slice(0, 1 + 6 + 31);
+  const cuts = [];
+  for (const enters of [1, 2]) for (const delay of [0, 2, 20]) cuts.push({ enters, delay });
+  const seen = new Set();
+  for (const { enters, delay } of cuts) {
+    const restore = page.evaluate((files) => {
+      for (const [name, latin1] of Object.entries(files)) localStorage.setItem(`trudgemere/${name}`, latin1);
+    }, Object.fromEntries(recordNames.map((name) => [name, oldFiles[name].toString('latin1')])));
+    await restore;
+    await page.close();
+    page = await browser.context.newPage();
+    await page.goto(`${browser.url}?speed=1000&seed=${seed}`);
+    await waitForText(page, 'How many players');
+    for (const answer of upToResults) await typeAnswer(page, answer);  // typed ahead, taken in turn
+    await waitForText(page, 'Quinn  £', 20000);
+    if (enters === 2) {
+      await page.keyboard.press('Enter');
+      await waitForText(page, 'totalled');
+    }
+    await page.keyboard.press('Enter');
+    if (delay > 0) await page.waitForTimeout(delay);
+    await page.close({ runBeforeUnload: false });
+
+    page = await browser.context.newPage();
+    await page.goto(`${browser.url}?speed=1000&seed=${seed}`);
+    const state = [];
+    for (const name of recordNames) {
+      const stored = await storedRecord(page, name);
+      const which = stored.equals(newFiles[name]) ? 'new' : stored.equals(oldFiles[name]) ? 'old' : null;
+      assert.ok(which, `${name} after a close ${delay} ms past Enter ${enters} is whole`);
+      state.push(which);
+    }
+    // The files are saved in this order, each whole: no later one is newer.
+    assert.ok(state.join() === 'old,old,old' || state.join() === 'new,old,old' || state.join() === 'new,new,new',
+      `saved in order: ${state.join()}`);
+    seen.add(state.join());
+  }
+  assert.ok(seen.has('new,old,old') && seen.has('new,new,new'), `the closes fell between the saves: ${[...seen].join(' | ')}`);
+  await page.close();
+});
+
+test('the JOBLIST command offers its listing as a download named JOBLIST.TXT', async () => {
+  const page = await browser.context.newPage();
+  await page.goto(`${browser.url}?speed=1000&seed=${seed}`);
+  const answers = [['1'], ['JOBLIST'], ['Ann'], ['Bo'], ['Cy'], ['Di'], ['Ed']];
+  const listing = temporaryFolder();
+  const downloaded = page.waitForEvent('download');
+  await playAndCompare(page, answers, seed, new Date().getFullYear(), listing.folder);
+  const download = await downloaded;
+  assert.equal(download.suggestedFilename(), 'JOBLIST.TXT');
+  const bytes = readFileSync(await download.path());
+  assert.deepEqual(bytes, readFileSync(path.join(listing.folder, 'JOBLIST.TXT')), 'the native listing, byte for byte');
+  assert.equal(bytes.toString('latin1').split('\r\n').length, 2 * 50 + 1, 'two CR LF lines a career');
+  listing.remove();
+  await page.close();
+});
