@@ -66,7 +66,12 @@ web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 
 web: web-deps web/node_modules/.package-lock.json
 	@$(WEB_ENV) emcmake cmake -S web -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
-	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) -- --no-print-directory
 
 serve-web: web
 	@node web/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
+
+# The site's size gzipped by file, the time to the first prompt and the page's
+# processor use while it waits, in headless Chromium.
+web-figures: web browser-test-deps
+	@node web/measure.mjs $(WEB_BUILD)/site

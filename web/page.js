@@ -196,6 +196,7 @@ function start() {
   const keys = new KeyQueue();
   const encoder = new TextEncoder();
   let over = false;
+  let started = false;
   terminal.onData((data) => {
     if (!over) keys.push(encoder.encode(data));
   });
@@ -214,13 +215,21 @@ function start() {
       download,
       gameOver: () => {
         over = true;
+        terminal.write('\x1b[?25l');  // no cursor: nothing more is typed
         document.getElementById('game-over').hidden = false;
         document.getElementById('new-game').focus();
       },
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onAbort: (what) => showMessage(`Trudgemere stopped: ${what || 'the game failed'}. Reloading the page starts it again.`),
+    onRuntimeInitialized: () => {
+      started = true;
+    },
+    onAbort: (what) => {
+      console.warn('Trudgemere stopped:', what);
+      showMessage(started ? 'Trudgemere stopped because of an error. Reloading the page starts a new game.'
+        : 'Trudgemere could not be loaded: its WebAssembly module is missing or damaged. Reloading the page may help.');
+    },
   };
   document.getElementById('new-game').addEventListener('click', () => window.location.reload());
 

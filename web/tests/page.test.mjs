@@ -72,9 +72,9 @@ test('the font scales so that the whole grid fits the window, also after a resiz
 test('without WebAssembly, or when the module does not load, a plain message says so', async () => {
   const cases = [
     { name: 'no WebAssembly', prepare: (page) => page.addInitScript(() => { delete window.WebAssembly; }), says: /needs WebAssembly/ },
-    { name: 'no module file', prepare: (page) => page.route('**/trudgemere.wasm', (route) => route.fulfill({ status: 404 })), says: /Trudgemere stopped/ },
-    { name: 'a broken module', prepare: (page) => page.route('**/trudgemere.wasm', (route) => route.fulfill({ status: 200, contentType: 'application/wasm', body: 'not wasm' })), says: /Trudgemere stopped/ },
-    { name: 'no loader script', prepare: (page) => page.route('**/trudgemere.js', (route) => route.fulfill({ status: 404 })), says: /could not be loaded/ },
+    { name: 'no module file', prepare: (page) => page.route('**/trudgemere.wasm', (route) => route.fulfill({ status: 404 })), says: /could not be loaded: its WebAssembly module/ },
+    { name: 'a broken module', prepare: (page) => page.route('**/trudgemere.wasm', (route) => route.fulfill({ status: 200, contentType: 'application/wasm', body: 'not wasm' })), says: /could not be loaded: its WebAssembly module/ },
+    { name: 'no loader script', prepare: (page) => page.route('**/trudgemere.js', (route) => route.fulfill({ status: 404 })), says: /could not be loaded from the site/ },
   ];
   for (const { name, prepare, says } of cases) {
     const page = await browser.context.newPage();
