@@ -123,7 +123,10 @@ test('the page stays idle while the game waits for a key and while a message wai
   for (const answer of ['1', 'Una', 'Vi', 'Wes', 'Xan', 'Yul', 'Zed']) await typeAnswer(page, [answer]);
   await waitForText(page, 'Which person (1 to 5)');
   await typeAnswer(page, ['1']);
-  await waitForText(page, 'Info -> ');
+  const notice = await waitForText(page, 'Info -> ');
   assert.ok(await busyShare(page, 1000) < 0.05, 'idle during a wait');
+  // Without ?speed= the clock is the real one: the notice's wait of two
+  // seconds or more is not over yet.
+  assert.deepEqual(await screenRows(page), notice);
   await page.close();
 });
