@@ -52,6 +52,9 @@ function makeTerminal(element) {
     fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace',
     fontSize: 16,
     theme,
+    // The DOM renderer's rows are hidden from assistive technology; this adds
+    // the same rows as an accessible tree and reads new output aloud.
+    screenReaderMode: true,
   });
   terminal.open(element);
   return terminal;
