@@ -2,7 +2,7 @@
 // the end sequence leaves every record file whole, the old one or the new one;
 // the JOBLIST command's listing arrives as a download named JOBLIST.TXT.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
@@ -81,6 +81,30 @@ test('a tab closed during the end sequence leaves each record file old or new, w
     seen.add(state.join());
   }
   assert.ok(seen.has('new,old,old') && seen.has('new,new,new'), `the closes fell between the saves: ${[...seen].join(' | ')}`);
+  await page.close();
+});
+
+test('damaged record files in the browser read as the same files on disk do', async () => {
+  // Numbers out of range, not numbers, overlong lines, lone CRs and LFs, a
+  // file far longer than any record file.
+  const hostile = {
+    'TR.TXT': ['Zed (1999)', '1e999', ' x'.repeat(400), '-1e999', 'Amy', '12.5.6', '', '1e-999'].join('\r\n') + '\r\r\n\n',
+    'TR2.TXT': ('Name\n' + '9'.repeat(500) + '\n').repeat(3000),
+    'TR3.TXT': ['3', '1e30', ...Array.from({ length: 100 }, (_, i) => ['7', 'abc', '-2', '1d3', ' +4e1', '\u00ff', '2e'][i % 7])].join('\r\n'),
+  };
+  const folder = temporaryFolder();
+  for (const [name, text] of Object.entries(hostile)) writeFileSync(path.join(folder.folder, name), Buffer.from(text, 'latin1'));
+  const page = await browser.context.newPage();
+  await page.goto(`${browser.url}?speed=1000&seed=${seed}`);
+  await page.evaluate((files) => {
+    for (const [name, latin1] of Object.entries(files)) localStorage.setItem(`trudgemere/${name}`, latin1);
+  }, hostile);
+  await page.reload();
+  await playAndCompare(page, onePlayerAnswers('Fox', ['Gil', 'Hop', 'Ike', 'Jay', 'Kim'], '3'), seed, new Date().getFullYear(), folder.folder);
+  for (const [name, bytes] of Object.entries(filesIn(folder.folder))) {
+    assert.deepEqual(await storedRecord(page, name), bytes, `${name} rewritten as natively`);
+  }
+  folder.remove();
   await page.close();
 });
 
