@@ -108,6 +108,34 @@ test('damaged record files in the browser read as the same files on disk do', as
   await page.close();
 });
 
+test('storage that refuses to read or to store is reported and the game plays on', async () => {
+  const refuse = (page, method) => page.addInitScript((name) => {
+    Storage.prototype[name] = () => { throw new DOMException('refused', 'QuotaExceededError'); };
+  }, method);
+  // The statistics are read before the banner; the notice stays 3 seconds.
+  let page = await browser.context.newPage();
+  await refuse(page, 'getItem');
+  await page.goto(browser.url);
+  await waitForText(page, 'Could not read TR3.TXT: the browser\'s storage cannot be read.');
+  await waitForText(page, 'How many players');
+  await page.close();
+
+  // A save that fails: at speed 20 its notice is still seen, and the game
+  // passes in seconds to its end.
+  page = await browser.context.newPage();
+  await refuse(page, 'setItem');
+  await page.goto(`${browser.url}?speed=20&seed=${seed}`);
+  const answers = onePlayerAnswers('Lee', ['Mo', 'Nia', 'Oli', 'Pam', 'Rex'], '1');
+  await waitForText(page, 'How many players');
+  for (const answer of answers.slice(0, -7)) await typeAnswer(page, answer);  // typed ahead, taken in turn
+  await waitForText(page, 'Lee  £', 30000);
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'Could not save TR.TXT: the browser\'s storage is full. The old file is kept.');
+  for (const answer of answers.slice(-6)) await typeAnswer(page, answer);
+  await page.locator('#game-over').waitFor({ state: 'visible' });
+  await page.close();
+});
+
 test('the JOBLIST command offers its listing as a download named JOBLIST.TXT', async () => {
   const page = await browser.context.newPage();
   await page.goto(`${browser.url}?speed=1000&seed=${seed}`);
