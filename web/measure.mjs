@@ -1,7 +1,7 @@
 // The figures of the site (make web-figures): its size gzipped by file, the
 // time from navigation to the first prompt in headless Chromium (median of
-// five loads), and the share of wall time the page's main thread is busy over
-// a 2-second wait at a prompt and during a message's pause, from the DevTools
+// five loads), and the page's processor time as a share of the wall time over
+// 2-second waits at a prompt and during a message's pause, from the DevTools
 // protocol's Performance.getMetrics. A screenshot goes to SITE/../page.png.
 //   node web/measure.mjs [SITE_FOLDER]
 import { readdirSync, readFileSync } from 'node:fs';
@@ -55,9 +55,13 @@ try {
     const after = await metrics();
     const wall = after.Timestamp - before.Timestamp;
     const share = (name) => `${(100 * (after[name] - before[name]) / wall).toFixed(2)} %`;
-    console.log(`Page busy over ${wall.toFixed(2)} s ${what}: tasks ${share('TaskDuration')}, script ${share('ScriptDuration')}, layout ${share('LayoutDuration')}`);
+    console.log(`Page over ${wall.toFixed(2)} s ${what}: main thread CPU ${share('ThreadTime')}, ` +
+      `renderer CPU ${share('ProcessTime')}, tasks ${share('TaskDuration')}`);
   };
-  await busy('waiting for a key');
+  // Right after a screen is painted the terminal's accessible rows catch up
+  // once; then nothing runs until a key comes.
+  await busy('at a prompt, from its first frame');
+  await busy('at a prompt, 2 s later');
   for (const answer of ['1', 'Una', 'Vi', 'Wes', 'Xan', 'Yul', 'Zed']) await typeAnswer(page, [answer]);
   await waitForText(page, 'Which person (1 to 5)');
   await typeAnswer(page, ['1']);

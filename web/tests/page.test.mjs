@@ -101,30 +101,35 @@ test('?speed= takes a whole number from 1 to 1000 and ignores anything else', as
   await page.close();
 });
 
-// The share of the wall time that the page's main thread was busy, over
-// `milliseconds`, from the DevTools protocol's metrics.
+// The page's main-thread processor time over `milliseconds`, as a share of
+// the wall time, from the DevTools protocol's metrics.
 async function busyShare(page, milliseconds) {
   const session = await page.context().newCDPSession(page);
   await session.send('Performance.enable');
-  const taskTime = async () => (await session.send('Performance.getMetrics')).metrics
-    .find((metric) => metric.name === 'TaskDuration').value;
-  const before = await taskTime();
-  const start = Date.now();
+  const metrics = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics
+    .map((metric) => [metric.name, metric.value]));
+  const before = await metrics();
   await new Promise((resolve) => setTimeout(resolve, milliseconds));
-  const share = (await taskTime() - before) / ((Date.now() - start) / 1000);
+  const after = await metrics();
   await session.detach();
-  return share;
+  return (after.ThreadTime - before.ThreadTime) / (after.Timestamp - before.Timestamp);
 }
 
 test('the page stays idle while the game waits for a key and while a message waits', async () => {
   const page = await openGame();
-  assert.ok(await busyShare(page, 1000) < 0.05, 'idle at a prompt');
+  // After a paint the terminal's accessible rows catch up once; then nothing
+  // runs until a key comes.
+  await page.waitForTimeout(1200);
+  // (Polling for keys on the shortest timer costs over 3 %; idle is under 0.3 %.)
+  const atPrompt = await busyShare(page, 2000);
+  assert.ok(atPrompt < 0.02, `idle at a prompt: ${atPrompt}`);
   // The names, then a hire: its notice waits 2 seconds or more at speed 1.
   for (const answer of ['1', 'Una', 'Vi', 'Wes', 'Xan', 'Yul', 'Zed']) await typeAnswer(page, [answer]);
   await waitForText(page, 'Which person (1 to 5)');
   await typeAnswer(page, ['1']);
   const notice = await waitForText(page, 'Info -> ');
-  assert.ok(await busyShare(page, 1000) < 0.05, 'idle during a wait');
+  const inPause = await busyShare(page, 1000);
+  assert.ok(inPause < 0.06, `idle during a wait: ${inPause}`);
   // Without ?speed= the clock is the real one: the notice's wait of two
   // seconds or more is not over yet.
   assert.deepEqual(await screenRows(page), notice);
