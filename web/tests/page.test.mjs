@@ -34,6 +34,10 @@ test('the page is titled, shows 80 x 25 cells and fetches nothing from elsewhere
   assert.equal(rows[0], '-'.repeat(80), 'the banner\'s rule fills the 80 columns');
   assert.ok(requests.length >= 6, 'the page, the style sheets, the scripts and the module');
   for (const url of requests) assert.ok(url.startsWith(browser.url), `${url} comes from the site`);
+  // The server gives nothing from outside the site folder.
+  for (const outside of ['..%2f..%2fMakefile', '%2e%2e/%2e%2e/README.md', 'page.js%00.html']) {
+    assert.equal((await fetch(browser.url + outside)).status, 404, outside);
+  }
   await page.close();
 });
 
