@@ -52,9 +52,8 @@ function makeTerminal(element) {
     fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace',
     fontSize: 16,
     theme,
-    // The DOM renderer's rows are hidden from assistive technology; this adds
-    // the same rows as an accessible tree and reads new output aloud.
-    screenReaderMode: true,
+    // No screenReaderMode: in it xterm.js drops typed text that arrives as an
+    // input event (a phone's keyboard, a character that no key has).
   });
   terminal.open(element);
   return terminal;

@@ -45,7 +45,7 @@ test('a tab closed during the end sequence leaves each record file old or new, w
   // at once or a little later.
   const upToResults = secondGame.slice(0, 1 + 6 + 31);
   const cuts = [];
-  for (const enters of [1, 2]) for (const delay of [0, 2, 20]) cuts.push({ enters, delay });
+  for (const enters of [1, 2]) for (const delay of [0, 2, 20, 250]) cuts.push({ enters, delay });
   const seen = new Set();
   for (const { enters, delay } of cuts) {
     const restore = page.evaluate((files) => {
