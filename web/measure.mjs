@@ -58,8 +58,7 @@ try {
     console.log(`Page over ${wall.toFixed(2)} s ${what}: main thread CPU ${share('ThreadTime')}, ` +
       `renderer CPU ${share('ProcessTime')}, tasks ${share('TaskDuration')}`);
   };
-  // Right after a screen is painted the terminal's accessible rows catch up
-  // once; then nothing runs until a key comes.
+  // From the frame that shows the prompt, and once everything has settled.
   await busy('at a prompt, from its first frame');
   await busy('at a prompt, 2 s later');
   for (const answer of ['1', 'Una', 'Vi', 'Wes', 'Xan', 'Yul', 'Zed']) await typeAnswer(page, [answer]);

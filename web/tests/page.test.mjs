@@ -121,9 +121,8 @@ async function busyShare(page, milliseconds) {
 
 test('the page stays idle while the game waits for a key and while a message waits', async () => {
   const page = await openGame();
-  // After a paint the terminal's accessible rows catch up once; then nothing
-  // runs until a key comes.
-  await page.waitForTimeout(1200);
+  // Once the screen has settled nothing runs until a key comes.
+  await page.waitForTimeout(500);
   // (Polling for keys on the shortest timer costs over 3 %; idle is under 0.3 %.)
   const atPrompt = await busyShare(page, 2000);
   assert.ok(atPrompt < 0.02, `idle at a prompt: ${atPrompt}`);
