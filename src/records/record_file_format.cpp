@@ -1,10 +1,8 @@
 #include "records/record_file_format.h"
 
-#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace trudgemere {
 
@@ -42,21 +40,14 @@ double leadingNumber(std::string_view text) {
         else negativeExponent = false;
     }
     double value = 0;
-#if defined(__cpp_lib_to_chars)
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    const bool outOfRange = result.ec == std::errc::result_out_of_range;
-    if (!outOfRange && result.ec != std::errc{}) value = 0;
-#else
-    // A standard library without from_chars for floating point (the web
-    // build's): strtod reads the same in the C locale, which the program never
-    // leaves.
-    errno = 0;
-    value = std::strtod(number.c_str(), nullptr);
-    const bool outOfRange = errno == ERANGE;
-#endif
-    // Too small underflows to 0; too large (a huge exponent or hundreds of
-    // digits) is held at the top of the range below.
-    if (outOfRange) value = negativeExponent ? 0 : HUGE_VAL;
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too small underflows to 0; too large (a huge exponent or hundreds of
+        // digits) is held at the top of the range below.
+        value = negativeExponent ? 0 : HUGE_VAL;
+    } else if (result.ec != std::errc{}) {
+        value = 0;
+    }
     return negative ? -value : value;
 }
 

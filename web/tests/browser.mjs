@@ -12,7 +12,7 @@ import { startServer } from '../serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const siteFolder = process.env.TRUDGEMERE_SITE ?? path.resolve(here, '../../build-web/site');
-export const screensTool = process.env.TRUDGEMERE_SCREENS ?? path.resolve(here, '../../build/trudgemere_screens');
+export const screensTool = process.env.TRUDGEMERE_SCREENS ?? path.resolve(here, '../../build/web/tests/trudgemere_screens');
 
 // The Chromium on PATH (or named by $CHROMIUM): never one that a tool downloads.
 export function findChromium() {
