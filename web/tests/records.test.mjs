@@ -88,7 +88,8 @@ test('damaged record files in the browser read as the same files on disk do', as
   // Numbers out of range, not numbers, overlong lines, lone CRs and LFs, a
   // file far longer than any record file.
   const hostile = {
-    'TR.TXT': ['Zed (1999)', '1e999', ' x'.repeat(400), '-1e999', 'Amy', '12.5.6', '', '1e-999'].join('\r\n') + '\r\r\n\n',
+    'TR.TXT': ['Zed (1999)', '1e999', ' x'.repeat(400), '-1e999', 'Amy', '12.5.6', '', '1e-999', 'Big', '3.4028236e38',
+      'Tiny', '1e-45', 'Odd', '16777217', 'Less', '1e-46', 'Long', '123456789012345678901234567890', 'Dot', '.5d1'].join('\r\n') + '\r\r\n\n',
     'TR2.TXT': ('Name\n' + '9'.repeat(500) + '\n').repeat(3000),
     'TR3.TXT': ['3', '1e30', ...Array.from({ length: 100 }, (_, i) => ['7', 'abc', '-2', '1d3', ' +4e1', '\u00ff', '2e'][i % 7])].join('\r\n'),
   };
