@@ -16,7 +16,7 @@ build: configure
 play: build
 	@$(BUILD)/trudgemere
 
-test: build
+test: build web browser-test-deps
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -25,6 +25,9 @@ sanitize:
 
 clean:
 	rm -rf build build-*
+
+# The game in a browser: make web, make serve-web, make web-figures.
+include web/web.mk
 
 # The long soak: GAMES random whole games (seeds SEED, SEED+1, ...), every rule
 # checked between the phases of every year; fails when any game does.
