@@ -46,7 +46,7 @@ bench: configure
 # Every fuzz target of fuzz/ (clang's libFuzzer), each for FUZZ_SECONDS
 # seconds from its seed corpus; fails on the first fault found.
 FUZZ_SECONDS ?= 60
-.PHONY: fuzz
+.PHONY: fuzz golden
 fuzz:
 	@fuzz/run $(FUZZ_SECONDS)
 
@@ -71,3 +71,11 @@ lab: configure
 
 lab-readme: lab
 	@scripts/lab-readme $(BUILD)/trudgemere-lab
+
+# Remakes the golden digests (every screen, transcript, listing and record file
+# of the seeded headless games) that the tests compare against: run it after a
+# change meant to alter what the game shows or stores, and commit the result.
+golden: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target trudgemere_golden
+	@$(BUILD)/trudgemere_golden > golden/screens.txt
+	@echo "golden/screens.txt: $$(wc -l < golden/screens.txt) games"
