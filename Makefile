@@ -38,10 +38,14 @@ soak: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target trudgemere_soak
 	@$(BUILD)/trudgemere_soak $(GAMES) $(SEED)
 
-# Whole six-player headless games a second on one core, waits skipped.
+# Whole six-player headless games a second on one core, waits skipped; then
+# the bytes the painter sends against ncurses for the same screens.
 bench: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target trudgemere_bench
+	@scripts/install-build-deps libncurses-dev
+	@cmake -S . -B $(BUILD) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target trudgemere_bench trudgemere_paint_bench
 	@$(BUILD)/trudgemere_bench
+	@$(BUILD)/trudgemere_paint_bench
 
 # Every fuzz target of fuzz/ (clang's libFuzzer), each for FUZZ_SECONDS
 # seconds from its seed corpus; fails on the first fault found.

@@ -30,9 +30,17 @@ struct CareerCatalogue {
     std::array<Career, 51> careers{};
 
     // The career with this number, or the empty career for 0 or anything out of range.
-    const Career& career(float number) const;
+    const Career& career(float number) const {
+        if (!(number >= 1 && number < static_cast<float>(careers.size()))) return careers[0];
+        return careers[static_cast<std::size_t>(number)];
+    }
     // Rank `rank` of career `number`; empty (title "", salary 0) for rank 0 and out of range.
-    const Rank& rank(float number, float rank) const;
+    const Rank& rank(float number, float rank) const {
+        static const Rank empty;
+        const Career& c = career(number);
+        if (!(rank >= 1 && rank <= c.rankCount && rank <= maxRanks)) return empty;
+        return c.ranks[static_cast<std::size_t>(rank)];
+    }
 };
 
 }  // namespace trudgemere

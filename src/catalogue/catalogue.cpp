@@ -95,7 +95,13 @@ void loadCatalogueText(CareerCatalogue& catalogue, std::string_view stored) {
 }
 
 void loadCatalogue(Game& game) {
-    loadCatalogueText(game.catalogue, storedCatalogueText());
+    // The stored text never changes: it is read once, and each game copies it.
+    static const CareerCatalogue stored = [] {
+        CareerCatalogue catalogue;
+        loadCatalogueText(catalogue, storedCatalogueText());
+        return catalogue;
+    }();
+    game.catalogue = stored;
 }
 
 }  // namespace trudgemere

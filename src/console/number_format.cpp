@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -85,18 +86,40 @@ std::string groupThousands(const std::string& digits) {
     return grouped;
 }
 
+// Writes the decimal digits of `value` (grouped by commas when `grouped`)
+// so that they end just before `end`; returns where they start.
+char* writeDigits(char* end, std::uint64_t value, bool grouped) {
+    int written = 0;
+    do {
+        if (grouped && written > 0 && written % 3 == 0) *--end = ',';
+        *--end = static_cast<char>('0' + value % 10);
+        value /= 10;
+        ++written;
+    } while (value > 0);
+    return end;
+}
+
+// Whole amounts below this are written digit by digit; larger ones (only
+// ever from absurd inputs) through printf.
+constexpr double wholeLimit = 1e18;
+
 }  // namespace
 
 std::string formatNumber(float value) {
-    const std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
-    if (std::isnan(value)) return " NaN ";
-    if (std::isinf(value)) return sign + "Inf ";
-    if (value == 0) return " 0 ";
     // Whole numbers of up to seven digits, nearly every number the game prints,
     // need no rounding: write them directly.
     if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
-        return sign + std::to_string(static_cast<long>(std::fabs(value))) + " ";
+        if (value == 0) return " 0 ";
+        char text[12];
+        char* const end = text + sizeof text;
+        end[-1] = ' ';
+        char* start = writeDigits(end - 1, static_cast<std::uint64_t>(std::fabs(value)), false);
+        *--start = value < 0 ? '-' : ' ';
+        return std::string(start, end);
     }
+    const std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
+    if (std::isnan(value)) return " NaN ";
+    if (std::isinf(value)) return sign + "Inf ";
     return sign + shownForm(roundToSignificant(std::fabs(static_cast<double>(value)))) + " ";
 }
 
@@ -115,6 +138,22 @@ std::string formatNumber(double value) {
 
 std::string formatMoney(MoneyField field, double thousands) {
     double pounds = std::round(static_cast<double>(thousands) * 1000.0);
+    const std::size_t width = field == MoneyField::narrow ? 7 : 9;
+    if (std::fabs(pounds) < wholeLimit) {
+        // "%", a sign, 18 digits and their commas fit in 32 characters.
+        char text[34];
+        char* const end = text + sizeof text;
+        char* start = writeDigits(end, static_cast<std::uint64_t>(std::fabs(pounds)), true);
+        if (pounds < 0) *--start = '-';
+        const auto length = static_cast<std::size_t>(end - start);
+        if (length > width) *--start = '%';
+        for (std::size_t filled = length; filled < width; ++filled) *--start = ' ';
+        if (field == MoneyField::earnings) {
+            *--start = poundSign;
+            *--start = ' ';
+        }
+        return std::string(start, end);
+    }
     std::string text;
     if (!std::isfinite(pounds)) {
         text = std::isnan(pounds) ? "NaN" : "Inf";
@@ -123,7 +162,6 @@ std::string formatMoney(MoneyField field, double thousands) {
         std::snprintf(digits, sizeof digits, "%.0f", std::fabs(pounds));
         text = (pounds < 0 ? "-" : "") + groupThousands(digits);
     }
-    const std::size_t width = field == MoneyField::narrow ? 7 : 9;
     if (text.size() > width) {
         text = "%" + text;
     } else {

@@ -33,7 +33,15 @@ public:
     // after column 80 the cursor goes to column 1 of the next row at once.
     void writeCharacter(unsigned char character);
     // Writes each byte of the text as writeCharacter does, unmeasured.
-    void writeText(std::string_view text);
+    void writeText(std::string_view text) {
+        // Nearly every text fits on the cursor's row, short of its end.
+        if (text.size() < static_cast<std::size_t>(columns + 1 - cursorColumn_)) {
+            writeOnRow(text);
+            cursorColumn_ += static_cast<int>(text.size());
+        } else {
+            writeAcrossRows(text);
+        }
+    }
     // Cursor to column 1 of the next row, scrolling rows 2..24 up at row 24.
     void newLine();
     // Writes one item under the item rule: an item that would not end within
@@ -46,7 +54,7 @@ public:
     int cursorRow() const { return cursorRow_; }
     int cursorColumn() const { return cursorColumn_; }
     int colour() const { return colour_; }
-    const Cell& cell(int row, int column) const;
+    Cell cell(int row, int column) const;
     // The characters of a row as code page 437 bytes, 80 of them.
     std::string rowText(int row) const;
     // The colours of a row, one character '0'..'9','A'..'F' per cell (hex digit).
@@ -62,11 +70,18 @@ public:
     const std::string& transcript() const { return transcript_; }
 
 private:
+    // Writes text that fits on the cursor's row at the cursor; the cursor stays.
+    void writeOnRow(std::string_view text);
+    void writeAcrossRows(std::string_view text);
     void scrollUp();
+    void blankSlot(int slot);
     void advanceRow();
     void endTranscriptLine();
 
-    std::array<std::array<Cell, columns + 1>, rows + 1> cells_{};  // [row][column], from 1
+    // The cells, [slot][column] from column 1: characters and colours apart,
+    // so that a run of text is two block writes.
+    std::array<std::array<unsigned char, columns + 1>, rows + 1> characters_{}, colours_{};
+    std::array<unsigned char, rows + 1> slot_{};  // the slot that holds each row
     int cursorRow_ = 1;
     int cursorColumn_ = 1;
     int colour_ = 7;

@@ -90,4 +90,13 @@ std::string plainOnBlackSgr(ColourMode mode) {
     return "\x1b[0;40m";
 }
 
+std::string blackBackgroundSgr(ColourMode mode) {
+    switch (mode) {
+        case ColourMode::trueColour: return "\x1b[48;2;0;0;0m";
+        case ColourMode::palette256: return "\x1b[48;5;16m";
+        case ColourMode::ansi16: break;
+    }
+    return "\x1b[40m";
+}
+
 }  // namespace trudgemere

@@ -27,4 +27,8 @@ std::string foregroundSgr(ColourMode mode, int colour);
 // and the exact black too where the terminal has more than sixteen colours.
 std::string plainOnBlackSgr(ColourMode mode);
 
+// The SGR sequence that sets the background to black alone, the exact black
+// where the terminal has more than sixteen colours.
+std::string blackBackgroundSgr(ColourMode mode);
+
 }  // namespace trudgemere

@@ -87,7 +87,7 @@ void RealTerminal::measureWindow() {
         windowRows_ = Screen::rows;
     }
     // Row 25 is never written by the game: a window of 24 rows shows it all.
-    painter_.setRowsPainted(std::min(windowRows_, int{Screen::rows}));
+    painter_.setWindow(windowColumns_, windowRows_);
 }
 
 bool RealTerminal::fitsScreen() const {

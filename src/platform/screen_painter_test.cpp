@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "game/run_game.h"
+#include "testing/random_keyboard.h"
+#include "testing/test_platform.h"
 #include "testing/virtual_terminal.h"
 
 namespace trudgemere {
@@ -22,22 +25,27 @@ void expectShows(const VirtualTerminal& terminal, const Screen& screen, ColourMo
 }
 
 
+// The window sizes a painter meets: just the screen (every erase may be
+// used), a larger one (nothing outside the screen may be painted), and one of
+// 24 rows, where row 25 is never painted (the terminal would scroll or
+// overwrite its last row).
+struct Window {
+    int columns, rows;
+    int rowsPainted() const { return std::min(rows, int{Screen::rows}); }
+};
+constexpr Window windows[] = {{80, 25}, {100, 30}, {80, 24}};
+
 TEST(ScreenPainter, RandomScreensArePaintedExactly) {
-    // Each colour mode, in a window of 25 rows and in one of 24, where row 25
-    // is never painted: the terminal would scroll or overwrite its last row.
-    const struct {
-        ColourMode mode;
-        int rows;
-        unsigned seed;
-    } cases[] = {{ColourMode::ansi16, 25, 3},     {ColourMode::trueColour, 25, 5},
-                 {ColourMode::palette256, 25, 7}, {ColourMode::ansi16, 24, 11},
-                 {ColourMode::palette256, 24, 13}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.rows) + " rows, colour mode " + std::to_string(static_cast<int>(c.mode)));
-        std::mt19937 random(c.seed);
+    unsigned seed = 1;
+    for (const Window window : windows)
+    for (const ColourMode mode : {ColourMode::ansi16, ColourMode::palette256, ColourMode::trueColour}) {
+        SCOPED_TRACE(std::to_string(window.columns) + " x " + std::to_string(window.rows) + ", colour mode " +
+                     std::to_string(static_cast<int>(mode)));
+        std::mt19937 random(seed += 2);
         Screen screen;
-        ScreenPainter painter(c.mode, c.rows);
-        VirtualTerminal terminal(c.rows);
+        ScreenPainter painter(mode);
+        painter.setWindow(window.columns, window.rows);
+        VirtualTerminal terminal(window.rows, window.columns);
         for (int step = 0; step < 3000; ++step) {
             switch (random() % 10) {
                 case 0: screen.setColour(static_cast<int>(random() % 16)); break;
@@ -55,10 +63,57 @@ TEST(ScreenPainter, RandomScreensArePaintedExactly) {
             }
             if (random() % 3 == 0) {
                 terminal.feed(painter.paint(screen));
-                expectShows(terminal, screen, c.mode, c.rows);
+                expectShows(terminal, screen, mode, window.rowsPainted());
                 if (::testing::Test::HasFailure()) return;
             }
             if (random() % 500 == 0) painter.forget();  // as after a resume
+        }
+    }
+}
+
+// Random answers; every screen the game paints goes through a painter into a
+// virtual terminal, which must then show it exactly.
+class PaintedKeyboard : public trudgemere::Terminal {
+public:
+    PaintedKeyboard(std::uint32_t seed, Window window)
+        : keys(seed), terminal_(window.rows, window.columns), rows_(window.rowsPainted()) {
+        painter_.setWindow(window.columns, window.rows);
+    }
+    void paint(Screen& screen) override {
+        terminal_.feed(painter_.paint(screen));
+        ++paints;
+        if (failure.empty()) failure = testing::differenceFrom(terminal_, screen, ColourMode::ansi16, rows_);
+        if (failure.empty() && !terminal_.faults().empty()) failure = terminal_.faults().front();
+    }
+    Key readKey(Screen& screen) override {
+        paint(screen);
+        return keys.readKey(screen);
+    }
+
+    testing::RandomKeyboard keys;
+    std::string failure;
+    int paints = 0;
+
+private:
+    ScreenPainter painter_;
+    VirtualTerminal terminal_;
+    int rows_;
+};
+
+TEST(ScreenPainter, EveryScreenOfSeededGamesIsPaintedExactly) {
+    for (const Window window : windows) {
+        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+            PaintedKeyboard keyboard(seed, window);
+            keyboard.keys.typeFirst({std::to_string(seed)});  // 1 to 6 players, random names
+            testing::VirtualClock clock;
+            testing::SeededRandom random(seed);
+            testing::FixedCalendar calendar;
+            testing::MemoryRecordFiles files;
+            testing::MemoryPrinter printer;
+            Game game(Platform{keyboard, clock, random, calendar, files, printer});
+            runGame(game);
+            EXPECT_EQ(keyboard.failure, "") << "seed " << seed << ", paint " << keyboard.paints << ", "
+                                            << window.columns << " x " << window.rows;
         }
     }
 }
@@ -76,9 +131,11 @@ void fillRows(Screen& screen, int rows) {
 }
 
 TEST(ScreenPainter, SendsOnlyWhatChangedAndScrollsTheTerminal) {
+    for (const Window window : windows) {
     Screen screen;
     ScreenPainter painter;
-    VirtualTerminal terminal(30, 100);  // a larger window: the screen sits top left
+    painter.setWindow(window.columns, window.rows);
+    VirtualTerminal terminal(window.rows, window.columns);  // the screen sits top left
 
     fillRows(screen, 10);
     terminal.feed(painter.paint(screen));
@@ -87,7 +144,7 @@ TEST(ScreenPainter, SendsOnlyWhatChangedAndScrollsTheTerminal) {
     screen.newLine();
     const std::string newLine = painter.paint(screen);
     terminal.feed(newLine);
-    expectShows(terminal, screen);
+    expectShows(terminal, screen, ColourMode::ansi16, window.rowsPainted());
 
     fillRows(screen, 25);
     terminal.feed(painter.paint(screen));
@@ -99,20 +156,22 @@ TEST(ScreenPainter, SendsOnlyWhatChangedAndScrollsTheTerminal) {
     ASSERT_EQ(screen.scrollCount(), scrollsBefore + 1);
     const std::string scrolled = painter.paint(screen);
     terminal.feed(scrolled);
-    expectShows(terminal, screen);
-    EXPECT_NE(scrolled.find("\x1b[1;24r"), std::string::npos) << "sent as a terminal scroll";
+    expectShows(terminal, screen, ColourMode::ansi16, window.rowsPainted());
+    EXPECT_NE(scrolled.find("\x1b[S"), std::string::npos) << "sent as a terminal scroll";
 
     EXPECT_EQ(painter.paint(screen), "");  // nothing changed, nothing sent
 
     painter.forget();
     const std::string full = painter.paint(screen);
     terminal.feed(full);
-    expectShows(terminal, screen);
+    expectShows(terminal, screen, ColourMode::ansi16, window.rowsPainted());
 
-    std::printf("[ figures  ] paint bytes: one new line %zu, a line that scrolls %zu, full repaint %zu\n",
-                newLine.size(), scrolled.size(), full.size());
+    std::printf("[ figures  ] %d x %d window, paint bytes: one new line %zu, a line that scrolls %zu, "
+                "full repaint %zu\n", window.columns, window.rows, newLine.size(), scrolled.size(),
+                full.size());
     EXPECT_LT(newLine.size() * 10, full.size());
-    EXPECT_LT(scrolled.size() * 5, full.size());
+    EXPECT_LT(scrolled.size() * 10, full.size());
+    }
 }
 
 TEST(ScreenPainter, ColoursChangeOnlyWhenTheyMust) {
@@ -126,7 +185,9 @@ TEST(ScreenPainter, ColoursChangeOnlyWhenTheyMust) {
     screen.setColour(14);
     screen.writeText("==");
     const std::string bytes = painter.paint(screen);
-    EXPECT_EQ(bytes, "\x1b[93m" + std::string(40, '=') + "   ==");  // the cursor was at 1,1
+    // The cursor was at 1,1; the 40 "=" are one and a repeat; the blanks are
+    // written again as a cheaper move than a jump over them.
+    EXPECT_EQ(bytes, "\x1b[93m=\x1b[39b   ==");
 }
 
 TEST(ScreenPainter, ATooSmallWindowGetsANoticeThenAFullPaint) {
@@ -141,8 +202,6 @@ TEST(ScreenPainter, ATooSmallWindowGetsANoticeThenAFullPaint) {
     VirtualTerminal large(25, 80);
     large.feed(painter.paint(screen));
     expectShows(large, screen);
-
-
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ constexpr int fileCareers = 50;
 constexpr std::size_t statisticsLines = 2 + 2 * fileCareers;
 constexpr int salaryRows = 18;
 constexpr int popularLines = 15;
+constexpr int salaryLevels = 130;  // the salary screens look at levels 0..129
 
 bool isWarCareer(const Career& career) { return career.rarity == "W"; }
 
@@ -37,21 +38,37 @@ void printSalaryRow(Game& game, int row, int career, int rank, float level) {
     endLine(game);
 }
 
-// Every rank paying exactly `level` in a career taken up in this game, in
-// catalogue then rank order, while fewer than 18 rows are listed. `rowOf`
-// gives the screen row of the n-th listed rank.
-template <typename RowOf>
-void listSalaryLevel(Game& game, float level, int& listed, RowOf rowOf) {
+// The ranks of the careers taken up in this game (war careers left out) by
+// their salary, for each whole salary level 0..129: career and rank, in
+// catalogue then rank order.
+struct RankAt {
+    int career, rank;
+};
+using SalaryLevels = std::vector<RankAt>[salaryLevels];
+
+void sortBySalary(Game& game, SalaryLevels& levels) {
     for (int c = 1; c <= careersInPlay(game); ++c) {
         const Career& career = game.catalogue.career(c);
+        if (game.counters(c).offeredThisGame != 1 || isWarCareer(career)) continue;
         const int ranks = career.rankCount < maxRanks ? static_cast<int>(career.rankCount) : maxRanks;
         for (int k = 1; k <= ranks; ++k) {
-            if (career.ranks[k].salary == level && game.counters(c).offeredThisGame == 1 &&
-                !isWarCareer(career) && listed < salaryRows) {
-                ++listed;
-                printSalaryRow(game, rowOf(listed), c, k, level);
+            const float salary = career.ranks[k].salary;
+            if (salary >= 0 && salary < salaryLevels && salary == std::floor(salary)) {
+                levels[static_cast<int>(salary)].push_back({c, k});
             }
         }
+    }
+}
+
+// Every rank paying exactly `level`, in catalogue then rank order, while
+// fewer than 18 rows are listed. `rowOf` gives the screen row of the n-th
+// listed rank.
+template <typename RowOf>
+void listSalaryLevel(Game& game, const SalaryLevels& levels, float level, int& listed, RowOf rowOf) {
+    for (const RankAt& at : levels[static_cast<int>(level)]) {
+        if (listed >= salaryRows) return;
+        ++listed;
+        printSalaryRow(game, rowOf(listed), at.career, at.rank, level);
     }
 }
 
@@ -93,12 +110,14 @@ bool saveCareerStatistics(Game& game) {
 }
 
 void showSalaryExtremes(Game& game) {
+    SalaryLevels levels;
+    sortBySalary(game, levels);
     startStatisticsScreen(game, "The highest salaries on offer in careers pursued today were:");
     int listed = 0;
     // Levels 129 down to 0: the level is lowered before it is examined.
     for (float level = 130; level > 0 && listed < salaryRows;) {
         level -= 1;
-        listSalaryLevel(game, level, listed, [](int n) { return n + 2; });
+        listSalaryLevel(game, levels, level, listed, [](int n) { return n + 2; });
     }
     endSalaryScreen(game);
 
@@ -107,7 +126,7 @@ void showSalaryExtremes(Game& game) {
     // Levels 9 up to 129, the lowest on row 20 and the list growing upwards.
     for (float level = 8; listed < salaryRows && level < 129;) {
         level += 1;
-        listSalaryLevel(game, level, listed, [](int n) { return 21 - n; });
+        listSalaryLevel(game, levels, level, listed, [](int n) { return 21 - n; });
     }
     endSalaryScreen(game);
 }
@@ -123,14 +142,19 @@ float acceptancePercent(Game& game, float career) {
 
 void showPopularCareers(Game& game) {
     startStatisticsScreen(game, "The most popular careers of all time are:");
+    // Each career's share, and whether it may be listed, worked out once.
+    float shares[careerSlots] = {};
+    bool eligible[careerSlots] = {};
+    for (int c = 1; c <= careersInPlay(game); ++c) {
+        shares[c] = acceptancePercent(game, c);
+        eligible[c] = !isWarCareer(game.catalogue.career(c)) && game.counters(c).timesOffered > 2;
+    }
     int position = 1;
-    for (int percent = 100; percent >= 1; --percent) {
+    for (int percent = 100; percent >= 1 && position <= popularLines; --percent) {
         for (int c = 1; c <= careersInPlay(game); ++c) {
+            if (shares[c] != static_cast<float>(percent) || position > popularLines || !eligible[c]) continue;
             const Career& career = game.catalogue.career(c);
             setColour(game, career.colour);
-            const float share = acceptancePercent(game, c);
-            const bool eligible = !isWarCareer(career) && game.counters(c).timesOffered > 2;
-            if (share != static_cast<float>(percent) || position > popularLines || !eligible) continue;
             const float row = static_cast<float>(position + 2);
             moveCursor(game, row, 1);
             printNumber(game, static_cast<float>(position));
@@ -144,7 +168,7 @@ void showPopularCareers(Game& game) {
             printNumber(game, game.counters(c).timesAccepted);
             endLine(game);
             moveCursor(game, row, 70);
-            printNumber(game, share);
+            printNumber(game, shares[c]);
             printText(game, "%");
             endLine(game);
             ++position;

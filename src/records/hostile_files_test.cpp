@@ -38,37 +38,28 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 
 // The first byte of `out` that a terminal could take as a control of its own,
 // described, or "" when there is none. Allowed: the painter's own CSI
-// sequences (ESC [, parameters, one of its final letters), CR LF, the line
-// feeds of a scroll right after ESC [24H, and well-formed UTF-8 of printable
-// characters (no C1 controls, no surrogates).
+// sequences (ESC [, parameters, one of its final letters), its cursor moves
+// CR, LF and backspace, and well-formed UTF-8 of printable characters (no C1
+// controls, no surrogates). That the moves land where they should is the
+// virtual terminal's check (src/testing/virtual_terminal.h).
 std::string strayByte(const std::string& out) {
     const auto at = [&](std::size_t i) { return "byte " + std::to_string(i) + " of " + std::to_string(out.size()); };
-    bool scrolling = false;
     for (std::size_t i = 0; i < out.size();) {
         const auto byte = static_cast<unsigned char>(out[i]);
         if (byte == 0x1B) {
             if (i + 1 >= out.size() || out[i + 1] != '[') return "ESC not followed by [ at " + at(i);
             std::size_t j = i + 2;
             while (j < out.size() && (std::isdigit(static_cast<unsigned char>(out[j])) || out[j] == ';' || out[j] == '?')) ++j;
-            if (j >= out.size() || std::string_view("mHGJrhl").find(out[j]) == std::string_view::npos) {
+            if (j >= out.size() || std::string_view("mHGdABCDJKXSLMbrhl").find(out[j]) == std::string_view::npos) {
                 return "unknown escape sequence at " + at(i);
             }
-            scrolling = out.compare(i, j + 1 - i, "\x1b[24H") == 0;
             i = j + 1;
             continue;
         }
-        if (byte == '\r') {
-            if (i + 1 >= out.size() || out[i + 1] != '\n') return "lone CR at " + at(i);
-            i += 2;
-            scrolling = false;
-            continue;
-        }
-        if (byte == '\n') {
-            if (!scrolling) return "LF outside a scroll at " + at(i);
+        if (byte == '\r' || byte == '\n' || byte == '\b') {
             ++i;
             continue;
         }
-        scrolling = false;
         if (byte < 0x20 || byte == 0x7F) return "control byte " + std::to_string(byte) + " at " + at(i);
         if (byte < 0x80) {
             ++i;
@@ -195,8 +186,8 @@ TEST_F(HostileFiles, LabelsOfAnyBytesAreShownAsGlyphsAndNoControlByteReachesTheT
 // The check above sees what it must: any raw control byte, foreign escape
 // sequences and C1 controls, yet takes the painter's own output.
 TEST(StrayByteCheck, TellsThePaintersOwnBytesFromRawControls) {
-    EXPECT_EQ(strayByte("\x1b[0;40m\x1b[?7l\x1b[12;3HA\r\n\x1b[1;24r\x1b[24H\n\n\x1b[r\xE2\x86\x90"), "");
-    for (const char* bad : {"a\x07", "\x1b]0;x\x07", "\x1b" "c", "x\ry", "a\nb", "\x7f", "\xC2\x9B", "\x9B", "\x1b[2q"}) {
+    EXPECT_EQ(strayByte("\x1b[0;40m\x1b[?7l\x1b[12;3HA\r\n\x1b[1;24r\x1b[S\b\x1b[4X-\x1b[9b\x1b[K\xE2\x86\x90"), "");
+    for (const char* bad : {"a\x07", "\x1b]0;x\x07", "\x1b" "c", "a\tb", "\x7f", "\xC2\x9B", "\x9B", "\x1b[2q"}) {
         EXPECT_NE(strayByte(bad), "") << bad;
     }
 }

@@ -31,24 +31,24 @@ void RandomKeyboard::paint(Screen& screen) {
 
 Key RandomKeyboard::readKey(Screen& screen) {
     paint(screen);
-    if (keys_.empty()) {
+    if (nextKey_ == keys_.size()) {
         if (linesAnswered_ >= maxLines_) throw InputClosed();
         ++linesAnswered_;
+        keys_.clear();
+        nextKey_ = 0;
         if (!firstLines_.empty()) {
             queueLine(firstLines_.front());
             firstLines_.pop_front();
         } else {
             const std::string row = screen.rowText(screen.cursorRow());
-            queueLine(makeAnswer(row.substr(0, static_cast<std::size_t>(screen.cursorColumn() - 1))));
+            queueLine(makeAnswer(std::string_view(row).substr(0, static_cast<std::size_t>(screen.cursorColumn() - 1))));
         }
     }
-    const Key key = keys_.front();
-    keys_.pop_front();
-    return key;
+    return keys_[nextKey_++];
 }
 
-std::string RandomKeyboard::makeAnswer(const std::string& prompt) {
-    const bool asksName = prompt.find("Name") != std::string::npos;
+std::string RandomKeyboard::makeAnswer(std::string_view prompt) {
+    const bool asksName = prompt.find("Name") != std::string_view::npos;
     const std::size_t roll = below(100);
     if (asksName) {
         if (roll < 25) return commandWords[below(std::size(commandWords))];

@@ -11,6 +11,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/platform.h"
@@ -35,7 +36,7 @@ public:
     std::function<void(const Screen&)> onShow;
 
 private:
-    std::string makeAnswer(const std::string& prompt);
+    std::string makeAnswer(std::string_view prompt);
     void queueLine(const std::string& line);
     std::size_t below(std::size_t n) { return generator_() % n; }
 
@@ -43,7 +44,8 @@ private:
     std::size_t maxLines_;
     std::size_t linesAnswered_ = 0;
     std::deque<std::string> firstLines_;
-    std::deque<Key> keys_;
+    std::vector<Key> keys_;       // the line being typed
+    std::size_t nextKey_ = 0;     // the next of them to give
 };
 
 }  // namespace trudgemere::testing

@@ -34,12 +34,23 @@ std::string differenceFrom(const VirtualTerminal& terminal, const Screen& screen
         for (int column = 1; column <= Screen::columns; ++column) {
             const Cell& want = screen.cell(row, column);
             const auto& shown = terminal.cell(row, column);
-            const std::string where = " at row " + std::to_string(row) + " column " + std::to_string(column);
+            const auto at = [&](const char* what) {
+                return what + (" at row " + std::to_string(row)) + " column " + std::to_string(column);
+            };
             const char32_t glyph = cp437Glyph(want.character);
-            if (shown.glyph != glyph) return "glyph" + where;
-            if (shown.background != 40) return "background" + where;
+            if (shown.glyph != glyph) return at("glyph");
+            if (shown.background != 40) return at("background");
             if (glyph != U' ' && glyph != 0xA0 && shown.foreground != foregroundOf(mode, want.colour)) {
-                return "colour" + where;
+                return at("colour");
+            }
+        }
+    }
+    for (int row = 1; row <= terminal.rows(); ++row) {
+        for (int column = 1; column <= terminal.columns(); ++column) {
+            if (row <= rows && column <= Screen::columns) continue;
+            if (terminal.cell(row, column).background != -1) {
+                return "painted outside the screen at row " + std::to_string(row) + " column " +
+                       std::to_string(column);
             }
         }
     }

@@ -1,9 +1,13 @@
-// A small terminal that replays what the screen painter sends: cursor moves,
-// CR, LF, SGR colours, scroll regions, erase, autowrap, the alternate screen
-// and UTF-8 glyphs. Any other control byte or sequence is recorded as a fault,
-// so no stray control character from the game's text can slip through unseen;
-// so is a cursor sent below the last row or a scroll of the whole window, which
-// would lose the top row.
+// A small terminal that replays what the screen painter sends, as xterm, tmux
+// and xterm.js do it: absolute and relative cursor moves, CR, LF, backspace,
+// SGR colours, a scroll region, scrolling it up, deleting and inserting lines
+// in it, erasing the display, the line or a count of cells (all to the current
+// background), repeating the character just written, autowrap, the alternate
+// screen and UTF-8 glyphs. Any other control byte or sequence is recorded as a
+// fault, and so is a repeat that does not follow an ASCII glyph at once, a
+// cursor sent below the last row or a scroll of the whole window (which would
+// lose the top row), so no stray control character from the game's text and
+// nothing another terminal might read otherwise can slip through unseen.
 #pragma once
 
 #include <algorithm>
@@ -32,13 +36,22 @@ public:
     void feed(std::string_view bytes) {
         for (std::size_t i = 0; i < bytes.size();) {
             const auto byte = static_cast<unsigned char>(bytes[i]);
+            const char32_t justWritten = lastGlyph_;
+            lastGlyph_ = 0;
             if (byte == 0x1B) {
+                repeatable_ = justWritten;
                 i = sequence(bytes, i);
             } else if (byte == '\r') {
                 column_ = 1;
                 ++i;
             } else if (byte == '\n') {
+                // A terminal driver may send LF as CR LF: a line feed that
+                // relies on keeping its column would land elsewhere there.
+                if (column_ != 1) fault("a line feed away from column 1");
                 lineFeed();
+                ++i;
+            } else if (byte == '\b') {
+                column_ = std::max(1, std::min(column_, columns_) - 1);
                 ++i;
             } else if (byte < 0x20 || byte == 0x7F) {
                 fault("control byte " + std::to_string(byte) + " sent");
@@ -50,6 +63,8 @@ public:
     }
 
     const Cell& cell(int row, int column) const { return cells_[row][column]; }
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
     // Everything sent that such a terminal does not know, in order.
     const std::vector<std::string>& faults() const { return faults_; }
     int row() const { return row_; }
@@ -87,6 +102,8 @@ private:
         const auto number = [&](std::size_t k, int otherwise) {
             return k < numbers.size() && (given && numbers[k] != 0) ? numbers[k] : otherwise;
         };
+        const int count = number(0, 1);
+        const bool inRegion = row_ >= top_ && row_ <= bottom_;
         if (isPrivate) {
             if (final == 'l' && numbers[0] == 7) autowrap_ = false;
             else if (final == 'h' && numbers[0] == 7) autowrap_ = true;
@@ -98,15 +115,46 @@ private:
             column_ = std::clamp(number(1, 1), 1, columns_);
         } else if (final == 'G') {
             column_ = std::clamp(number(0, 1), 1, columns_);
+        } else if (final == 'd') {
+            row_ = std::clamp(number(0, 1), 1, rows_);
+        } else if (final == 'A') {
+            row_ = std::max(row_ - count, inRegion ? top_ : 1);
+        } else if (final == 'B') {
+            row_ = std::min(row_ + count, inRegion ? bottom_ : rows_);
+        } else if (final == 'C') {
+            column_ = std::min(std::min(column_, columns_) + count, columns_);
+        } else if (final == 'D') {
+            column_ = std::max(std::min(column_, columns_) - count, 1);
+        } else if (final == 'X') {
+            erase(row_, column_, row_, std::min(columns_, column_ + count - 1));
+        } else if (final == 'K' && numbers[0] == 0) {
+            erase(row_, column_, row_, columns_);
+        } else if (final == 'J' && numbers[0] == 0) {
+            erase(row_, column_, rows_, columns_);
+        } else if (final == 'S') {
+            for (int k = 0; k < count; ++k) scrollRegion(top_);
+        } else if (final == 'M' || final == 'L') {
+            // Lines deleted or inserted at the cursor's row, inside the region.
+            if (!inRegion) fault("lines deleted or inserted outside the scroll region");
+            for (int k = 0; k < count && inRegion; ++k) {
+                if (final == 'M') {
+                    scrollRegion(row_);
+                } else {
+                    for (int r = bottom_; r > row_; --r) cells_[r] = cells_[r - 1];
+                    erase(row_, 1, row_, columns_);
+                }
+            }
+            column_ = 1;
+        } else if (final == 'b') {
+            if (repeatable_ == 0) fault("a repeat not right after an ASCII glyph");
+            for (int k = 0; k < count && repeatable_ != 0; ++k) put(repeatable_);
         } else if (final == 'r') {
             top_ = number(0, 1);
             bottom_ = number(1, rows_);
             regionSet_ = given;
             row_ = column_ = 1;
         } else if (final == 'J' && numbers[0] == 2) {
-            for (int r = 1; r <= rows_; ++r) {
-                for (int c = 1; c <= columns_; ++c) cells_[r][c] = {U' ', foreground_, background_};
-            }
+            erase(1, 1, rows_, columns_);
         } else if (final == 'm') {
             sgr(numbers);
         } else {
@@ -121,6 +169,7 @@ private:
             if (n == 0) foreground_ = background_ = -1;
             else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) foreground_ = n;
             else if (n == 40) background_ = 40;
+            else if (n == 49) background_ = -1;
             else if ((n == 38 || n == 48) && k + 2 < numbers.size() && numbers[k + 1] == 5) {
                 if (n == 38) foreground_ = 2000 + numbers[k + 2];
                 else background_ = numbers[k + 2] == 16 ? 40 : -2;
@@ -146,6 +195,12 @@ private:
         }
         for (std::size_t k = 1; k < length; ++k) value = (value << 6) | (bytes[i + k] & 0x3F);
         if (value >= 0x80 && value < 0xA0) fault("C1 control sent");
+        put(value);
+        if (value > 0x20 && value < 0x7F) lastGlyph_ = value;
+        return i + length;
+    }
+
+    void put(char32_t value) {
         if (column_ > columns_) {
             // Only with autowrap on: the pending wrap happens now.
             column_ = 1;
@@ -154,19 +209,30 @@ private:
         cells_[row_][column_] = {value, foreground_, background_};
         if (column_ < columns_) ++column_;
         else if (autowrap_) column_ = columns_ + 1;
-        return i + length;
+    }
+
+    // Blanks the cells from one position to another, in reading order, to the
+    // current background; the cursor stays.
+    void erase(int fromRow, int fromColumn, int toRow, int toColumn) {
+        for (int r = fromRow; r <= toRow; ++r) {
+            for (int c = r == fromRow ? fromColumn : 1; c <= (r == toRow ? toColumn : columns_); ++c) {
+                cells_[r][c] = {U' ', foreground_, background_};
+            }
+        }
+    }
+
+    // Rows from `top` to the region's bottom move up one; the last is blank.
+    void scrollRegion(int top) {
+        for (int r = top; r < bottom_; ++r) cells_[r] = cells_[r + 1];
+        erase(bottom_, 1, bottom_, columns_);
     }
 
     void lineFeed() {
         // Lines scroll the whole window only on the shell's screen, after the
         // game: during the game a scroll would push its first row away.
         if (row_ == rows_ && !regionSet_ && !onShellScreen_) fault("the whole window scrolled");
-        if (row_ == bottom_) {
-            for (int r = top_; r < bottom_; ++r) cells_[r] = cells_[r + 1];
-            for (int c = 1; c <= columns_; ++c) cells_[bottom_][c] = {U' ', foreground_, background_};
-        } else if (row_ < rows_) {
-            ++row_;
-        }
+        if (row_ == bottom_) scrollRegion(top_);
+        else if (row_ < rows_) ++row_;
     }
 
     int rows_, columns_;
@@ -177,12 +243,15 @@ private:
     bool autowrap_ = true;
     bool regionSet_ = false;     // a scroll region was set explicitly
     bool onShellScreen_ = false; // left the alternate screen
+    char32_t lastGlyph_ = 0;     // the ASCII glyph of the byte just fed, else 0
+    char32_t repeatable_ = 0;    // what a repeat sequence now starting may repeat
     std::vector<std::string> faults_;
 };
 
 // "" when the terminal shows exactly the model's first `rows` rows: every
 // glyph, the colour of every cell that is not blank, black behind every cell,
-// the cursor at the model's, autowrap off. Otherwise the first difference.
+// the cursor at the model's, autowrap off, and nothing painted outside the
+// screen's cells (in a larger terminal). Otherwise the first difference.
 std::string differenceFrom(const VirtualTerminal& terminal, const Screen& screen,
                            ColourMode mode = ColourMode::ansi16, int rows = Screen::rows);
 

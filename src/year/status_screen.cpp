@@ -1,5 +1,7 @@
 #include "year/status_screen.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "console/console.h"
@@ -34,8 +36,15 @@ void showPerson(Game& game, int number, const Person& person) {
         printText(game, person.name);
         printText(game, "  ");
     }
-    for (int k = 1; k <= careersInPlay(game); ++k) {
-        if (!holdsAward(person, k)) continue;
+    // Few people hold any award: most rows are all zeros, told at once; else
+    // look for the next award held, not at each.
+    static const decltype(person.awards) none{};
+    const bool holdsNone = std::memcmp(person.awards.data(), none.data(), sizeof none) == 0;
+    const auto firstAward = person.awards.begin() + 1;
+    const auto endAwards = holdsNone ? firstAward : firstAward + careersInPlay(game);
+    for (auto held = std::find(firstAward, endAwards, 1.0f); held != endAwards;
+         held = std::find(held + 1, endAwards, 1.0f)) {
+        const int k = static_cast<int>(held - person.awards.begin());
         const Career& career = game.catalogue.career(static_cast<float>(k));
         setColour(game, career.colour);
         printText(game, career.awardName);

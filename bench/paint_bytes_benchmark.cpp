@@ -1,0 +1,255 @@
+// Bytes the game sends to a terminal, side by side with ncurses. Plays seeded
+// headless games, paints every screen the game shows with the game's painter
+// (an 80 x 25 window, 16 colours) and keeps it; then shows the same screens
+// through ncurses (newterm on a counting output, TERM=xterm-256color, 80 x 25,
+// one doupdate per screen, its line and character moves allowed) and prints
+// both byte counts, their ratio for each whole game and the worst single
+// screen, and the bytes of a full repaint, one new line and one scrolling
+// line. Exits with status 1 when a goal is missed: a whole game above 0.75 of
+// ncurses's bytes, or any screen above ncurses's.
+//
+// Usage: trudgemere_paint_bench [seed players]...   (default: 1 2  2 6  3 1)
+#define _GNU_SOURCE 1
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <ncursesw/curses.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include "console/cp437.h"
+#include "game/game.h"
+#include "game/run_game.h"
+#include "platform/screen_painter.h"
+#include "testing/random_keyboard.h"
+#include "testing/test_platform.h"
+
+namespace {
+
+using namespace trudgemere;
+
+// One painted screen: its cells and cursor.
+struct Shot {
+    Cell cells[Screen::rows][Screen::columns];
+    int row = 1, column = 1;
+};
+
+Shot shotOf(const Screen& screen) {
+    Shot shot;
+    for (int r = 1; r <= Screen::rows; ++r) {
+        for (int c = 1; c <= Screen::columns; ++c) shot.cells[r - 1][c - 1] = screen.cell(r, c);
+    }
+    shot.row = screen.cursorRow();
+    shot.column = screen.cursorColumn();
+    return shot;
+}
+
+// Random answers; every paint goes through the game's painter, its bytes
+// counted and the screen kept.
+class RecordingKeyboard : public trudgemere::Terminal {
+public:
+    explicit RecordingKeyboard(std::uint32_t seed) : keys(seed) {}
+    void paint(Screen& screen) override {
+        bytes.push_back(painter.paint(screen).size());
+        shots.push_back(shotOf(screen));
+    }
+    Key readKey(Screen& screen) override {
+        paint(screen);
+        return keys.readKey(screen);
+    }
+
+    testing::RandomKeyboard keys;
+    ScreenPainter painter;
+    std::vector<std::size_t> bytes;
+    std::vector<Shot> shots;
+};
+
+// ncurses on an output that counts what it is given.
+class NcursesCounter {
+public:
+    NcursesCounter() {
+        // ncurses writes to the file's descriptor itself: a file in memory
+        // whose size is what it sent.
+        output_ = fdopen(memfd_create("ncurses", 0), "w");
+        input_ = std::fopen("/dev/null", "r");
+        screen_ = newterm("xterm-256color", output_, input_);
+        set_term(screen_);
+        typeahead(-1);
+        idlok(stdscr, TRUE);
+        start_color();
+        // PC colours 0..15 as curses colours, each on black (pair n + 1).
+        static const short curses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                        COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+        for (short n = 0; n < 16; ++n) {
+            init_pair(static_cast<short>(n + 1), static_cast<short>(curses[n & 7] + (n >= 8 ? 8 : 0)),
+                      COLOR_BLACK);
+        }
+        // Every cell goes in as the model has it, blanks too (in the colour
+        // they were written or cleared in); ncurses erases with plain text
+        // on black, the colour a cleared model cell has.
+        bkgdset(' ' | COLOR_PAIR(8));
+    }
+    ~NcursesCounter() {
+        endwin();
+        delscreen(screen_);
+        std::fclose(output_);
+        std::fclose(input_);
+    }
+
+    // The bytes ncurses sends to show this screen.
+    std::size_t show(const Shot& shot) {
+        for (int r = 0; r < Screen::rows; ++r) {
+            for (int c = 0; c < Screen::columns; ++c) {
+                const Cell& cell = shot.cells[r][c];
+                const wchar_t text[2] = {static_cast<wchar_t>(cp437Glyph(cell.character)), 0};
+                cchar_t shown;
+                setcchar(&shown, text, A_NORMAL, static_cast<short>(cell.colour + 1), nullptr);
+                mvadd_wch(r, c, &shown);
+            }
+        }
+        move(shot.row - 1, shot.column - 1);
+        const std::size_t before = sent();
+        wnoutrefresh(stdscr);
+        doupdate();
+        return sent() - before;
+    }
+
+private:
+    std::size_t sent() {
+        std::fflush(output_);
+        struct stat status {};
+        fstat(fileno(output_), &status);
+        return static_cast<std::size_t>(status.st_size);
+    }
+
+    FILE* output_;
+    FILE* input_;
+    SCREEN* screen_;
+};
+
+struct GameFigures {
+    std::size_t game = 0, ncurses = 0, screens = 0;
+    double worstRatio = 0;
+    std::size_t worstGame = 0, worstNcurses = 0, worstIndex = 0;
+    int screensAboveNcurses = 0;
+};
+
+GameFigures measureGame(std::uint32_t seed, int players) {
+    RecordingKeyboard keyboard(seed);
+    std::vector<std::string> setUp{std::to_string(players)};
+    for (int p = 1; p <= players; ++p) {
+        setUp.push_back("Player " + std::to_string(p));
+        for (int n = 1; n <= 5; ++n) setUp.push_back("Person " + std::to_string(p) + "." + std::to_string(n));
+    }
+    keyboard.keys.typeFirst(setUp);
+    testing::VirtualClock clock;
+    testing::SeededRandom random(seed);
+    testing::FixedCalendar calendar;
+    testing::MemoryRecordFiles files;
+    testing::MemoryPrinter printer;
+    Game game(Platform{keyboard, clock, random, calendar, files, printer});
+    try {
+        runGame(game);
+    } catch (const InputClosed&) {
+    }
+    GameFigures figures;
+    NcursesCounter ncurses;
+    for (std::size_t i = 0; i < keyboard.shots.size(); ++i) {
+        const std::size_t mine = keyboard.bytes[i], theirs = ncurses.show(keyboard.shots[i]);
+        figures.game += mine;
+        figures.ncurses += theirs;
+        if (mine > theirs) ++figures.screensAboveNcurses;
+        const double ratio = theirs == 0 ? (mine == 0 ? 0 : 1e9) : static_cast<double>(mine) / theirs;
+        if (ratio > figures.worstRatio) {
+            figures.worstRatio = ratio;
+            figures.worstGame = mine;
+            figures.worstNcurses = theirs;
+            figures.worstIndex = i + 1;
+        }
+    }
+    figures.screens = keyboard.shots.size();
+    return figures;
+}
+
+// A screen of status lines over its first `rows` rows, in several colours.
+void fillRows(Screen& screen, int rows) {
+    screen.clear();
+    for (int row = 1; row < rows; ++row) {
+        screen.setColour(row % 15 + 1);
+        screen.writeText("Person " + std::to_string(row) + " the Junior Clerk, 12 years, ");
+        screen.setColour(7);
+        screen.writeText("\x9C" "12,000");
+        screen.newLine();
+    }
+}
+
+// The bytes of one step from `before` to `after` for both, each having shown `before`.
+void printStep(const char* what, const Screen& before, const Screen& after, bool fromNothing) {
+    ScreenPainter painter;
+    NcursesCounter ncurses;
+    if (!fromNothing) {
+        painter.paint(before);
+        ncurses.show(shotOf(before));
+    }
+    const std::size_t mine = painter.paint(after).size(), theirs = ncurses.show(shotOf(after));
+    std::printf("  %-22s game %6zu   ncurses %6zu\n", what, mine, theirs);
+}
+
+void printSteps() {
+    std::printf("Single steps (bytes):\n");
+    Screen screen;
+    fillRows(screen, 25);
+    printStep("full repaint", screen, screen, true);
+
+    Screen lines;
+    fillRows(lines, 10);
+    Screen more = lines;
+    more.setColour(15);
+    more.writeText("Info -> That is the end of the year.");
+    more.newLine();
+    printStep("one new line", lines, more, false);
+
+    Screen full;
+    fillRows(full, 25);
+    Screen scrolled = full;
+    scrolled.setColour(15);
+    scrolled.writeText("Info -> That is the end of the year.");
+    scrolled.newLine();
+    printStep("one scrolling line", full, scrolled, false);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LINES", "25", 1);
+    setenv("COLUMNS", "80", 1);
+    use_env(TRUE);
+
+    std::vector<std::pair<std::uint32_t, int>> games{{1, 2}, {2, 6}, {3, 1}};
+    if (argc > 1) {
+        games.clear();
+        for (int i = 1; i + 1 < argc; i += 2) {
+            games.push_back({static_cast<std::uint32_t>(std::strtoul(argv[i], nullptr, 10)), std::atoi(argv[i + 1])});
+        }
+    }
+    bool goalsMet = true;
+    std::printf("Paint bytes, the game's painter against ncurses, 80 x 25, xterm-256color:\n");
+    for (const auto& [seed, players] : games) {
+        const GameFigures f = measureGame(seed, players);
+        const double ratio = static_cast<double>(f.game) / static_cast<double>(f.ncurses);
+        std::printf("  seed %u, %d players, %zu screens: game %zu, ncurses %zu, ratio %.3f; worst screen "
+                    "(#%zu) %zu / %zu = %.3f; screens above ncurses: %d\n",
+                    seed, players, f.screens, f.game, f.ncurses, ratio, f.worstIndex, f.worstGame,
+                    f.worstNcurses, f.worstRatio, f.screensAboveNcurses);
+        goalsMet = goalsMet && ratio <= 0.75 && f.screensAboveNcurses == 0;
+    }
+    printSteps();
+    std::printf("Goals (whole game <= 0.75 of ncurses, no screen above it): %s\n",
+                goalsMet ? "met" : "MISSED");
+    return goalsMet ? 0 : 1;
+}
