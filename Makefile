@@ -16,7 +16,7 @@ build: configure
 play: build
 	@$(BUILD)/trudgemere
 
-test: build
+test: build web browser-test-deps
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -25,6 +25,9 @@ sanitize:
 
 clean:
 	rm -rf build build-*
+
+# The game in a browser: make web, make serve-web, make web-figures.
+include web/web.mk
 
 # The long soak: GAMES random whole games (seeds SEED, SEED+1, ...), every rule
 # checked between the phases of every year; fails when any game does.
@@ -50,6 +53,28 @@ FUZZ_SECONDS ?= 60
 .PHONY: fuzz golden
 fuzz:
 	@fuzz/run $(FUZZ_SECONDS)
+
+# Installing as Debian installs games: the program into PREFIX/games, the
+# manual page and the documents under PREFIX/share; DESTDIR stages it all.
+# `make package` builds the Debian package trudgemere_VERSION_ARCH.deb in BUILD.
+PREFIX ?= /usr/local
+.PHONY: install package
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	@scripts/install-build-deps dpkg-dev
+	@cd $(BUILD) && cpack -G DEB
+
+# The balance lab: `make lab` builds build/trudgemere-lab; `make lab-readme`
+# plays the README's million-game run again and remakes its table and chart
+# (balance-lab.svg and balance-lab.png beside the README).
+.PHONY: lab lab-readme
+lab: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target trudgemere-lab
+
+lab-readme: lab
+	@scripts/lab-readme $(BUILD)/trudgemere-lab
 
 # Remakes the golden digests (every screen, transcript, listing and record file
 # of the seeded headless games) that the tests compare against: run it after a

@@ -1,7 +1,7 @@
-// The painter's bytes played into a small terminal of 80 x 25 after any run
+// The painter's bytes played into a small terminal after any run
 // of screen operations (writing, colours, cursor moves, scrolling, clearing,
-// a forgotten or too-small terminal), in a window of just the screen's size
-// or a larger one: after every paint the terminal must
+// a forgotten or too-small terminal), in a window of just the screen's size,
+// of 24 rows or a larger one: after every paint the terminal must
 // show exactly the screen model, glyph for glyph, each non-blank cell in its
 // colour, with the cursor where the model has it, and nothing outside the
 // screen painted. The painter must send only the controls the virtual
@@ -23,31 +23,33 @@ using namespace trudgemere;
 namespace {
 
 // A fault or a difference from the model stops the fuzzer with the input saved.
-void checkShows(const testing::VirtualTerminal& terminal, const Screen& screen, bool trueColour) {
-    if (!terminal.faults().empty() || !testing::differenceFrom(terminal, screen, trueColour).empty()) {
+void checkShows(const testing::VirtualTerminal& terminal, const Screen& screen, ColourMode mode, int rows) {
+    if (!terminal.faults().empty() || !testing::differenceFrom(terminal, screen, mode, rows).empty()) {
         std::abort();
     }
 }
 
 }  // namespace
 
-// The first byte picks 16 colours or 24-bit and the window (80 x 25 or
-// 100 x 30); then each byte is an operation,
+// The first byte picks 16 colours, 256 or 24-bit, and the window (80 x 25,
+// 80 x 24 or 100 x 30); then each byte is an operation,
 // some taking the next byte as their argument.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     // Some hundreds of operations reach every state; longer inputs only slow the search.
     size = std::min<std::size_t>(size, 512);
-    const bool trueColour = data[0] & 1;
-    const bool wide = data[0] & 2;
-    ScreenPainter painter(trueColour);
-    painter.setWindow(wide ? 100 : 80, wide ? 30 : 25);
+    const ColourMode mode = static_cast<ColourMode>(data[0] % 3);
+    struct { int columns, rows; } const windows[] = {{80, 25}, {80, 24}, {100, 30}};
+    const auto window = windows[(data[0] / 3) % 3];
+    const int rows = std::min(window.rows, int{Screen::rows});
+    ScreenPainter painter(mode);
+    painter.setWindow(window.columns, window.rows);
     Screen screen;
-    testing::VirtualTerminal terminal(wide ? 30 : 25, wide ? 100 : 80);
+    testing::VirtualTerminal terminal(window.rows, window.columns);
     bool painted = false;
     const auto paint = [&] {
         terminal.feed(painter.paint(screen));
-        checkShows(terminal, screen, trueColour);
+        checkShows(terminal, screen, mode, rows);
         painted = true;
     };
     for (std::size_t i = 1; i < size; ++i) {
@@ -67,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 10: painter.forget(); break;
             case 11:
                 // A window too small for a while: its notice, then a whole paint.
-                terminal.feed(painter.tooSmallNotice(wide ? 100 : 80, wide ? 30 : 25));
+                terminal.feed(painter.tooSmallNotice(window.columns, window.rows));
                 painted = false;
                 break;
         }

@@ -47,14 +47,15 @@ int main() {
     try {
         runGame(game);
     } catch (const InputClosed&) {
-        terminal.finish(game.screen);
-        std::fputs("trudgemere: the input ended before the game did; nothing was saved.\n", stderr);
+        terminal.finish(game.screen, false);
+        std::fprintf(stderr, "trudgemere: %s\n", inputEndedNotice(files.saved()).c_str());
         return 1;
     } catch (const std::exception& error) {
-        terminal.finish(game.screen);
+        terminal.finish(game.screen, false);
         std::fprintf(stderr, "trudgemere: %s\n", error.what());
         return 1;
     }
-    terminal.finish(game.screen);
+    // The closing screen stays on the shell's screen after the program.
+    terminal.finish(game.screen, true);
     return 0;
 }

@@ -31,17 +31,19 @@ void showYearsAndTotals(Game& game) {
         const Career& career = game.catalogue.career(c);
         float& years = game.state.analysisYears[c];
         float& total = game.state.analysisTotal[c];
-        years = career.rankCount / career.promotionChance;
+        const double chance = career.promotionChance;
+        years = static_cast<float>(career.rankCount / chance);
+        // The running total is stored at every rank; each rank's share is not.
         total = 0;
         for (int k = 1; k <= career.rankCount && k <= maxRanks; ++k) {
-            total = total + game.catalogue.rank(c, k).salary / career.promotionChance;
+            total = static_cast<float>(total + game.catalogue.rank(c, k).salary / chance);
         }
         setColour(game, career.colour);
         printText(game, career.name);
         printText(game, " AvTot \x9C");
         printNumber(game, total);
         printText(game, " ie \x9C");
-        printNumber(game, total / years);
+        printNumber(game, static_cast<double>(total) / years);  // printed, never stored
         printText(game, "per year for ");
         printNumber(game, years);
         printText(game, "years");
@@ -55,7 +57,9 @@ void showThirtyYearTotals(Game& game) {
     clearScreen(game);
     for (int c = 1; c <= careerCount(game); ++c) {
         const Career& career = game.catalogue.career(c);
-        const float perYear = game.state.analysisTotal[c] / game.state.analysisYears[c];
+        // (total / years) * 30, one expression printed without being stored.
+        const double perYear =
+            static_cast<double>(game.state.analysisTotal[c]) / game.state.analysisYears[c];
         setColour(game, career.colour);
         printText(game, career.name);
         printText(game, ": 30 year total \x9C");

@@ -18,7 +18,8 @@ std::string jobListText(const Game& game) {
     const float count = game.state.careerCount;
     for (int c = 1; c <= count && c < careerSlots; ++c) {
         const Career& career = game.catalogue.career(c);
-        const float percent = career.promotionChance * 100;
+        // Printed, never stored: formatted from the double product.
+        const double percent = career.promotionChance * 100.0;
         text += career.name + " = " + career.rarity + "  " + formatNumber(percent) + "%" + lineEnd;
         text += career.summary + lineEnd;
     }

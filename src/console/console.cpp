@@ -14,9 +14,9 @@ void moveCursor(Game& game, float row, float column) {
 
 void printText(Game& game, std::string_view text) { game.screen.writeItem(text); }
 
-void printNumber(Game& game, float value) { game.screen.writeItem(formatNumber(value)); }
+void printNumber(Game& game, double value) { game.screen.writeItem(formatNumber(value)); }
 
-void printMoney(Game& game, MoneyField field, float thousands) {
+void printMoney(Game& game, MoneyField field, double thousands) {
     game.screen.writeItem(formatMoney(field, thousands));
 }
 

@@ -17,10 +17,12 @@ void setColour(Game& game, float colour);
 void moveCursor(Game& game, float row, float column);
 // One item under the item rule (see Screen::writeItem).
 void printText(Game& game, std::string_view text);
-// One item in the plain number format.
-void printNumber(Game& game, float value);
+// One item in the plain number format. A stored value (a float) prints as it
+// is; the double result of an expression that is printed without being stored
+// is rounded once, for the format (see the arithmetic rule in game_state.h).
+void printNumber(Game& game, double value);
 // One item: a money field of `thousands` × 1000 pounds.
-void printMoney(Game& game, MoneyField field, float thousands);
+void printMoney(Game& game, MoneyField field, double thousands);
 // `count` blanks, written without measuring.
 void printSpaces(Game& game, int count);
 // Cursor to column 1 of the next row (scrolling at row 24).

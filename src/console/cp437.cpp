@@ -83,24 +83,35 @@ std::string toUtf8(std::string_view cp437) {
     return out;
 }
 
+Utf8Step decodeUtf8Step(std::string_view bytes) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (lead < 0x80) return {Utf8Step::Kind::character, lead, 1};
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0) return {Utf8Step::Kind::malformed, 0, 1};  // a continuation, or never a lead
+    char32_t codePoint = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i == bytes.size()) return {Utf8Step::Kind::unfinished, 0, 0};
+        const auto next = static_cast<unsigned char>(bytes[i]);
+        if ((next & 0xC0) != 0x80) return {Utf8Step::Kind::malformed, 0, i};
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    const char32_t shortest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (codePoint < shortest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+        return {Utf8Step::Kind::malformed, 0, 1};
+    }
+    return {Utf8Step::Kind::character, codePoint, length};
+}
+
 std::string fromUtf8(std::string_view utf8) {
     std::string out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                   : (lead & 0xF8) == 0xF0   ? 4 : 0;
-        if (length == 0) { ++i; continue; }  // a stray continuation or invalid byte
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        int taken = 1;
-        while (taken < length && i + taken < utf8.size() &&
-               (static_cast<unsigned char>(utf8[i + taken]) & 0xC0) == 0x80) {
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + taken]) & 0x3F);
-            ++taken;
+    while (!utf8.empty()) {
+        const Utf8Step step = decodeUtf8Step(utf8);
+        if (step.kind == Utf8Step::Kind::unfinished) break;  // cut short at the end: dropped
+        if (step.kind == Utf8Step::Kind::character) {
+            if (const auto byte = cp437FromCodePoint(step.codePoint)) out += static_cast<char>(*byte);
         }
-        i += taken;
-        if (taken < length) continue;  // cut short: dropped
-        if (const auto byte = cp437FromCodePoint(c)) out += static_cast<char>(*byte);
+        utf8.remove_prefix(step.length);
     }
     return out;
 }

@@ -23,6 +23,19 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // The code page 437 bytes as UTF-8 glyphs: no byte becomes a control character.
 std::string toUtf8(std::string_view cp437);
 
+// One step of reading UTF-8 from the front of some bytes: a whole character
+// (`length` bytes), the start of one that needs more bytes, or a malformed
+// sequence: a byte that cannot start a character, an overlong or out-of-range
+// form (`length` 1), or a character cut short by a byte that does not
+// continue it (`length`: the bytes before that one).
+struct Utf8Step {
+    enum class Kind { character, unfinished, malformed };
+    Kind kind;
+    char32_t codePoint = 0;
+    std::size_t length = 0;
+};
+Utf8Step decodeUtf8Step(std::string_view bytes);
+
 // UTF-8 text as code page 437 bytes; characters the code page cannot hold and
 // malformed sequences are dropped.
 std::string fromUtf8(std::string_view utf8);

@@ -20,6 +20,13 @@ std::string_view skipBlanks(std::string_view line) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A float holds what it can: a number beyond its range is held at the largest one.
+float toFloat(double value) {
+    if (value > FLT_MAX) return FLT_MAX;
+    if (value < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(value);
+}
+
 // A whole number after "&H", "&O" or "&B"; the digits that fit the base are taken.
 double radixNumber(std::string_view digits, int base) {
     double value = 0;
@@ -34,7 +41,8 @@ double radixNumber(std::string_view digits, int base) {
     return value;
 }
 
-double decimalNumber(std::string_view text) {
+// The typed decimal rounded once to the nearest float, not through a double.
+float decimalNumber(std::string_view text) {
     std::size_t i = 0;
     std::string taken;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) taken += text[i++];
@@ -54,14 +62,8 @@ double decimalNumber(std::string_view text) {
         while (j < text.size() && isDigit(text[j])) exponent += text[j++];
         if (j > digitsStart) taken += exponent;
     }
-    return std::strtod(taken.c_str(), nullptr);
-}
-
-// A float holds what it can: a number beyond its range is held at the largest one.
-float toFloat(double value) {
-    if (value > FLT_MAX) return FLT_MAX;
-    if (value < -FLT_MAX) return -FLT_MAX;
-    return static_cast<float>(value);
+    const double wide = std::strtod(taken.c_str(), nullptr);
+    return std::fabs(wide) > FLT_MAX ? toFloat(wide) : std::strtof(taken.c_str(), nullptr);
 }
 
 }  // namespace
@@ -116,7 +118,7 @@ float numberAnswer(std::string_view line) {
         const int base = letter == 'H' ? 16 : letter == 'O' ? 8 : letter == 'B' ? 2 : 0;
         if (base != 0) return toFloat(radixNumber(line.substr(2), base));
     }
-    return toFloat(decimalNumber(line));
+    return decimalNumber(line);
 }
 
 std::string inputText(Game& game, std::string_view prompt, bool questionMark) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "console/console.h"
 #include "testing/test_platform.h"
 
@@ -39,6 +41,13 @@ TEST(NumberAnswer, LongestNumericBeginning) {
         {"1e99", 3.4028235e38f}, {"-1e99", -3.4028235e38f}, {"4,5", 4}, {"0006", 6},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(numberAnswer(c.line), c.value) << c.line;
+}
+
+// Just above and just below the half-way point between 1 and the next float:
+// rounded once from the digits, the two go different ways.
+TEST(NumberAnswer, RoundedOnceToTheNearestFloat) {
+    EXPECT_EQ(numberAnswer("1.00000005960464477539062500000001"), std::nextafter(1.0f, 2.0f));
+    EXPECT_EQ(numberAnswer("1.00000005960464477539062499999999"), 1.0f);
 }
 
 class LineInputTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "console/number_format.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,11 +19,16 @@ struct Rounded {
     int exponent = 0;
 };
 
-Rounded roundToSignificant(double magnitude) {
-    // glibc prints the exact binary value, so this many digits hold every digit
-    // a float has and the decision at the eighth digit is exact.
-    char buffer[200];
-    std::snprintf(buffer, sizeof buffer, "%.150e", magnitude);
+// Digits printed after the first: enough for every digit of the exact binary
+// value, so the decision at the eighth digit is exact (glibc prints the exact
+// value). A float has at most 112 significant digits, and so has a double from
+// 2^-140 up to 10^150 at most 151; a double has at most 767.
+constexpr int floatDigits = 150;
+constexpr int doubleDigits = 770;
+
+Rounded roundToSignificant(double magnitude, int printedDigits = floatDigits) {
+    char buffer[doubleDigits + 30];
+    std::snprintf(buffer, sizeof buffer, "%.*e", printedDigits, magnitude);
     std::string mantissa;
     const char* p = buffer;
     for (; *p && *p != 'e'; ++p) {
@@ -58,6 +64,16 @@ std::string scientificForm(const Rounded& r) {
     std::snprintf(exponent, sizeof exponent, "E%c%02d", r.exponent < 0 ? '-' : '+',
                   std::abs(r.exponent));
     return text + exponent;
+}
+
+// The fixed form when it needs at most 7 digits before or after the point,
+// else the exponent form.
+std::string shownForm(const Rounded& r) {
+    const int length = static_cast<int>(r.digits.size());
+    const bool fitsFixed =
+        r.exponent < significantDigits &&
+        (r.exponent >= 0 || length - r.exponent - 1 <= significantDigits);
+    return fitsFixed ? fixedForm(r) : scientificForm(r);
 }
 
 std::string groupThousands(const std::string& digits) {
@@ -104,15 +120,23 @@ std::string formatNumber(float value) {
     const std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
     if (std::isnan(value)) return " NaN ";
     if (std::isinf(value)) return sign + "Inf ";
-    const Rounded r = roundToSignificant(std::fabs(static_cast<double>(value)));
-    const int length = static_cast<int>(r.digits.size());
-    const bool fitsFixed =
-        r.exponent < significantDigits &&
-        (r.exponent >= 0 || length - r.exponent - 1 <= significantDigits);
-    return sign + (fitsFixed ? fixedForm(r) : scientificForm(r)) + " ";
+    return sign + shownForm(roundToSignificant(std::fabs(static_cast<double>(value)))) + " ";
 }
 
-std::string formatMoney(MoneyField field, float thousands) {
+std::string formatNumber(double value) {
+    // Every value a float holds, and so every stored value, prints as that float.
+    const bool heldByFloat =
+        !std::isfinite(value) ||
+        (std::fabs(value) <= FLT_MAX && static_cast<double>(static_cast<float>(value)) == value);
+    if (heldByFloat) return formatNumber(static_cast<float>(value));
+    // Neither zero nor a whole number below ten million: those are floats.
+    const std::string sign = value < 0 ? "-" : " ";
+    const double magnitude = std::fabs(value);
+    const bool usual = magnitude >= 0x1p-140 && magnitude < 1e150;
+    return sign + shownForm(roundToSignificant(magnitude, usual ? floatDigits : doubleDigits)) + " ";
+}
+
+std::string formatMoney(MoneyField field, double thousands) {
     double pounds = std::round(static_cast<double>(thousands) * 1000.0);
     const std::size_t width = field == MoneyField::narrow ? 7 : 9;
     if (std::fabs(pounds) < wholeLimit) {

@@ -10,6 +10,10 @@ namespace trudgemere {
 // from zero, no zero before the point, exponent form "1.234568E+07" beyond 7
 // digits before or after the point), then one trailing space.
 std::string formatNumber(float value);
+// The same format for a value worked out in double and printed without being
+// stored: rounded once, on its exact binary value, to 7 significant digits. A
+// value that a float holds prints exactly as formatNumber(float) prints it.
+std::string formatNumber(double value);
 
 enum class MoneyField {
     wide,      // "#,###,###"   9 characters: fortunes, scores, the average
@@ -20,7 +24,9 @@ enum class MoneyField {
 // `thousands` × 1000 pounds, rounded to whole pounds (halves away from zero),
 // grouped by commas and right-aligned in the field; a result wider than the
 // field is written whole after a "%". Code page 437 (the pound sign is 0x9C).
-std::string formatMoney(MoneyField field, float thousands);
+// Takes a double so that a printed expression is not rounded to float first;
+// a float amount prints the same either way.
+std::string formatMoney(MoneyField field, double thousands);
 
 inline constexpr char poundSign = '\x9C';
 

@@ -25,6 +25,27 @@ TEST(FormatNumber, PlainNumberExamples) {
     for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
 }
 
+// A double that no float holds is rounded once, on its exact value; one that a
+// float holds prints as that float.
+TEST(FormatNumber, DoublesAreRoundedOnceFromTheirExactValue) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {869.99999999999989, " 870 "},      // (214.8148 / 7.407407) * 30 worked in double
+        {919.9999389648438, " 919.9999 "},  // a float: as the float prints
+        {870.0000610351562, " 870.0001 "},  // the float next above 870
+        {57.636363636363633, " 57.63636 "}, {0.1, " .1 "}, {-2.5e-8, "-2.5E-08 "},
+        {33554445, " 3.355445E+07 "},  // exactly half: away from zero, not to even
+        {1e39, " 1E+39 "},             // beyond every float
+        {1e-50, " 1E-50 "},            // below every float
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
+    for (float f : {0.1f, 4.07f, 44.333333f, -1234568.5f, 3e38f, 1.5e-30f, 1e-45f}) {
+        EXPECT_EQ(formatNumber(static_cast<double>(f)), formatNumber(f)) << f;
+    }
+}
+
 TEST(FormatMoney, FieldsAndOverflow) {
     const struct {
         MoneyField field;

@@ -7,10 +7,16 @@
 
 namespace trudgemere {
 
+namespace {
+// The longest a wait sleeps before it looks at the clock again.
+constexpr double longestLookAway = 0.25;
+}  // namespace
+
 void pauseSeconds(Game& game, float seconds) {
     const double length = std::max(0.0f, seconds);
     Clock& clock = game.platform.clock;
     game.platform.terminal.paint(game.screen);
+    if (length > 0) clock.waitBegins(length);
     double start = clock.secondsSinceMidnight();
     for (;;) {
         const double elapsed = clock.secondsSinceMidnight() - start;
@@ -23,9 +29,9 @@ void pauseSeconds(Game& game, float seconds) {
             game.platform.terminal.paint(game.screen);
             continue;
         }
-        // Sleep for what is left, never longer than the whole wait, so that a
-        // clock set back a little only stretches the wait by that much.
-        clock.sleep(std::min(length - elapsed, length));
+        // Sleep for what is left, but look at the clock again at least every
+        // quarter of a second, so that a clock set back is seen at once.
+        clock.sleep(std::min(length - elapsed, longestLookAway));
     }
 }
 

@@ -33,6 +33,37 @@ TEST(PauseSeconds, AClockGoingBackPastMidnightRestartsTheWaitWithAMessage) {
     EXPECT_GE(t.clock.now, 2.5);  // the full wait again from the new start
 }
 
+// Records the virtual time of every paint and whether the clock-error message
+// was on the screen by then.
+struct WatchedKeyboard : ScriptedKeyboard {
+    explicit WatchedKeyboard(VirtualClock& clock) : clock_(clock) {}
+    void paint(Screen& screen) override {
+        ScriptedKeyboard::paint(screen);
+        if (messageShownAt < 0 && screen.transcript().find("Timing Error!") != std::string::npos) {
+            messageShownAt = clock_.totalSlept;
+        }
+    }
+    double messageShownAt = -1;  // seconds slept when the message was first shown
+
+private:
+    VirtualClock& clock_;
+};
+
+TEST(PauseSeconds, AClockSetBackIsSeenWithinAQuarterSecondAndTheFullWaitFollows) {
+    // The clock goes back 600 seconds 1.1 seconds into a 5-second wait.
+    TestMachine machine;
+    WatchedKeyboard keyboard(machine.clock);
+    Game game(Platform{keyboard, machine.clock, machine.random, machine.calendar, machine.files, machine.printer});
+    machine.clock.now = 36000;
+    machine.clock.scheduleJump(36001.1, 35401.1);
+    pauseSeconds(game, 5);
+    EXPECT_GE(keyboard.messageShownAt, 1.1);
+    EXPECT_LE(keyboard.messageShownAt, 1.1 + 0.25) << "the clock was not looked at every quarter second";
+    EXPECT_NEAR(machine.clock.totalSlept, keyboard.messageShownAt + 5, 1e-9) << "not the full wait again";
+    EXPECT_EQ(machine.clock.sleeps, std::vector<double>{5});  // one wait, made of short sleeps
+    EXPECT_GE(machine.clock.sleepCalls, 20);
+}
+
 TEST(PauseSeconds, TwoJumpsBackGiveTwoMessages) {
     TestGame t;
     t.clock.now = 1000;

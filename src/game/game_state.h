@@ -1,6 +1,18 @@
 // The records every rule of the game reads and writes. Plain data only: the
-// rules are free functions elsewhere. Every number is a float because the game
-// counts in single precision; a value is rounded to float each time it is stored.
+// rules are free functions elsewhere.
+//
+// The arithmetic rule, the same in every rule of the game: every field and
+// every working value is a float, rounded to nearest each time it is stored.
+// An expression computes in double from its float operands (its constants are
+// floats too, such as 3.3f) and is rounded to float only where its result is
+// stored; a loop adding to a running total stores the total at every step. One
+// +, -, * or / of two floats stored at once gives the same float either way
+// (a double holds more than twice a float's digits), so such expressions are
+// written in float; the double form is written out wherever it can differ: an
+// expression of several operations, a floor of a quotient, a comparison with
+// a result that is not stored (a random number against chance / 100), and a
+// printed value that is an expression, not a stored value, which the number
+// formats round once, from the double (formatNumber(double)).
 #pragma once
 
 #include <array>

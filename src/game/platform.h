@@ -43,6 +43,9 @@ public:
     virtual double secondsSinceMidnight() = 0;
     // Blocks for about this long without using the processor.
     virtual void sleep(double seconds) = 0;
+    // A timed wait of this length begins; the sleeps that follow make it up.
+    // Nothing to do for a real clock; a test clock lists the waits.
+    virtual void waitBegins(double /*seconds*/) {}
 };
 
 class Random {

@@ -16,6 +16,15 @@ bool isCsiFinal(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
 // A character the line editor may take: a printable code page 437 byte or Tab.
 bool isTypable(unsigned char byte) { return byte == '\t' || (byte >= 0x20 && byte != 0x7F); }
 
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// What a keypad key sends after ESC O in application keypad mode, as the
+// character it stands for: "j".."y" are * + , - . / and the digits 0..9, "X" is =.
+char keypadCharacter(char final) {
+    if (final >= 'j' && final <= 'y') return "*+,-./0123456789"[final - 'j'];
+    return final == 'X' ? '=' : 0;
+}
+
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes) {
@@ -97,11 +106,19 @@ std::size_t KeyDecoder::decodeEscape() {
         else afterCarriageReturn_ = false;
         return i + 1;
     }
-    // ESC O with a capital letter is a key of the keypad or cursor block.
-    if (second == 'O' && (pending_.size() < 3 || (pending_[2] >= 'A' && pending_[2] <= 'Z'))) {
+    // ESC O with a letter is a key of the keypad or the cursor block.
+    if (second == 'O' && (pending_.size() < 3 || isLetter(pending_[2]))) {
         if (pending_.size() < 3) return 0;
-        if (pending_[2] == 'D') push({Key::Kind::left, 0});
-        else afterCarriageReturn_ = false;
+        const char final = pending_[2];
+        if (final == 'D') {
+            push({Key::Kind::left, 0});
+        } else if (final == 'M') {
+            push({Key::Kind::enter, 0});  // keypad Enter
+        } else if (const char typed = keypadCharacter(final); typed != 0) {
+            push({Key::Kind::character, static_cast<unsigned char>(typed)});
+        } else {
+            afterCarriageReturn_ = false;
+        }
         return 3;
     }
     // ESC then anything else is the Esc key on its own, followed by that key:
@@ -111,22 +128,15 @@ std::size_t KeyDecoder::decodeEscape() {
 }
 
 std::size_t KeyDecoder::decodeUtf8() {
-    const auto lead = static_cast<unsigned char>(pending_[0]);
-    const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                               : (lead & 0xF8) == 0xF0 ? 4 : 0;
     afterCarriageReturn_ = false;
-    if (length == 0) return 1;  // a stray continuation byte or no UTF-8 lead at all
-    char32_t codePoint = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i == pending_.size()) return 0;
-        const auto next = static_cast<unsigned char>(pending_[i]);
-        if ((next & 0xC0) != 0x80) return i;  // cut short: drop it, decode the new byte
-        codePoint = (codePoint << 6) | (next & 0x3F);
+    const Utf8Step step = decodeUtf8Step(pending_);
+    if (step.kind == Utf8Step::Kind::unfinished) return 0;
+    if (step.kind == Utf8Step::Kind::character) {
+        if (const auto byte = cp437FromCodePoint(step.codePoint); byte && isTypable(*byte)) {
+            push({Key::Kind::character, *byte});
+        }
     }
-    if (const auto byte = cp437FromCodePoint(codePoint); byte && isTypable(*byte)) {
-        push({Key::Kind::character, *byte});
-    }
-    return length;
+    return step.length;  // a malformed sequence is dropped whole
 }
 
 }  // namespace trudgemere

@@ -21,7 +21,9 @@ public:
 
     // Takes the next bytes from the keyboard; every key they complete is queued.
     // Enter is CR or LF (CR LF counts once), Backspace 0x7F or 0x08, Left
-    // ESC [ D or ESC O D; ESC before any other byte is Esc; Tab is a character; other control bytes, unknown escape
+    // ESC [ D or ESC O D; ESC before any other byte is Esc; Tab is a character;
+    // the keypad in application mode (ESC O p..y, ESC O j..o, ESC O M) gives its
+    // digits, operators and Enter; other control bytes, unknown escape
     // sequences and characters that code page 437 cannot hold are dropped whole.
     void feed(std::string_view bytes);
     // True while the bytes held so far may still be the start of a longer key

@@ -58,7 +58,14 @@ const struct {
     {"two Escs", "\x1b\x1b", "<X><X>"},
     {"other arrows and function keys dropped whole",
      "a\x1b[A\x1b[B\x1b[C\x1b[1;5D\x1b[15~\x1bOPb", "ab"},
-    {"Esc typed ahead of a name", "a\x1b" "Bob\x1bOlga\x1b\x7F", "a<X>Bob<X>Olga<X><B>"},
+    // ESC O and a letter is always a key of the keypad or cursor block, so a
+    // name typed ahead after Esc loses nothing unless it starts with "O".
+    {"Esc typed ahead of a name", "a\x1b" "Bob\x1bUlla\x1b\x7F", "a<X>Bob<X>Ulla<X><B>"},
+    {"keypad digits in application mode", "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy",
+     "0123456789"},
+    {"keypad operators and Enter in application mode", "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX\x1bOM",
+     "*+,-./=<E>"},
+    {"keypad Enter after a CR is a second Enter", "2\r\x1bOM", "2<E><E>"},
     {"a sequence broken off by a control byte", "a\x1b[1\rb", "a<E>b"},
     {"Tab is a character, other control bytes dropped", "a\tb\x01\x02\x7" "c\x1a", "a\tbc"},
     {"UTF-8 into code page 437", "\xC2\xA3" "5\xC3\x87", "\x9C" "5\x80"},
@@ -136,6 +143,36 @@ TEST(KeyDecoder, ArbitraryBytesNeverHoldMoreThanASequence) {
         keys += drain(decoder);
     }
     EXPECT_EQ(keys, "z");
+}
+
+TEST(LineKeys, UTF8FromAPipeAsTypedKeysAndOtherBytesAsCodePage437) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string keys;
+    } lines[] = {
+        {"characters the code page has", "Zo\xC3\xA9 \xC2\xA3" "5\n", "Zo\x82 \x9C" "5<E>"},
+        {"characters it lacks are dropped", "a\xE2\x82\xAC" "b\xF0\x9F\x98\x80" "c\n", "abc<E>"},
+        {"a file in code page 437", "Zo\x82 \x9C" "5\n", "Zo\x82 \x9C" "5<E>"},
+        {"a lead byte without its continuation", "\xC3" "x\xE2\x82" "y\n", "\xC3" "x\xE2\x82" "y<E>"},
+        {"overlong forms and surrogates", "\xC0\xAF\xED\xA0\x80\n", "\xC0\xAF\xED\xA0\x80<E>"},
+        {"control characters stay out, in either form", "a\x01\xE2\x98\xBA" "b\n", "ab<E>"},
+    };
+    for (const auto& c : lines) {
+        for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+            LineKeys keys;
+            keys.feed(std::string_view(c.bytes).substr(0, cut));
+            keys.feed(std::string_view(c.bytes).substr(cut));
+            keys.finish();
+            EXPECT_EQ(drain(keys), c.keys) << c.name << ", cut at " << cut;
+        }
+    }
+    // A character cut short by the end of the input is read byte by byte.
+    LineKeys keys;
+    keys.feed("ab\xC3");
+    EXPECT_EQ(drain(keys), "ab");
+    keys.finish();
+    EXPECT_EQ(drain(keys), "\xC3<E>");
 }
 
 TEST(LineKeys, LinesFromAFileOrPipe) {

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "testing/shell_support.h"
+
 namespace trudgemere {
 namespace {
 
@@ -33,9 +35,9 @@ protected:
     }
     // Runs the game in the folder with the given input redirection; the exit
     // status (or -1 when it did not end by itself within the time-out).
-    int run(const std::string& input) {
-        const std::string command = "cd '" + folder_.string() + "' && timeout -s KILL 20 '" +
-                                    TRUDGEMERE_BINARY + "' " + input + " > out.txt 2> err.txt";
+    int run(const std::string& input, const std::string& environment = "") {
+        const std::string command = "cd '" + folder_.string() + "' && timeout -s KILL 20 env " + environment +
+                                    " '" + TRUDGEMERE_BINARY + "' " + input + " > out.txt 2> err.txt";
         const int status = std::system(command.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) == 137) return -1;
         return WEXITSTATUS(status);
@@ -62,6 +64,65 @@ TEST_F(Program, InputThatEndsEndsTheGameAtOnceSavingNothing) {
     EXPECT_NE(out.find("that is):Ann\n"), std::string::npos) << out;
     EXPECT_NE(out.find("game):Bob\n"), std::string::npos) << out;
 }
+
+TEST_F(Program, PipedNamesAreUTF8OrCodePage437AndCutByCharacters) {
+    std::ofstream(folder_ / "keys.txt")
+        << "1\n"
+           "Zo\xC3\xA9 \xC2\xA3" "5 \xC3\x89\xC3\x9C \xC3\xA7\xC3\xB1 \xE2\x82\xAC\xC3\xA5 123456\n"  // € has no place
+           "\x82l\x8Ane \x9C" "9\n"                              // written in code page 437
+           "Bj\xC3\xB6rk Gu\xC3\xB0mundsd\xC3\xB3ttir\n"       // ð has no place either
+           "\xC3" "Cid\n"                                        // a lone lead byte
+           "Dee\nEve\n0\n";
+    EXPECT_EQ(run("< keys.txt"), 1);
+    const std::string out = readFile(folder_ / "out.txt");
+    // The year's list shows the names as kept: 20 and 17 characters at most.
+    EXPECT_NE(out.find("\nZo\u00e9 \u00a3" "5 \u00c9\u00dc \u00e7\u00f1 \u00e5 12345\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(" 1 -  \u00e9l\u00e8ne \u00a3" "9  \n"), std::string::npos) << out;
+    EXPECT_NE(out.find(" 2 -  Bj\u00f6rk Gumundsd\u00f3tt  \n"), std::string::npos) << out;
+    EXPECT_NE(out.find(" 3 -  \u251c" "Cid  \n"), std::string::npos) << out;  // 0xC3 is ├
+}
+
+// The input ends at each "Press RETURN" of the end sequence in turn, after
+// none, some or all of the record files were saved: the program says which.
+class ProgramEnd : public Program, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProgramEnd, InputEndingInTheEndSequenceNamesExactlyTheFilesSaved) {
+    const std::string library = testing::fakeTimeLibrary();
+    if (library.empty()) GTEST_SKIP() << "libfaketime is not installed (package faketime)";
+    const int returns = GetParam();  // the "Press RETURN" answers given
+    std::ofstream(folder_ / "clock") << "@2026-01-01 10:00:00 x50\n";
+    std::ofstream keys(folder_ / "keys.txt");
+    keys << "1\nAnn\nBob\nCid\nDee\nEve\nFay\n";
+    for (int year = 0; year < 31; ++year) keys << "0\n";
+    for (int answer = 0; answer < returns; ++answer) keys << "\n";
+    keys.close();
+    const int status = run("< keys.txt", testing::fakeTimeEnvironment(library, folder_ / "clock"));
+
+    std::vector<std::string> onDisk;
+    for (const char* name : {"TR.TXT", "TR2.TXT", "TR3.TXT"}) {
+        if (fs::exists(folder_ / name)) onDisk.push_back(name);
+    }
+    // The players' table is saved after the results, the people's table and
+    // the statistics after the players' table is shown; the end has 7 prompts.
+    const std::vector<std::vector<std::string>> expected = {
+        {}, {"TR.TXT"}, {"TR.TXT", "TR2.TXT", "TR3.TXT"}};
+    EXPECT_EQ(onDisk, expected[std::min(returns, 2)]);
+    if (returns == 7) {
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(readFile(folder_ / "err.txt"), "");
+        return;
+    }
+    EXPECT_EQ(status, 1);
+    std::string named = "nothing was saved";
+    if (onDisk.size() == 1) named = onDisk[0] + " was saved";
+    if (onDisk.size() == 3) named = onDisk[0] + ", " + onDisk[1] + " and " + onDisk[2] + " were saved";
+    EXPECT_EQ(readFile(folder_ / "err.txt"), "trudgemere: the input ended before the game did; " + named + ".\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPrompt, ProgramEnd, ::testing::Range(0, 8),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "After" + std::to_string(info.param) + "Returns";
+                         });
 
 }  // namespace
 }  // namespace trudgemere

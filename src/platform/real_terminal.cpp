@@ -1,13 +1,14 @@
 #include "platform/real_terminal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 
-#include "console/cp437.h"
+#include "platform/alternate_screen.h"
 #include "platform/terminal_signals.h"
 
 namespace trudgemere {
@@ -20,11 +21,17 @@ double monotonicSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// The terminal announces 24-bit colour through COLORTERM.
-bool terminalHasTrueColour() {
-    const char* colorTerm = std::getenv("COLORTERM");
-    return colorTerm != nullptr &&
-           (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0);
+// A descriptor to echo typed keys on the terminal `inputFd`: itself when it
+// was opened for writing too (as a shell opens its terminal), else the terminal
+// opened anew by its name. -1 when neither works.
+int echoDescriptor(int inputFd, bool& owned) {
+    owned = false;
+    const int mode = ::fcntl(inputFd, F_GETFL);
+    if (mode >= 0 && (mode & O_ACCMODE) != O_RDONLY) return inputFd;
+    const char* name = ::ttyname(inputFd);
+    const int fd = name == nullptr ? -1 : ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    owned = fd >= 0;
+    return fd;
 }
 
 }  // namespace
@@ -34,7 +41,10 @@ RealTerminal::RealTerminal(int inputFd, int outputFd)
       outputFd_(outputFd),
       inputIsTerminal_(::isatty(inputFd) == 1),
       outputIsTerminal_(::isatty(outputFd) == 1),
-      painter_(outputIsTerminal_ && terminalHasTrueColour()) {
+      colourMode_(colourModeFor(std::getenv("COLORTERM"), std::getenv("TERM"))),
+      painter_(colourMode_),
+      echoFd_(inputIsTerminal_ && !outputIsTerminal_ ? echoDescriptor(inputFd, ownsEchoFd_) : -1),
+      transcript_(outputFd, echoFd_) {
     termios original{};
     termios raw{};
     if (inputIsTerminal_ && ::tcgetattr(inputFd_, &original) != 0) inputIsTerminal_ = false;
@@ -53,28 +63,18 @@ RealTerminal::RealTerminal(int inputFd, int outputFd)
     } else if (outputIsTerminal_) {
         terminal_signals::install(inputFd_, nullptr, nullptr, outputFd_);
     }
-    if (outputIsTerminal_) measureWindow();
+    if (outputIsTerminal_) {
+        terminal_signals::setFarewell(leaveAlternateScreen);
+        measureWindow();
+    }
 }
 
 RealTerminal::~RealTerminal() {
     if (!finished_) terminal_signals::restore();
+    if (ownsEchoFd_) ::close(echoFd_);
 }
 
-void RealTerminal::write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(outputFd_, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // A non-blocking descriptor inherited from the shell: wait until it
-            // takes more, so that no paint is cut short.
-            pollfd out{outputFd_, POLLOUT, 0};
-            if (::poll(&out, 1, 5000) > 0) continue;
-            return;
-        }
-        if (written <= 0) return;  // output gone: the game goes on unseen
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
+void RealTerminal::write(std::string_view bytes) { writeFully(outputFd_, bytes); }
 
 void RealTerminal::measureWindow() {
     winsize size{};
@@ -86,18 +86,18 @@ void RealTerminal::measureWindow() {
         windowColumns_ = Screen::columns;
         windowRows_ = Screen::rows;
     }
+    // Row 25 is never written by the game: a window of 24 rows shows it all.
     painter_.setWindow(windowColumns_, windowRows_);
-    terminal_signals::setFarewell(ScreenPainter::farewell(windowRows_));
 }
 
 bool RealTerminal::fitsScreen() const {
-    return windowColumns_ >= Screen::columns && windowRows_ >= Screen::rows;
+    return windowColumns_ >= Screen::columns && windowRows_ >= Screen::lastLineRow;
 }
 
 void RealTerminal::paint(Screen& screen) {
     lastScreen_ = &screen;
     if (outputIsTerminal_) paintCells(screen);
-    else paintTranscript(screen, inputIsTerminal_);
+    else transcript_.paint(screen, typing_);
 }
 
 void RealTerminal::takeSignalEvents() {
@@ -107,10 +107,18 @@ void RealTerminal::takeSignalEvents() {
         painter_.forget();
         noticeShown_ = false;
     }
+    // A stop left the alternate screen for the shell's.
+    if (events.farewellWritten) onAlternateScreen_ = false;
 }
 
 void RealTerminal::paintCells(const Screen& screen) {
     takeSignalEvents();
+    if (!onAlternateScreen_) {
+        terminal_signals::setPainted(true);  // from here on, every way out leaves it
+        write(enterAlternateScreen);
+        painter_.forget();
+        onAlternateScreen_ = true;
+    }
     if (!fitsScreen()) {
         if (!noticeShown_) write(painter_.tooSmallNotice(windowColumns_, windowRows_));
         noticeShown_ = true;
@@ -121,36 +129,6 @@ void RealTerminal::paintCells(const Screen& screen) {
     const std::string bytes = painter_.paint(screen);
     terminal_signals::setPainted(true);
     write(bytes);
-}
-
-void RealTerminal::paintTranscript(Screen& screen, bool wholeLinesOnly) {
-    // Keys from a terminal can erase what was typed: the line being typed stays
-    // in the model's transcript until it is finished, so that the transcript
-    // shows the answer as taken. Only the finished lines are written then.
-    const std::string& pending = screen.transcript();
-    if (transcriptWritten_ > pending.size()) transcriptWritten_ = 0;
-    std::size_t end = pending.size();
-    if (wholeLinesOnly) {
-        const std::size_t lastLineEnd = pending.rfind('\n');
-        end = lastLineEnd == std::string::npos ? 0 : lastLineEnd + 1;
-    }
-    if (end > transcriptWritten_) {
-        // Line breaks stay line breaks; every other byte is its glyph, so no
-        // control character from the game reaches the output.
-        std::string out;
-        out.reserve((end - transcriptWritten_) * 2);
-        for (std::size_t i = transcriptWritten_; i < end; ++i) {
-            if (pending[i] == '\n') out += '\n';
-            else appendUtf8(out, cp437Glyph(static_cast<unsigned char>(pending[i])));
-        }
-        transcriptAtLineStart_ = pending[end - 1] == '\n';
-        transcriptWritten_ = end;
-        write(out);
-    }
-    if (transcriptWritten_ == pending.size()) {
-        screen.takeTranscript();  // all written: the model's copy is let go
-        transcriptWritten_ = 0;
-    }
 }
 
 void RealTerminal::serviceSignals() {
@@ -183,7 +161,10 @@ bool RealTerminal::readInput() {
 Key RealTerminal::readKey(Screen& screen) {
     paint(screen);
     for (;;) {
-        if (const auto key = queuedKey()) return *key;
+        if (const auto key = queuedKey()) {
+            typing_ = key->kind != Key::Kind::enter;
+            return *key;
+        }
         if (inputEnded_) throw InputClosed();
         int timeout = -1;
         if (inputIsTerminal_ && decoder_.waitingForMore()) {
@@ -217,14 +198,15 @@ Key RealTerminal::readKey(Screen& screen) {
     }
 }
 
-void RealTerminal::finish(Screen& screen) {
+void RealTerminal::finish(Screen& screen, bool keepScreen) {
     if (finished_) return;
+    typing_ = false;
     if (outputIsTerminal_) {
-        paintCells(screen);
-        write(ScreenPainter::farewell(windowRows_));
+        if (onAlternateScreen_) write(leaveAlternateScreen);
+        onAlternateScreen_ = false;
+        if (keepScreen) write(screenAsLines(screen, colourMode_));
     } else {
-        paintTranscript(screen, false);
-        if (!transcriptAtLineStart_) write("\n");
+        transcript_.finish(screen);
     }
     terminal_signals::setPainted(false);
     terminal_signals::restoreSettings();

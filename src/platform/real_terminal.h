@@ -1,7 +1,8 @@
 // The program's terminal: standard input and output. A terminal on input is
 // read in raw mode and decoded key by key; a terminal on output is painted cell
-// by cell. A file or pipe on input is read as lines, and a file or pipe on
-// output gets a plain UTF-8 transcript, so any of the four combinations works.
+// by cell on its alternate screen. A file or pipe on input is read as lines of
+// UTF-8, and a file or pipe on output gets a plain UTF-8 transcript, so any of
+// the four combinations works.
 #pragma once
 
 #include <optional>
@@ -14,6 +15,7 @@
 #include "platform/key_decoder.h"
 #include "platform/line_keys.h"
 #include "platform/screen_painter.h"
+#include "platform/transcript_output.h"
 
 namespace trudgemere {
 
@@ -35,14 +37,15 @@ public:
     // Repaints the last screen painted if the window was resized or the program
     // resumed meanwhile (called by the clock when a signal breaks into a wait).
     void serviceSignals();
-    // The end of the program: the screen painted a last time and left visible,
-    // colours reset, the cursor below it, the terminal's settings as they were.
-    void finish(Screen& screen);
+    // The end of the program: the terminal's settings as they were, and the
+    // terminal back on the shell's screen. With `keepScreen` (the normal end) the
+    // screen is written there once more, colours reset and the cursor below it,
+    // so that it stays after the program.
+    void finish(Screen& screen, bool keepScreen);
 
 private:
     void write(std::string_view bytes);
     void paintCells(const Screen& screen);
-    void paintTranscript(Screen& screen, bool wholeLinesOnly);
     void measureWindow();
     // Drains the signal wake-ups; after a resize or a resume the next paint is whole.
     void takeSignalEvents();
@@ -57,15 +60,19 @@ private:
     bool outputIsTerminal_;
     bool finished_ = false;
     bool inputEnded_ = false;
+    bool onAlternateScreen_ = false;
+    bool typing_ = false;  // the last key taken belongs to an unfinished line
     KeyDecoder decoder_;
     LineKeys lineKeys_;
+    ColourMode colourMode_;
     ScreenPainter painter_;
+    int echoFd_ = -1;  // the keyboard's terminal when the output is not one, else -1
+    bool ownsEchoFd_ = false;
+    TranscriptOutput transcript_;
     Screen* lastScreen_ = nullptr;
     int windowColumns_ = 0;
     int windowRows_ = 0;
     bool noticeShown_ = false;
-    bool transcriptAtLineStart_ = true;
-    std::size_t transcriptWritten_ = 0;  // bytes of the model's transcript already written
     double lastKeyByteAt_ = 0;  // monotonic seconds of the last byte of an unfinished key
 };
 

@@ -11,59 +11,13 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_descriptor.h"
+#include "platform/record_lines.h"
 
 namespace trudgemere {
 
 namespace {
 
 std::string reasonOf(int error) { return std::strerror(error); }
-
-
-// Collects the lines of a byte stream under the two caps.
-class LineCollector {
-public:
-    LineCollector(std::size_t maxLines, std::size_t maxLineLength)
-        : maxLines_(maxLines), maxLineLength_(maxLineLength) {}
-
-    bool full() const { return lines_.size() >= maxLines_; }
-
-    void add(const char* bytes, std::size_t count) {
-        for (std::size_t i = 0; i < count && !full(); ++i) {
-            const char c = bytes[i];
-            if (c == '\n') {
-                endLine();
-                continue;
-            }
-            if (current_.size() < maxLineLength_) current_ += c;
-            ++length_;
-            lastWasReturn_ = c == '\r';
-        }
-    }
-
-    // A last line without its LF still counts.
-    std::vector<std::string> finish() {
-        if (length_ > 0 && !full()) lines_.push_back(std::move(current_));
-        return std::move(lines_);
-    }
-
-private:
-    void endLine() {
-        // The CR of a CR LF end is not part of the line; it was kept only when
-        // the whole line fitted under the cap.
-        if (lastWasReturn_ && length_ <= maxLineLength_) current_.pop_back();
-        lines_.push_back(std::move(current_));
-        current_.clear();
-        length_ = 0;
-        lastWasReturn_ = false;
-    }
-
-    std::size_t maxLines_;
-    std::size_t maxLineLength_;
-    std::vector<std::string> lines_;
-    std::string current_;
-    std::size_t length_ = 0;  // bytes of the current line, kept or not
-    bool lastWasReturn_ = false;
-};
 
 }  // namespace
 
@@ -97,7 +51,7 @@ std::optional<std::vector<std::string>> RecordFolder::readLines(const std::strin
         error = "not a regular file";
         return std::nullopt;
     }
-    LineCollector lines(maxLines, maxLineLength);
+    RecordLines lines(maxLines, maxLineLength);
     std::array<char, 64 * 1024> chunk;
     std::size_t total = 0;
     while (!lines.full() && total < maxBytesRead) {
@@ -116,7 +70,21 @@ std::optional<std::vector<std::string>> RecordFolder::readLines(const std::strin
 }
 
 std::string RecordFolder::replace(const std::string& name, const std::string& bytes) {
-    return replaceFile(pathOf(name), bytes);
+    std::string reason = replaceFile(pathOf(name), bytes);
+    if (reason.empty() && std::find(saved_.begin(), saved_.end(), name) == saved_.end()) {
+        saved_.push_back(name);
+    }
+    return reason;
+}
+
+std::string inputEndedNotice(const std::vector<std::string>& saved) {
+    std::string notice = "the input ended before the game did; ";
+    if (saved.empty()) return notice + "nothing was saved.";
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (i > 0) notice += i + 1 == saved.size() ? " and " : ", ";
+        notice += saved[i];
+    }
+    return notice + (saved.size() == 1 ? " was saved." : " were saved.");
 }
 
 }  // namespace trudgemere

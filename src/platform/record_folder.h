@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "game/platform.h"
 
@@ -32,10 +33,18 @@ public:
     // removed, the old file is untouched, and the reason is returned.
     std::string replace(const std::string& name, const std::string& bytes) override;
 
+    // The names this folder has saved so far, in the order of their first save.
+    const std::vector<std::string>& saved() const { return saved_; }
+
 private:
     std::string pathOf(const std::string& name) const;
 
     std::string folder_;
+    std::vector<std::string> saved_;
 };
+
+// What the program says when its input ends before the game does: which record
+// files this game saved ("TR.TXT and TR2.TXT were saved"), or that it saved nothing.
+std::string inputEndedNotice(const std::vector<std::string>& saved);
 
 }  // namespace trudgemere

@@ -95,6 +95,13 @@ TEST_F(RecordFolderTest, LongLinesManyLinesAndBinaryBytesStayWithinTheCaps) {
     EXPECT_EQ((*lines)[2], std::string(255, 'y'));
     EXPECT_EQ((*lines)[3], std::string(255, 'z'));
     EXPECT_EQ((*lines)[39], "more");
+    // Under a cap of 64 KiB a 40,000-byte line comes whole, the 10 MB one cut.
+    write("TR2.TXT", std::string(10 << 20, 'x') + "\r\n" + std::string(40000, 'w') + "\r\n");
+    const auto wide = readLines("TR2.TXT", 40, 64 * 1024);
+    ASSERT_TRUE(wide);
+    ASSERT_EQ(wide->size(), 2u);
+    EXPECT_TRUE((*wide)[0] == std::string(64 * 1024, 'x'));
+    EXPECT_TRUE((*wide)[1] == std::string(40000, 'w'));
 }
 
 TEST_F(RecordFolderTest, AHugeFileIsReadOnlyUpToTheByteCap) {

@@ -9,35 +9,10 @@ namespace trudgemere {
 
 namespace {
 
-// ANSI foreground codes of the PC colours 0..7 (black, blue, green, cyan, red,
-// magenta, brown, light grey); their bright forms 8..15 are 60 higher.
-constexpr int ansiForeground[8] = {30, 34, 32, 36, 31, 35, 33, 37};
-
-// The PC text palette in 24-bit colour.
-constexpr unsigned pcPalette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
-// Resets the attributes to plain text on an explicit black background.
-constexpr std::string_view plainOnBlack = "\x1b[0;40m";
-constexpr std::string_view plainOnExactBlack = "\x1b[0;40;48;2;0;0;0m";
-
 // Autowrap off, cursor shown.
 constexpr std::string_view paintingModes = "\x1b[?7l\x1b[?25h";
 // Line output scrolls rows 1..24; row 25 stays. Also homes the cursor.
 constexpr std::string_view lineRegion = "\x1b[1;24r";
-
-// The SGR sequence of a PC colour 0..15 as a foreground.
-void appendForeground(std::string& out, int colour, bool trueColour) {
-    if (trueColour) {
-        const unsigned rgb = pcPalette[colour & 15];
-        out += "\x1b[38;2;" + std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 0xFF) +
-               ";" + std::to_string(rgb & 0xFF) + "m";
-    } else {
-        out += "\x1b[" + std::to_string(ansiForeground[colour & 7] + (colour >= 8 ? 60 : 0)) + "m";
-    }
-}
 
 // A blank shows no foreground, so its colour never needs sending.
 bool isBlank(char32_t glyph) { return glyph == U' ' || glyph == 0xA0; }
@@ -80,8 +55,9 @@ void ScreenPainter::setWindow(int columns, int rows) {
     if (columns == windowColumns_ && rows == windowRows_) return;
     windowColumns_ = columns;
     windowRows_ = rows;
+    rowsPainted_ = std::min(rows, int{Screen::rows});
     lineEraseFits_ = columns == Screen::columns;
-    screenEraseFits_ = lineEraseFits_ && rows == Screen::rows;
+    screenEraseFits_ = lineEraseFits_ && rows <= Screen::rows;
     forget();
 }
 
@@ -118,7 +94,7 @@ void ScreenPainter::moveTo(Display& terminal, std::string& out, int row, int col
 void ScreenPainter::setColour(Display& terminal, std::string& out, int colour) const {
     if (colour == terminal.colour) return;
     terminal.colour = colour;
-    appendForeground(out, colour, trueColour_);
+    out += foregroundSgr(mode_, colour);
 }
 
 void ScreenPainter::put(Display& terminal, std::string& out, int row, int column, Shown cell) {
@@ -206,11 +182,11 @@ void ScreenPainter::sendCells(Display& terminal, const Picture& screen, std::str
     // Past the last cell that is not a space everything is blank: one erase
     // to the screen's end covers whatever differs there.
     int lastInk = 0;
-    for (int index = Screen::rows * Screen::columns; index >= 1 && lastInk == 0; --index) {
+    for (int index = rowsPainted_ * Screen::columns; index >= 1 && lastInk == 0; --index) {
         const int row = (index - 1) / Screen::columns + 1, column = (index - 1) % Screen::columns + 1;
         if (screen.at(row, column).glyph != U' ') lastInk = index;
     }
-    for (int row = 1; row <= Screen::rows; ++row) {
+    for (int row = 1; row <= rowsPainted_; ++row) {
         for (int column = 1; column <= Screen::columns;) {
             const Wanted want = screen.at(row, column);
             if (looksSame(terminal.cells[row][column], want.glyph, want.colour)) {
@@ -220,19 +196,19 @@ void ScreenPainter::sendCells(Display& terminal, const Picture& screen, std::str
             if (screenEraseFits_ && (row - 1) * Screen::columns + column > lastInk) {
                 moveTo(terminal, out, row, column);
                 out += "\x1b[J";
-                for (int r = row; r <= Screen::rows; ++r) {
+                for (int r = row; r <= rowsPainted_; ++r) {
                     for (int c = r == row ? column : 1; c <= Screen::columns; ++c) {
                         terminal.cells[r][c] = Shown{U' ', blankColour};
                     }
                 }
-                row = Screen::rows;
+                row = rowsPainted_;
                 break;
             }
             column = want.glyph == U' ' ? sendBlanks(terminal, screen, out, row, column)
                                         : sendInk(terminal, screen, out, row, column);
         }
     }
-    moveTo(terminal, out, screen.cursor.row, screen.cursor.column);
+    moveTo(terminal, out, std::min(screen.cursor.row, rowsPainted_), screen.cursor.column);
 }
 
 ScreenPainter::Shift ScreenPainter::bestShift(const Display& terminal, const Picture& screen) {
@@ -313,7 +289,7 @@ void ScreenPainter::shiftLines(Display& terminal, std::string& out, int row, int
         appendCsi(out, count > 0 ? count : -count, count > 0 ? 'M' : 'L');
         terminal.cursor = {row, 0};  // terminals differ on the column after this
     }
-    if (!lineEraseFits_) out += trueColour_ ? "\x1b[48;2;0;0;0m" : "\x1b[40m";
+    if (!lineEraseFits_) out += blackBackgroundSgr(mode_);
     const Shown brought = lineEraseFits_ ? Shown{U' ', blankColour} : Shown{};
     Rows& cells = terminal.cells;
     const Rows before = cells;
@@ -336,7 +312,7 @@ std::string ScreenPainter::paint(const Screen& model) {
         known_ = true;
         shown_ = Display{};
         out += paintingModes;
-        const std::string_view plain = trueColour_ ? plainOnExactBlack : plainOnBlack;
+        const std::string plain = plainOnBlackSgr(mode_);
         if (screenEraseFits_) {
             out += plain;
             out += "\x1b[2J";
@@ -395,7 +371,7 @@ std::string ScreenPainter::tooSmallNotice(int columns, int rows) {
     out += "\x1b[0m\x1b[2J\x1b[H";
     const std::string lines[] = {
         "Trudgemere needs a window",
-        "of at least 80 x 25;",
+        "of at least 80 x 24;",
         "this one is " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
         "Please make it larger.",
     };
@@ -403,14 +379,6 @@ std::string ScreenPainter::tooSmallNotice(int columns, int rows) {
         if (i > 0) out += "\r\n";
         out += lines[i].substr(0, static_cast<std::size_t>(std::max(columns, 1)));
     }
-    return out;
-}
-
-std::string ScreenPainter::farewell(int rows) {
-    std::string out = "\x1b[r\x1b[0m\x1b[?7h\x1b[?25h";
-    if (rows > Screen::rows) out += "\x1b[26H";
-    else if (rows == Screen::rows) out += "\x1b[25H";
-    else out += "\r\n";
     return out;
 }
 

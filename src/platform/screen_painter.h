@@ -19,35 +19,37 @@
 #include <string>
 
 #include "console/screen.h"
+#include "platform/colour_mode.h"
 #include "platform/cursor_moves.h"
 
 namespace trudgemere {
 
 class ScreenPainter {
 public:
+    // Colours as `mode` sends them.
+    explicit ScreenPainter(ColourMode mode) : mode_(mode) { forget(); }
     // With `trueColour` the exact PC palette is sent in 24-bit colour; without,
     // the sixteen ANSI colours (SGR 30..37 and 90..97).
-    explicit ScreenPainter(bool trueColour = false) : trueColour_(trueColour) { forget(); }
+    explicit ScreenPainter(bool trueColour = false)
+        : ScreenPainter(trueColour ? ColourMode::trueColour : ColourMode::ansi16) {}
 
     // The window the screen sits in, at its top left (80 x 25 until told
-    // otherwise). Erasing to a line's end is used only in a window 80 wide and
-    // erasing the display only in one of exactly 80 x 25, so that no cell
-    // outside the screen is ever painted. A new size forgets the terminal.
+    // otherwise; at least 80 x 24). A window of 24 rows has no room for row
+    // 25, which the game never writes: only rows 1..24 are painted there.
+    // Erasing to a line's end is used only in a window 80 wide and erasing the
+    // display only in one no larger than the screen, so that no cell outside
+    // the screen is ever painted. A new size forgets the terminal.
     void setWindow(int columns, int rows);
-    // The bytes that make the terminal show `screen`, its 80 x 25 cells at the
+    // The bytes that make the terminal show `screen`, its painted rows at the
     // top left on an explicit black background, with the cursor at the model's
     // cursor. Autowrap is off from the first paint on, so no cell scrolls.
     std::string paint(const Screen& screen);
     // Forgets what the terminal shows: the next paint clears it and sends
     // every cell (after a resume, a resize, anything else written to it).
     void forget();
-    // The bytes of a short notice asking for a terminal of at least 80 x 25,
+    // The bytes of a short notice asking for a terminal of at least 80 x 24,
     // for one that is `columns` x `rows`. The next paint is a full one.
     std::string tooSmallNotice(int columns, int rows);
-    // The bytes that leave the terminal for the shell: scroll region, colours
-    // and autowrap back to normal, the cursor on the row after the screen when
-    // the terminal has one (`rows` tall), else on the screen's last row.
-    static std::string farewell(int rows);
 
 private:
     struct Shown {
@@ -91,9 +93,10 @@ private:
     void setColour(Display& terminal, std::string& out, int colour) const;
     static void put(Display& terminal, std::string& out, int row, int column, Shown cell);
 
-    bool trueColour_;
-    bool lineEraseFits_ = true;    // the window is 80 wide
-    bool screenEraseFits_ = true;  // the window is 80 x 25
+    ColourMode mode_;
+    int rowsPainted_ = Screen::rows;  // 24 in a window of 24 rows, else 25
+    bool lineEraseFits_ = true;       // the window is 80 wide
+    bool screenEraseFits_ = true;     // the window is 80 x 25 or 80 x 24
     int windowColumns_ = Screen::columns, windowRows_ = Screen::rows;
     bool known_ = false;           // false: the terminal's content is unknown
     std::uint64_t scrollsSeen_ = 0;

@@ -18,25 +18,32 @@ namespace {
 using testing::VirtualTerminal;
 
 // The terminal shows exactly the model and was sent nothing it does not know.
-void expectShows(const VirtualTerminal& terminal, const Screen& screen, bool trueColour = false) {
-    EXPECT_EQ(testing::differenceFrom(terminal, screen, trueColour), "");
+void expectShows(const VirtualTerminal& terminal, const Screen& screen, ColourMode mode = ColourMode::ansi16,
+                 int rows = Screen::rows) {
+    EXPECT_EQ(testing::differenceFrom(terminal, screen, mode, rows), "");
     EXPECT_EQ(terminal.faults(), std::vector<std::string>{});
 }
 
 
 // The window sizes a painter meets: just the screen (every erase may be
-// used), and a larger one (nothing outside the screen may be painted).
+// used), a larger one (nothing outside the screen may be painted), and one of
+// 24 rows, where row 25 is never painted (the terminal would scroll or
+// overwrite its last row).
 struct Window {
     int columns, rows;
+    int rowsPainted() const { return std::min(rows, int{Screen::rows}); }
 };
-constexpr Window windows[] = {{80, 25}, {100, 30}};
+constexpr Window windows[] = {{80, 25}, {100, 30}, {80, 24}};
 
 TEST(ScreenPainter, RandomScreensArePaintedExactly) {
+    unsigned seed = 1;
     for (const Window window : windows)
-    for (const bool trueColour : {false, true}) {
-        std::mt19937 random(trueColour ? 5 : 3);
+    for (const ColourMode mode : {ColourMode::ansi16, ColourMode::palette256, ColourMode::trueColour}) {
+        SCOPED_TRACE(std::to_string(window.columns) + " x " + std::to_string(window.rows) + ", colour mode " +
+                     std::to_string(static_cast<int>(mode)));
+        std::mt19937 random(seed += 2);
         Screen screen;
-        ScreenPainter painter(trueColour);
+        ScreenPainter painter(mode);
         painter.setWindow(window.columns, window.rows);
         VirtualTerminal terminal(window.rows, window.columns);
         for (int step = 0; step < 3000; ++step) {
@@ -56,7 +63,7 @@ TEST(ScreenPainter, RandomScreensArePaintedExactly) {
             }
             if (random() % 3 == 0) {
                 terminal.feed(painter.paint(screen));
-                expectShows(terminal, screen, trueColour);
+                expectShows(terminal, screen, mode, window.rowsPainted());
                 if (::testing::Test::HasFailure()) return;
             }
             if (random() % 500 == 0) painter.forget();  // as after a resume
@@ -69,13 +76,13 @@ TEST(ScreenPainter, RandomScreensArePaintedExactly) {
 class PaintedKeyboard : public trudgemere::Terminal {
 public:
     PaintedKeyboard(std::uint32_t seed, Window window)
-        : keys(seed), terminal_(window.rows, window.columns) {
+        : keys(seed), terminal_(window.rows, window.columns), rows_(window.rowsPainted()) {
         painter_.setWindow(window.columns, window.rows);
     }
     void paint(Screen& screen) override {
         terminal_.feed(painter_.paint(screen));
         ++paints;
-        if (failure.empty()) failure = testing::differenceFrom(terminal_, screen);
+        if (failure.empty()) failure = testing::differenceFrom(terminal_, screen, ColourMode::ansi16, rows_);
         if (failure.empty() && !terminal_.faults().empty()) failure = terminal_.faults().front();
     }
     Key readKey(Screen& screen) override {
@@ -90,6 +97,7 @@ public:
 private:
     ScreenPainter painter_;
     VirtualTerminal terminal_;
+    int rows_;
 };
 
 TEST(ScreenPainter, EveryScreenOfSeededGamesIsPaintedExactly) {
@@ -136,7 +144,7 @@ TEST(ScreenPainter, SendsOnlyWhatChangedAndScrollsTheTerminal) {
     screen.newLine();
     const std::string newLine = painter.paint(screen);
     terminal.feed(newLine);
-    expectShows(terminal, screen);
+    expectShows(terminal, screen, ColourMode::ansi16, window.rowsPainted());
 
     fillRows(screen, 25);
     terminal.feed(painter.paint(screen));
@@ -148,7 +156,7 @@ TEST(ScreenPainter, SendsOnlyWhatChangedAndScrollsTheTerminal) {
     ASSERT_EQ(screen.scrollCount(), scrollsBefore + 1);
     const std::string scrolled = painter.paint(screen);
     terminal.feed(scrolled);
-    expectShows(terminal, screen);
+    expectShows(terminal, screen, ColourMode::ansi16, window.rowsPainted());
     EXPECT_NE(scrolled.find("\x1b[S"), std::string::npos) << "sent as a terminal scroll";
 
     EXPECT_EQ(painter.paint(screen), "");  // nothing changed, nothing sent
@@ -156,7 +164,7 @@ TEST(ScreenPainter, SendsOnlyWhatChangedAndScrollsTheTerminal) {
     painter.forget();
     const std::string full = painter.paint(screen);
     terminal.feed(full);
-    expectShows(terminal, screen);
+    expectShows(terminal, screen, ColourMode::ansi16, window.rowsPainted());
 
     std::printf("[ figures  ] %d x %d window, paint bytes: one new line %zu, a line that scrolls %zu, "
                 "full repaint %zu\n", window.columns, window.rows, newLine.size(), scrolled.size(),
@@ -194,16 +202,6 @@ TEST(ScreenPainter, ATooSmallWindowGetsANoticeThenAFullPaint) {
     VirtualTerminal large(25, 80);
     large.feed(painter.paint(screen));
     expectShows(large, screen);
-
-    // The farewell puts the cursor under the screen, or on its last row when
-    // the window has no row below it, with autowrap back on.
-    VirtualTerminal tall(30, 80);
-    tall.feed(painter.paint(screen) + ScreenPainter::farewell(30));
-    EXPECT_EQ(tall.row(), 26);
-    EXPECT_TRUE(tall.autowrap());
-    large.feed(ScreenPainter::farewell(25));
-    EXPECT_EQ(large.row(), 25);
-    EXPECT_EQ(large.cell(1, 1).glyph, U'H');  // nothing scrolled away
 }
 
 }  // namespace

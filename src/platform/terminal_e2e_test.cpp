@@ -16,121 +16,23 @@
 #include <unistd.h>
 #include <vector>
 
-#include "testing/tmux_pane.h"
+#include "testing/game_pane.h"
 
 namespace trudgemere {
 namespace {
 
-using testing::linesOf;
-using testing::quote;
+using testing::cpuSeconds;
 using testing::readFile;
-using testing::run;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The processor time a process has used, in seconds.
-double cpuSeconds(int pid) {
-    // schedstat counts in nanoseconds; stat only in clock ticks.
-    std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
-    double nanoseconds = 0;
-    if (schedstat >> nanoseconds) return nanoseconds / 1e9;
-    std::stringstream stat(readFile("/proc/" + std::to_string(pid) + "/stat"));
-    std::string field;
-    for (int i = 1; i <= 13 && stat >> field; ++i) {
-    }
-    double user = 0, system = 0;
-    stat >> user >> system;
-    return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
-class TerminalEndToEnd : public ::testing::Test, protected testing::TmuxPane {
-protected:
-    void SetUp() override {
-        if (std::system("command -v tmux >/dev/null 2>&1 && command -v bash >/dev/null 2>&1") != 0) {
-            GTEST_SKIP() << "tmux or bash is not installed: the end-to-end terminal tests are skipped";
-        }
-        char folderTemplate[] = "/tmp/trudgemere-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
-        folder_ = folderTemplate;
-    }
-
-    // Starts the game in the pane; `redirections` are added to its command line.
-    void start(const std::string& redirections = "") {
-        socketPath = (folder_ / "tmux.socket").string();  // goes with the folder
-        session = "e2e";
-        // The shell records the terminal settings and the exit status around
-        // the game. It runs the game as a job of its own (as an interactive
-        // shell does, so that Ctrl-Z can stop it) and brings it back to the
-        // foreground once the test creates the file "resume". The trap keeps
-        // it going when the game ends by the break key.
-        std::ofstream script(folder_ / "run.sh");
-        script << "set -m\n"
-                  "trap : INT\n"
-                  "ulimit -c 0\n"
-                  "stty -g > before.txt\n"
-                  "env -u COLORTERM "
-               << quote(TRUDGEMERE_BINARY) << " " << redirections
-               << "\n"
-                  "status=$?\n"
-                  "while [ \"$status\" = 148 ]; do\n"
-                  "  echo $status > stopped.txt\n"
-                  "  while [ ! -e resume ]; do sleep 0.02; done\n"
-                  "  rm -f resume stopped.txt\n"
-                  "  fg > /dev/null\n"
-                  "  status=$?\n"
-                  "done\n"
-                  "echo $status > status.tmp\n"
-                  "stty -g > after.txt\n"
-                  "mv status.tmp status.txt\n"
-                  "exec sleep 120\n";  // ended by kill-server in TearDown
-        script.close();
-        started_ = true;
-        tmux("-f /dev/null new-session -d -s e2e -x 80 -y 25 -c " + quote(folder_.string()) +
-             " 'bash run.sh' \\; set-option status off");
-    }
-
-    void TearDown() override {
-        if (started_) tmux("kill-server");
-        if (!folder_.empty()) fs::remove_all(folder_);
-    }
-
-    bool waitForExit() {
-        return waitUntil([&] { return fs::exists(folder_ / "status.txt"); });
-    }
-
-    // The game's process: the child of the pane's shell.
-    int gamePid() {
-        const std::string shell = display("#{pane_pid}");
-        std::stringstream children(readFile("/proc/" + shell + "/task/" + shell + "/children"));
-        int pid = 0;
-        children >> pid;
-        return pid;
-    }
-    char processState(int pid) {
-        const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
-        const auto close = stat.rfind(')');
-        return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
-    }
-    std::string paneSettings() {
-        std::string out = run("stty -g < " + quote(display("#{pane_tty}")));
-        while (!out.empty() && out.back() == '\n') out.pop_back();
-        return out;
-    }
-
-    // Answers the set-up: one player and six names.
-    void setUpOnePlayer() {
-        type("1\rAnn\rBob\rCid\rDee\rEve\rFay\r");
-    }
-
-    fs::path folder_;
-    bool started_ = false;
-};
+using TerminalEndToEnd = testing::GamePane;
 
 const char* const firstPrompt = "How many players (1-6):";
 
 TEST_F(TerminalEndToEnd, BannerPromptAndLineEditing) {
-    start();
+    start("", "TERM=xterm");  // sixteen colours: TERM names no more
     ASSERT_TRUE(waitForRow(22, firstPrompt)) << paneText();
     EXPECT_EQ(row(3), "             Trudgemere   v 4.07  by TM Crew.");
     EXPECT_EQ(display("#{cursor_x},#{cursor_y}"), "23,21");  // right after the prompt's colon
@@ -176,8 +78,10 @@ TEST_F(TerminalEndToEnd, TheBreakKeyEndsTheGameWithTheTerminalRestored) {
     ASSERT_TRUE(waitForExit()) << paneText();
     EXPECT_EQ(readFile(folder_ / "status.txt"), "130\n");
     EXPECT_EQ(readFile(folder_ / "after.txt"), original);
-    // The last screen stays; nothing was saved.
-    EXPECT_NE(paneText().find("Human Player's Name (That's you, that is):Ann"), std::string::npos);
+    // Back on the shell's screen, which the game left as it was; nothing was saved.
+    EXPECT_EQ(display("#{alternate_on}"), "0");
+    EXPECT_EQ(row(1), "the shell was here");
+    EXPECT_EQ(paneText().find("Human Player's Name"), std::string::npos) << paneText();
     EXPECT_FALSE(fs::exists(folder_ / "TR.TXT"));
     EXPECT_FALSE(fs::exists(folder_ / "TR3.TXT"));
 }
@@ -262,10 +166,11 @@ TEST_F(TerminalEndToEnd, KeysFromAPipeOntoAPaintedScreen) {
     start("< keys.txt");
     ASSERT_TRUE(waitForExit()) << paneText();
     EXPECT_EQ(readFile(folder_ / "status.txt"), "1\n");
+    // The shell's screen again, with the reason under what the shell showed.
     const std::string text = paneText();
-    EXPECT_NE(text.find("Human Player's Name (That's you, that is):Ann"), std::string::npos) << text;
-    EXPECT_NE(text.find("game):Bob"), std::string::npos) << text;
-    EXPECT_NE(text.find("the input ended before the game did; nothing was saved."), std::string::npos);
+    EXPECT_EQ(display("#{alternate_on}"), "0");
+    EXPECT_EQ(text.find("Human Player's Name"), std::string::npos) << text;
+    EXPECT_NE(text.find("the input ended before the game did; nothing was saved."), std::string::npos) << text;
     EXPECT_EQ(readFile(folder_ / "after.txt"), readFile(folder_ / "before.txt"));
 }
 

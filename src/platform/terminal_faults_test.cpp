@@ -188,10 +188,9 @@ TEST_P(TerminalSignals, EndTheGameWithTheTerminalRestoredAndNothingLeft) {
     if (c.signal == 0) press("C-c");
     else ::kill(gamePid_, c.signal);
     expectCleanEnd(c.status);
-    // The last screen stays in the pane.
-    if (c.moment == Moment::prompt) {
-        EXPECT_NE(paneText().find("That's you, that is):Ann"), std::string::npos) << paneText();
-    }
+    // The pane is back on the shell's screen, which shows nothing of the game.
+    EXPECT_EQ(display("#{alternate_on}"), "0");
+    EXPECT_EQ(paneText().find("Trudgemere"), std::string::npos) << paneText();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,12 +213,16 @@ TEST_F(TerminalFaults, SuspendedFromAShellAndBroughtBackWithFg) {
     setUpOnePlayer();
     ASSERT_TRUE(waitForText(offerPrompt)) << paneText();
     const std::vector<std::string> before = pane();
+    EXPECT_EQ(display("#{alternate_on}"), "1");
     press("C-z");
     ASSERT_TRUE(waitUntil([&] { return processState(gamePid_) == 'T'; })) << paneText();
     ASSERT_TRUE(waitForText("READY:")) << paneText();
+    EXPECT_EQ(display("#{alternate_on}"), "0") << "stopped on the alternate screen";
     type("fg\r");
-    // The whole screen comes back as it was, and the game takes keys again.
+    // The whole screen comes back as it was, on the alternate screen, and the
+    // game takes keys again.
     ASSERT_TRUE(waitUntil([&] { return pane() == before; })) << paneText();
+    EXPECT_EQ(display("#{alternate_on}"), "1");
     type("0\r");
     ASSERT_TRUE(waitForText("That is the end of the year.")) << paneText();
     press("C-c");
@@ -253,7 +256,7 @@ TEST_F(TerminalFaults, AWindowMadeTooSmallDuringTheYearsGetsItsScreenBackWhole) 
     // What the pane shows after painting on from the resize must be what a
     // whole repaint of the same screen shows.
     const std::vector<std::string> painted = pane();
-    tmux("resize-window -t faults -x 80 -y 24");
+    tmux("resize-window -t faults -x 80 -y 23");
     ASSERT_TRUE(waitForText("Trudgemere needs a window")) << paneText();
     tmux("resize-window -t faults -x 80 -y 25");
     EXPECT_TRUE(waitUntil([&] { return pane() == painted; })) << paneText();
@@ -317,7 +320,7 @@ TEST(TerminalTranscript, EveryByteOfTheGameReachesAPipeAsAGlyph) {
         screen.newLine();
         screen.writeText("\x1b[2J\x1b]0;title\x07");
         terminal.paint(screen);
-        terminal.finish(screen);
+        terminal.finish(screen, true);
     }
     ::close(output[1]);
     std::string sent;
@@ -387,7 +390,7 @@ TEST(TerminalSignalFaults, AFileSizeLimitFailsTheSaveAndNeitherKillsTheGameNorLe
         ::setrlimit(RLIMIT_FSIZE, &size);
         const std::string reason = RecordFolder(folder.string()).replace("TR.TXT", std::string(100, 'x'));
         if (::write(report[1], reason.data(), reason.size()) < 0) return 5;
-        terminal.finish(screen);
+        terminal.finish(screen, true);
         return 0;
     });
     ::close(report[1]);
@@ -416,7 +419,7 @@ TEST(TerminalSignalFaults, AnOutputPipeClosedUnderTheGameLeavesTheTerminalAsItWa
         Screen screen;
         screen.writeText("Where the output went, nobody reads.");
         terminal.paint(screen);
-        terminal.finish(screen);
+        terminal.finish(screen, true);
         return 0;
     });
     ::close(output[1]);

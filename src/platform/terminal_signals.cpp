@@ -22,6 +22,7 @@ volatile std::sig_atomic_t rawActive_ = 0;
 volatile std::sig_atomic_t painted_ = 0;
 volatile std::sig_atomic_t resized_ = 0;
 volatile std::sig_atomic_t resumed_ = 0;
+volatile std::sig_atomic_t farewellWritten_ = 0;
 int wakeRead_ = -1;
 int wakeWrite_ = -1;
 
@@ -63,6 +64,7 @@ void restoreNow() {
         const Farewell& farewell = farewells_[farewellInUse_.load()];
         writeAll(outputFd_, farewell.bytes, farewell.length);
         painted_ = 0;
+        farewellWritten_ = 1;
     }
 }
 
@@ -187,6 +189,10 @@ Events takeEvents() {
     if (resumed_) {
         resumed_ = 0;
         events.resumed = true;
+    }
+    if (farewellWritten_) {
+        farewellWritten_ = 0;
+        events.farewellWritten = true;
     }
     return events;
 }

@@ -28,11 +28,13 @@ void restoreSettings();
 // Readable after a resize or a resume; the waiting loop polls it next to the
 // keyboard. -1 when the handlers are not installed.
 int wakeFd();
-// Drains the wake pipe and tells whether the window size changed or the
-// program was resumed since the last call.
+// Drains the wake pipe and tells whether the window size changed, the
+// program was resumed, or the farewell was written (before a stop) since the
+// last call.
 struct Events {
     bool resized = false;
     bool resumed = false;
+    bool farewellWritten = false;
 };
 Events takeEvents();
 

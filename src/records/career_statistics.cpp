@@ -134,8 +134,10 @@ void showSalaryExtremes(Game& game) {
 float acceptancePercent(Game& game, float career) {
     const CareerCounters& counters = game.counters(career);
     if (!(counters.timesOffered > 0)) return 0;
-    const float share = 0.5f + 100.0f * counters.timesAccepted / counters.timesOffered;
-    return std::floor(share);
+    // Worked in double and stored only as the whole percentage: 89785 of
+    // 131073 is 68.499996 %, which gives 68 and not 69.
+    const double share = 0.5 + 100.0 * counters.timesAccepted / counters.timesOffered;
+    return static_cast<float>(std::floor(share));
 }
 
 void showPopularCareers(Game& game) {
@@ -177,7 +179,9 @@ void showPopularCareers(Game& game) {
     printNumber(game, game.state.gamesPlayed);
     printText(game, std::string("players have played averaging ") + poundSign);
     if (game.state.gamesPlayed > 0) {
-        printMoney(game, MoneyField::wide, std::floor(game.state.grandTotal / game.state.gamesPlayed));
+        // 1000 x INT(grandTotal / gamesPlayed): the floor of the unrounded quotient.
+        const double average = static_cast<double>(game.state.grandTotal) / game.state.gamesPlayed;
+        printMoney(game, MoneyField::wide, std::floor(average));
     } else {
         printNumber(game, 0);
     }

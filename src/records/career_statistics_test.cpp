@@ -190,11 +190,26 @@ TEST(PopularCareers, AtMostFifteenAndNoGamesYet) {
     EXPECT_EQ(trimmedRow(screen, 19), " 0 players have played averaging \x9C 0");
 }
 
+TEST(PopularCareers, TheAverageIsTheFloorOfTheUnroundedQuotient) {
+    TestGame t;
+    useRecordsCatalogue(t.game);
+    // 25,165,826 / 3 is 8,388,608.67, which a float would round up to 8,388,609.
+    t.game.state.gamesPlayed = 3;
+    t.game.state.grandTotal = 25165826;
+    t.keyboard.type("");
+    showPopularCareers(t.game);
+    EXPECT_EQ(trimmedRow(t.game.screen, 4),
+              " 3 players have played averaging \x9C%8,388,608,000");
+}
+
 TEST(AcceptancePercent, RoundsHalfUpFromTheShare) {
     TestGame t;
     const struct {
         float offered, accepted, percent;
-    } cases[] = {{3, 2, 67}, {3, 1, 33}, {0, 5, 0}, {-4, 1, 0}, {8, 1, 13}, {200, 1, 1}, {201, 1, 0}, {1, 3, 300}};
+    } cases[] = {{3, 2, 67},  {3, 1, 33},  {0, 5, 0},  {-4, 1, 0},
+                 {8, 1, 13},  {200, 1, 1}, {201, 1, 0}, {1, 3, 300},
+                 // 68.499996 % and 73.499996 %: just short of the half, worked in double
+                 {131073, 89785, 68}, {131083, 96346, 73}};
     for (const auto& c : cases) {
         t.game.counters(1).timesOffered = c.offered;
         t.game.counters(1).timesAccepted = c.accepted;

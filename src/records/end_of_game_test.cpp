@@ -11,6 +11,7 @@
 #include "records/career_statistics.h"
 #include "records/final_results.h"
 #include "records/hall_of_fame.h"
+#include "records/record_file_format.h"
 
 #include "catalogue/catalogue.h"
 #include "console/console.h"
@@ -121,7 +122,7 @@ TEST(EndOfGame, RecordFilesOfAnyContentReadDrawAndSaveWithoutFault) {
         loadHallOfFame(t.game, "TR.TXT");
         for (int i = 1; i <= 20; ++i) {
             const HallOfFameEntry& entry = t.game.state.hallOfFame.entries[i];
-            ASSERT_LE(entry.label.size(), 255u);
+            ASSERT_LE(entry.label.size(), recordLineLength);
             ASSERT_TRUE(std::isfinite(entry.score));
             ASSERT_TRUE(entry.label.empty() || entry.label[0] != ' ');  // leading spaces dropped
         }

@@ -13,6 +13,9 @@ namespace {
 
 constexpr std::size_t linesPerTable = 2 * hallOfFameSize;
 constexpr std::size_t shownPersonLabel = 55;
+// The players' table shows a label whole up to this length: a longer one, which
+// only an edited file holds, would otherwise wrap down and scroll the table away.
+constexpr std::size_t shownPlayerLabel = 255;
 
 std::string year(Game& game) { return std::to_string(game.platform.calendar.year()); }
 
@@ -96,7 +99,7 @@ void showPlayerHallOfFame(Game& game) {
         moveCursor(game, static_cast<float>(i), 1);
         printPlace(game, i);
         setColour(game, 7);
-        printText(game, entry(game, i).label);
+        printText(game, entry(game, i).label.substr(0, shownPlayerLabel));
         endLine(game);
         moveCursor(game, static_cast<float>(i), 46);
         printText(game, std::string("  totalled  ") + poundSign);

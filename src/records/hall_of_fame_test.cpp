@@ -199,6 +199,54 @@ TEST(HallOfFameScreens, PeoplesTableCutsLabelsTo55) {
     EXPECT_EQ(t.game.state.hallOfFame.entries[1].label, label);
 }
 
+// `length` bytes of varied text (digits, commas, quotes, the pound sign), so a
+// cut or a shift anywhere in it shows.
+std::string longLabel(std::size_t length) {
+    const std::string pattern = "Sir Ann ( VC, \"PC\" \x9C Bob - 2026) 0123456789;";
+    std::string label;
+    while (label.size() < length) label += pattern;
+    label.resize(length);
+    return label;
+}
+
+TEST(HallOfFameFile, LongLabelsAreReadWholeAndWrittenBackUnchanged) {
+    TestGame t;
+    std::string bytes;
+    for (int i = 1; i <= 20; ++i) {
+        const std::string label = i == 1 ? longLabel(300) : i == 2 ? longLabel(40000) : "E" + std::to_string(i);
+        bytes += label + "\r\n" + formatNumber(static_cast<float>(100 - i)) + "\r\n";
+    }
+    t.files.files["TR.TXT"] = bytes;
+    loadHallOfFame(t.game, "TR.TXT");
+    // Compared without printing: a failure would show tens of kilobytes.
+    const std::string& medium = t.game.state.hallOfFame.entries[1].label;
+    const std::string& large = t.game.state.hallOfFame.entries[2].label;
+    EXPECT_EQ(medium.size(), 300u);
+    EXPECT_TRUE(medium == longLabel(300));
+    EXPECT_EQ(large.size(), 40000u);
+    EXPECT_TRUE(large == longLabel(40000));
+    EXPECT_EQ(t.game.state.hallOfFame.entries[2].score, 98);
+    ASSERT_TRUE(saveHallOfFame(t.game, "TR.TXT"));
+    EXPECT_TRUE(t.files.files["TR.TXT"] == bytes);
+
+    // The players' table shows the long labels without being scrolled away.
+    t.keyboard.type("");
+    clearScreen(t.game);
+    showPlayerHallOfFame(t.game);
+    EXPECT_EQ(t.game.screen.scrollCount(), 0u);
+    EXPECT_EQ(trimmedRow(t.game.screen, 20).substr(0, 9), " 20 . E20");
+}
+
+TEST(HallOfFameFile, ALabelBeyondSixtyFourKibibytesIsCutThere) {
+    TestGame t;
+    t.files.files["TR2.TXT"] = longLabel(70000) + "\r\n 5 \r\n";
+    loadHallOfFame(t.game, "TR2.TXT");
+    const std::string& label = t.game.state.hallOfFame.entries[1].label;
+    EXPECT_EQ(label.size(), 64u * 1024);
+    EXPECT_TRUE(label == longLabel(64 * 1024));
+    EXPECT_EQ(t.game.state.hallOfFame.entries[1].score, 5);  // the next line is still the score
+}
+
 TEST(HallOfFameFile, MissingShortAndGarbageFilesReadWithoutFault) {
     TestGame t;
     loadHallOfFame(t.game, "TR.TXT");  // missing
@@ -214,11 +262,11 @@ TEST(HallOfFameFile, MissingShortAndGarbageFilesReadWithoutFault) {
     t.files.files["TR.TXT"] = garbage;
     loadHallOfFame(t.game, "TR.TXT");
     const HallOfFame& table = t.game.state.hallOfFame;
-    EXPECT_EQ(table.entries[1].label, std::string(255, 'x'));  // cut to 255 bytes
+    EXPECT_TRUE(table.entries[1].label == std::string(64 * 1024, 'x'));  // cut to 64 KiB
     EXPECT_EQ(table.entries[1].score, 0);                      // a line without a number
     EXPECT_EQ(table.entries[2].label, std::string("\0\x01\xFF\x9C", 4));
     EXPECT_EQ(table.entries[2].score, 0);
-    for (int i = 1; i <= 20; ++i) EXPECT_LE(table.entries[i].label.size(), 255u);
+    for (int i = 1; i <= 20; ++i) EXPECT_LE(table.entries[i].label.size(), 64u * 1024);
     // Such a table still draws and saves.
     showPeopleHallOfFame(t.game);
     clearScreen(t.game);

@@ -226,15 +226,16 @@ TEST_F(HostileFiles, ATenMegabyteLineIsReadInBoundedMemoryAndCut) {
     PaintedGame game(folder);
     ASSERT_TRUE(game.run());
     EXPECT_EQ(strayByte(game.keyboard.sent), "");
-    // Saved again whole: 40 lines each, the long label cut to 255 bytes.
+    // Saved again whole: 40 lines each, the long labels cut to 64 KiB.
     for (const char* name : {"TR.TXT", "TR2.TXT"}) {
         const std::string saved = readFile(folder / name);
-        EXPECT_LT(saved.size(), 40u * 260);
+        EXPECT_LT(saved.size(), 40u * (64 * 1024 + 2));
         std::size_t lines = 0;
         for (std::size_t at = 0; (at = saved.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
         EXPECT_EQ(lines, 40u) << name;
     }
-    EXPECT_NE(readFile(folder / "TR2.TXT").find(big.substr(0, 255) + "\r\n"), std::string::npos);
+    EXPECT_NE(readFile(folder / "TR2.TXT").find(big.substr(0, 64 * 1024) + "\r\n"),
+              std::string::npos);
 }
 
 TEST_F(HostileFiles, AFolderPipeOrDeviceInAFilesPlaceIsNamedAndLeftAlone) {

@@ -11,9 +11,10 @@
 namespace trudgemere {
 
 // The longest line kept when a record file is read; the rest of a longer line
-// is dropped. Every line the game itself writes is far shorter, apart from the
-// label of a person with very many awards, which then comes back cut.
-inline constexpr std::size_t recordLineLength = 255;
+// is dropped, so a file of any size reads in bounded memory. A label is the
+// whole line: 64 KiB keeps every label the game or a person editing the file
+// could write, which is then written back unchanged.
+inline constexpr std::size_t recordLineLength = 64 * 1024;
 
 // A label as read from its line: the line without its leading spaces.
 std::string readLabel(std::string_view line);

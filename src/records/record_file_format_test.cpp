@@ -43,6 +43,11 @@ TEST(RecordFileFormat, ANumberIsTheTextUpToASpaceCommaOrLineEnd) {
         {"1E-99", 0},
         {"1E999999999999999999", FLT_MAX},
         {std::string(250, '9'), FLT_MAX},
+        {"0." + std::string(400, '0') + "1", 0},  // too small for a double, not huge
+        {"-." + std::string(400, '0') + "1E+5", -0.0f},
+        // Just above the half-way point between 1 and the next float: rounded
+        // once from the digits it is the next float, through a double it was 1.
+        {"1.00000005960464477539062500000001", 1.00000012f},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(readNumber(c.line), c.value) << "line \"" << c.line << "\"";

@@ -25,9 +25,12 @@ void RandomKeyboard::typeFirst(const std::vector<std::string>& lines) {
     firstLines_.insert(firstLines_.end(), lines.begin(), lines.end());
 }
 
-void RandomKeyboard::paint(Screen&) {}
+void RandomKeyboard::paint(Screen& screen) {
+    if (onShow) onShow(screen);
+}
 
 Key RandomKeyboard::readKey(Screen& screen) {
+    paint(screen);
     if (nextKey_ == keys_.size()) {
         if (linesAnswered_ >= maxLines_) throw InputClosed();
         ++linesAnswered_;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ public:
     Key readKey(Screen& screen) override;
 
     std::size_t linesAnswered() const { return linesAnswered_; }
+    // Called with the screen each time the game shows it (it blocks).
+    std::function<void(const Screen&)> onShow;
 
 private:
     std::string makeAnswer(std::string_view prompt);

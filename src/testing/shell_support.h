@@ -44,4 +44,24 @@ inline std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+// libfaketime's library, which fakes the clock of the program it is loaded
+// into (Debian's package libfaketime); "" when it is not installed. With
+// FAKETIME_TIMESTAMP_FILE and FAKETIME_NO_CACHE=1 the program reads its clock
+// from that file each time it looks: "@2026-01-01 10:00:00" runs from ten in
+// the morning (far from midnight, whenever the test runs), and " x50" after it
+// makes the clock and every sleep fifty times faster.
+inline std::string fakeTimeLibrary() {
+    std::string path = run("dpkg -L libfaketime | grep '/libfaketime.so.1$' | head -n 1");
+    while (!path.empty() && path.back() == '\n') path.pop_back();
+    return !path.empty() && std::filesystem::exists(path) ? path : "";
+}
+
+// The environment words that put a program on the clock of `timestampFile`.
+inline std::string fakeTimeEnvironment(const std::string& library, const std::filesystem::path& timestampFile) {
+    // A program built with AddressSanitizer wants its runtime loaded first; the
+    // clock library ahead of it is harmless, so the check is turned off.
+    return "LD_PRELOAD=" + quote(library) + " FAKETIME_TIMESTAMP_FILE=" + quote(timestampFile.string()) +
+           " FAKETIME_NO_CACHE=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:verify_asan_link_order=0\"";
+}
+
 }  // namespace trudgemere::testing

@@ -25,6 +25,15 @@ constexpr int phasesPerYear = static_cast<int>(std::size(phaseOrder));
 
 bool isWhole(float value) { return std::isfinite(value) && value == std::floor(value); }
 
+// Row 25 is outside line output: a window of 24 rows shows the whole game only
+// while nothing is ever written there.
+bool lastRowBlank(const Screen& screen) {
+    for (int column = 1; column <= Screen::columns; ++column) {
+        if (!(screen.cell(Screen::rows, column) == Cell{})) return false;
+    }
+    return true;
+}
+
 long long occurrences(std::string_view text, std::string_view piece) {
     long long count = 0;
     for (std::size_t at = text.find(piece); at != std::string_view::npos;
@@ -81,6 +90,7 @@ private:
         const bool atPeace = state.warActive == 0 && state.warStartYear == -100;
         const bool atWar = state.warActive == 1 && state.warStartYear >= 7 && state.warStartYear <= 30;
         if (!atPeace && !atWar) fail(where + ": war state " + std::to_string(state.warStartYear));
+        if (!lastRowBlank(game_.screen)) fail(where + ": row 25 was written: " + game_.screen.rowText(Screen::rows));
     }
 
     void checkPlayer(const std::string& where, int p) {
@@ -159,6 +169,10 @@ std::vector<std::string> playGame(std::uint32_t seed, MemoryRecordFiles& files,
     Game game(Platform{keyboard, clock, random, calendar, files, printer});
 
     std::vector<std::string> problems;
+    std::string lastRowWritten;  // the first screen shown with text on row 25
+    keyboard.onShow = [&](const Screen& screen) {
+        if (lastRowWritten.empty() && !lastRowBlank(screen)) lastRowWritten = screen.rowText(Screen::rows);
+    };
     PhaseChecker checker(game, problems);
     game.afterPhase = [&](std::string_view phase) {
         if (options.tamper) options.tamper(game, phase);
@@ -182,6 +196,8 @@ std::vector<std::string> playGame(std::uint32_t seed, MemoryRecordFiles& files,
     if (text.find("Press RETURN to finish") == std::string::npos) {
         problems.push_back("the closing screen was not reached");
     }
+    if (!lastRowWritten.empty()) problems.push_back("a screen was shown with row 25 written: " + lastRowWritten);
+    if (!lastRowBlank(game.screen)) problems.push_back("row 25 was written by the end of the game");
 
     report.answers += static_cast<long long>(keyboard.linesAnswered());
     ++report.gamesByPlayerCount[static_cast<int>(game.state.playerCount)];

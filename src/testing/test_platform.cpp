@@ -37,7 +37,7 @@ Key ScriptedKeyboard::readKey(Screen& screen) {
 }
 
 void VirtualClock::sleep(double seconds) {
-    sleeps.push_back(seconds);
+    ++sleepCalls;
     totalSlept += seconds;
     now += seconds;
     if (!jumps_.empty() && now >= jumps_.front().at) {

@@ -61,9 +61,12 @@ public:
     // When the time first reaches `at` during a sleep, it is set to `to`.
     void scheduleJump(double at, double to) { jumps_.push_back({at, to}); }
 
+    void waitBegins(double seconds) override { sleeps.push_back(seconds); }
+
     double now = 36000;  // ten in the morning
     double totalSlept = 0;
-    std::vector<double> sleeps;
+    std::vector<double> sleeps;  // the length of every timed wait, in order
+    int sleepCalls = 0;
 
 private:
     struct Jump {

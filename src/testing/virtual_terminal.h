@@ -1,11 +1,12 @@
 // A small terminal that replays what the screen painter sends, as xterm, tmux
 // and xterm.js do it: absolute and relative cursor moves, CR, LF, backspace,
 // SGR colours, a scroll region, scrolling it up, deleting and inserting lines
-// in it, erasing the display, the
-// line or a count of cells (all to the current background), repeating the
-// character just written, autowrap and UTF-8 glyphs. Any other control byte or
-// sequence is recorded as a fault, and so is a repeat that does not follow an
-// ASCII glyph at once, so no stray control character from the game's text and
+// in it, erasing the display, the line or a count of cells (all to the current
+// background), repeating the character just written, autowrap, the alternate
+// screen and UTF-8 glyphs. Any other control byte or sequence is recorded as a
+// fault, and so is a repeat that does not follow an ASCII glyph at once, a
+// cursor sent below the last row or a scroll of the whole window (which would
+// lose the top row), so no stray control character from the game's text and
 // nothing another terminal might read otherwise can slip through unseen.
 #pragma once
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "platform/colour_mode.h"
 
 namespace trudgemere::testing {
 
@@ -23,7 +25,7 @@ class VirtualTerminal {
 public:
     struct Cell {
         char32_t glyph = U'?';  // never painted
-        int foreground = -1;    // SGR code (30..37, 90..97) or 1000 + 0xRRGGBB
+        int foreground = -1;    // SGR code (30..37, 90..97), 1000 + 0xRRGGBB or 2000 + palette entry
         int background = -1;    // 40 for black, -1 for the terminal's default
     };
 
@@ -105,8 +107,10 @@ private:
         if (isPrivate) {
             if (final == 'l' && numbers[0] == 7) autowrap_ = false;
             else if (final == 'h' && numbers[0] == 7) autowrap_ = true;
+            else if (numbers[0] == 1049) onShellScreen_ = final == 'l';
             else if (numbers[0] != 25) fault("private mode " + std::to_string(numbers[0]));
         } else if (final == 'H') {
+            if (number(0, 1) > rows_) fault("cursor moved below the last row");
             row_ = std::clamp(number(0, 1), 1, rows_);
             column_ = std::clamp(number(1, 1), 1, columns_);
         } else if (final == 'G') {
@@ -147,6 +151,7 @@ private:
         } else if (final == 'r') {
             top_ = number(0, 1);
             bottom_ = number(1, rows_);
+            regionSet_ = given;
             row_ = column_ = 1;
         } else if (final == 'J' && numbers[0] == 2) {
             erase(1, 1, rows_, columns_);
@@ -165,7 +170,11 @@ private:
             else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) foreground_ = n;
             else if (n == 40) background_ = 40;
             else if (n == 49) background_ = -1;
-            else if ((n == 38 || n == 48) && k + 4 < numbers.size() && numbers[k + 1] == 2) {
+            else if ((n == 38 || n == 48) && k + 2 < numbers.size() && numbers[k + 1] == 5) {
+                if (n == 38) foreground_ = 2000 + numbers[k + 2];
+                else background_ = numbers[k + 2] == 16 ? 40 : -2;
+                k += 2;
+            } else if ((n == 38 || n == 48) && k + 4 < numbers.size() && numbers[k + 1] == 2) {
                 const int rgb = (numbers[k + 2] << 16) | (numbers[k + 3] << 8) | numbers[k + 4];
                 if (n == 38) foreground_ = 1000 + rgb;
                 else background_ = rgb == 0 ? 40 : -2;
@@ -219,6 +228,9 @@ private:
     }
 
     void lineFeed() {
+        // Lines scroll the whole window only on the shell's screen, after the
+        // game: during the game a scroll would push its first row away.
+        if (row_ == rows_ && !regionSet_ && !onShellScreen_) fault("the whole window scrolled");
         if (row_ == bottom_) scrollRegion(top_);
         else if (row_ < rows_) ++row_;
     }
@@ -229,16 +241,18 @@ private:
     int foreground_ = -1, background_ = -1;
     int top_ = 1, bottom_;
     bool autowrap_ = true;
-    char32_t lastGlyph_ = 0;   // the ASCII glyph of the byte just fed, else 0
-    char32_t repeatable_ = 0;  // what a repeat sequence now starting may repeat
+    bool regionSet_ = false;     // a scroll region was set explicitly
+    bool onShellScreen_ = false; // left the alternate screen
+    char32_t lastGlyph_ = 0;     // the ASCII glyph of the byte just fed, else 0
+    char32_t repeatable_ = 0;    // what a repeat sequence now starting may repeat
     std::vector<std::string> faults_;
 };
 
-// "" when the terminal shows exactly the model: every glyph, the colour of
-// every cell that is not blank, black behind every cell, the cursor at the
-// model's, autowrap off, and nothing painted outside the 80 x 25 cells (in a
-// larger terminal). Otherwise the first difference.
+// "" when the terminal shows exactly the model's first `rows` rows: every
+// glyph, the colour of every cell that is not blank, black behind every cell,
+// the cursor at the model's, autowrap off, and nothing painted outside the
+// screen's cells (in a larger terminal). Otherwise the first difference.
 std::string differenceFrom(const VirtualTerminal& terminal, const Screen& screen,
-                           bool trueColour = false);
+                           ColourMode mode = ColourMode::ansi16, int rows = Screen::rows);
 
 }  // namespace trudgemere::testing

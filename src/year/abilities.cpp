@@ -115,12 +115,15 @@ void tryArrest(Game& game, float catcherPlayer, float catcherPerson, float targe
                float targetPerson) {
     const Person& catcher = game.person(catcherPlayer, catcherPerson);
     Person& target = game.person(targetPlayer, targetPerson);
-    // Worked in single precision, as every number of the game is held.
-    float chance = 25 - std::floor(2 * catcher.rank + 3.3f * target.rank);
+    // The floor sees the sum in double, 3.3 being the single-precision constant.
+    float chance = static_cast<float>(
+        25 - std::floor(2.0 * catcher.rank + static_cast<double>(3.3f) * target.rank));
     if (target.career == 13) chance -= 10;
     if (catcher.career != 3) chance -= 10;
     if (chance < 2) chance = 1;
-    if (game.platform.random.next() > chance / 100) return;
+    // chance / 100 is compared unrounded: a draw equal to the float nearest
+    // 0.18 lies above 18 / 100 and catches no one.
+    if (static_cast<double>(game.platform.random.next()) > chance / 100.0) return;
 
     float reward = 2 * target.rank + 30;
     if (target.career == 13) reward += 12;
@@ -151,7 +154,7 @@ void payCommission(Game& game, float player, float person, float career, float l
             if (recruiter.career != 47) continue;
             // The divisor is held in single precision; the quotient is taken
             // unrounded, so with 1 or 4 players a whole quotient falls just short.
-            float divisor = game.state.playerCount / 3 + 5;
+            float divisor = static_cast<float>(game.state.playerCount / 3.0 + 5);
             if (q == player) divisor += 1;
             if (leftOldJob == 0) divisor += 1;
             if (isOneOf(career, {1, 30, 35})) divisor += 1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "game/run_game.h"
@@ -132,6 +134,13 @@ TEST(StealMoney, VictimsAreAlwaysAnotherPlayersPeople) {
     t.expectFortunesAreSums();
 }
 
+// The largest float draw r with r <= chance / 100, exactly: a float times 100
+// is exact in double, so the test does not lean on a rounded quotient.
+float lastDrawWithin(float chance) {
+    const float nearest = chance / 100;
+    return static_cast<double>(nearest) * 100 > chance ? std::nextafter(nearest, 0.f) : nearest;
+}
+
 TEST(TryArrest, TheChanceByCareersAndRanksWithItsOnePercentFloor) {
     const struct {
         float catcherCareer, catcherRank, targetCareer, targetRank, chance, reward;
@@ -146,7 +155,7 @@ TEST(TryArrest, TheChanceByCareersAndRanksWithItsOnePercentFloor) {
             t.place(1, 1, c.catcherCareer, c.catcherRank, 10);
             t.place(2, 2, c.targetCareer, c.targetRank, 70);
             // Just within the chance is an arrest; just above it is not.
-            const float limit = c.chance / 100;
+            const float limit = lastDrawWithin(c.chance);
             t.random.add({caught ? limit : std::nextafter(limit, 1.f)});
             tryArrest(t.game, 1, 1, 2, 2);
             SCOPED_TRACE(::testing::Message()
@@ -159,6 +168,33 @@ TEST(TryArrest, TheChanceByCareersAndRanksWithItsOnePercentFloor) {
             EXPECT_EQ(t.game.person(1, 1).earnings, caught ? 10 + c.reward : 10);
             t.expectFortunesAreSums();
             EXPECT_EQ(t.clock.sleeps, caught ? std::vector<double>{5} : std::vector<double>{});
+        }
+    }
+}
+
+// For these chances the float nearest chance / 100 lies above it (0.18 is held
+// as 0.180000007...): that draw is already outside the chance, the float just
+// below it inside.
+TEST(TryArrest, ADrawJustAboveChanceOverAHundredCatchesNoOne) {
+    const struct {
+        float chance, catcherRank, targetCareer, targetRank, nearest;
+    } cases[] = {
+        {5, 2, 7, 5, 0.0500000007f},  {7, 1, 7, 5, 0.0700000003f},  {9, 5, 7, 2, 0.0900000036f},
+        {10, 1, 7, 4, 0.100000001f},  {14, 1, 7, 3, 0.140000001f},  {15, 2, 7, 2, 0.150000006f},
+        {17, 1, 7, 2, 0.170000002f},  {18, 2, 7, 1, 0.180000007f},  {20, 1, 7, 1, 0.200000003f},
+        {23, 1, 7, 0, 0.230000004f},  // a target at rank 0 only in a test: 25 - floor(2)
+    };
+    for (const auto& c : cases) {
+        ASSERT_GT(static_cast<double>(c.nearest) * 100, c.chance);
+        ASSERT_EQ(c.nearest, c.chance / 100);  // the float nearest chance / 100
+        for (bool above : {true, false}) {
+            AbilitiesGame t(2);
+            t.place(1, 1, 3, c.catcherRank, 0);
+            t.place(2, 1, c.targetCareer, c.targetRank, 0);
+            t.random.add({above ? c.nearest : std::nextafter(c.nearest, 0.f)});
+            tryArrest(t.game, 1, 1, 2, 1);
+            EXPECT_EQ(t.game.person(2, 1).career, above ? c.targetCareer : 0)
+                << "chance " << c.chance << (above ? ", r just above" : ", r just below");
         }
     }
 }

@@ -1,0 +1,162 @@
+#include "lab_options.h"
+
+#include <charconv>
+#include <filesystem>
+#include <map>
+
+#include "report_table.h"
+
+namespace trudgemere::lab {
+
+namespace {
+
+// A whole number from `least` to `most`, digits only.
+bool readWhole(const std::string& text, std::uint64_t least, std::uint64_t most,
+               std::uint64_t& value) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value >= least &&
+           value <= most;
+}
+
+// Both paths lead to one file (or would, once written).
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    const auto first = std::filesystem::weakly_canonical(a, error);
+    if (error) return a == b;
+    const auto second = std::filesystem::weakly_canonical(b, error);
+    return error ? a == b : first == second;
+}
+
+std::string knownStrategies() {
+    std::string names;
+    for (const StrategyKind& kind : allStrategies()) names += (names.empty() ? "" : ", ") + kind.name;
+    return names;
+}
+
+std::string readStrategies(const std::string& list, std::vector<const StrategyKind*>& strategies) {
+    strategies.clear();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', start);
+        const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const StrategyKind* kind = findStrategy(name);
+        if (kind == nullptr) {
+            return name.empty() ? "--strategies has an empty name in '" + list + "'"
+                                : "unknown strategy '" + name + "' (known: " + knownStrategies() + ")";
+        }
+        strategies.push_back(kind);
+        if (comma == std::string::npos) return "";
+        start = comma + 1;
+    }
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned defaultThreads) {
+    ParsedOptions parsed;
+    LabOptions& options = parsed.options;
+    options.plan.threads = defaultThreads < 1 ? 1 : defaultThreads > mostThreads ? mostThreads : defaultThreads;
+    const char* const valued[] = {"--players", "--games", "--seed", "--strategies",
+                                  "--threads", "--svg",   "--csv"};
+    std::map<std::string, std::string> values;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            return parsed;
+        }
+        std::string value;
+        bool hasValue = false;
+        if (const std::size_t equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+            hasValue = true;
+        }
+        bool known = false;
+        for (const char* option : valued) known = known || name == option;
+        if (!known) {
+            parsed.error = name.rfind("-", 0) == 0 ? "unknown option '" + name + "'"
+                                                   : "unexpected argument '" + name + "'";
+            return parsed;
+        }
+        if (!hasValue) {
+            if (i + 1 >= arguments.size()) {
+                parsed.error = name + " needs a value";
+                return parsed;
+            }
+            value = arguments[++i];
+        }
+        values[name] = value;
+    }
+    for (const char* required : {"--players", "--games", "--seed", "--strategies"}) {
+        if (values.count(required) == 0) {
+            parsed.error = std::string(required) + " is missing";
+            return parsed;
+        }
+    }
+
+    std::uint64_t number = 0;
+    if (!readWhole(values["--players"], 1, 6, number)) {
+        parsed.error = "--players must be a whole number from 1 to 6, not '" + values["--players"] + "'";
+        return parsed;
+    }
+    options.plan.players = static_cast<int>(number);
+    if (!readWhole(values["--games"], 1, mostGames, options.plan.games)) {
+        parsed.error = "--games must be a whole number from 1 to " + withThousands(mostGames) +
+                       ", not '" + values["--games"] + "'";
+        return parsed;
+    }
+    if (!readWhole(values["--seed"], 0, UINT64_MAX, options.plan.seed)) {
+        parsed.error = "--seed must be a whole number from 0 to " + std::to_string(UINT64_MAX) +
+                       ", not '" + values["--seed"] + "'";
+        return parsed;
+    }
+    if (values.count("--threads") != 0) {
+        if (!readWhole(values["--threads"], 1, mostThreads, number)) {
+            parsed.error = "--threads must be a whole number from 1 to " + std::to_string(mostThreads) +
+                           ", not '" + values["--threads"] + "'";
+            return parsed;
+        }
+        options.plan.threads = static_cast<unsigned>(number);
+    }
+    parsed.error = readStrategies(values["--strategies"], options.plan.strategies);
+    if (!parsed.error.empty()) return parsed;
+    for (const char* file : {"--svg", "--csv"}) {
+        if (values.count(file) != 0 && values[file].empty()) {
+            parsed.error = std::string(file) + " needs a file name";
+            return parsed;
+        }
+    }
+    options.svgPath = values["--svg"];
+    options.csvPath = values["--csv"];
+    if (!options.svgPath.empty() && sameFile(options.svgPath, options.csvPath)) {
+        parsed.error = "--svg and --csv both name '" + options.csvPath + "'";
+    }
+    return parsed;
+}
+
+std::string usageText() {
+    std::string text =
+        "usage: trudgemere-lab --players N --games G --seed S --strategies a,b,...\n"
+        "                      [--threads T] [--svg FILE] [--csv FILE]\n"
+        "\n"
+        "Plays G seeded games of N players (1 to 6), every seat played by a strategy,\n"
+        "and prints each strategy's final fortunes. The seats of the run are counted\n"
+        "game after game and take the strategies in turn: seat k plays strategy\n"
+        "k mod the number given. The same options give the same results whatever T.\n"
+        "\n"
+        "  --threads T   games played at once (default: every core)\n"
+        "  --svg FILE    a box plot of the fortunes of each strategy\n"
+        "  --csv FILE    one row per seat per game: game,seat,strategy,fortune,\n"
+        "                retirements,awards (fortune in pounds)\n"
+        "\n"
+        "strategies:\n";
+    for (const StrategyKind& kind : allStrategies()) {
+        text += "  " + kind.name + std::string(kind.name.size() < 12 ? 12 - kind.name.size() : 1, ' ') +
+                kind.summary + "\n";
+    }
+    return text;
+}
+
+}  // namespace trudgemere::lab

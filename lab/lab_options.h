@@ -1,0 +1,35 @@
+// The lab's command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lab_run.h"
+
+namespace trudgemere::lab {
+
+inline constexpr std::uint64_t mostGames = 10000000;
+inline constexpr unsigned mostThreads = 1024;
+
+struct LabOptions {
+    RunPlan plan;
+    std::string svgPath;  // "" when no chart is asked for
+    std::string csvPath;  // "" when no CSV is asked for
+    bool help = false;
+};
+
+struct ParsedOptions {
+    LabOptions options;
+    std::string error;  // "" when the options are good, else one line saying what is wrong
+};
+
+// Reads `--players N --games G --seed S --strategies a,b,... [--threads T]
+// [--svg FILE] [--csv FILE]` (each also as --name=value, in any order; the
+// last of a repeated option counts) or --help. Threads default to
+// `defaultThreads`.
+ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned defaultThreads);
+
+// The --help text.
+std::string usageText();
+
+}  // namespace trudgemere::lab

@@ -1,0 +1,178 @@
+// The trudgemere-lab program itself: its output files, its determinism and
+// its answers to bad options.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "testing/shell_support.h"
+#include "testing/tmux_pane.h"
+
+namespace trudgemere::lab {
+namespace {
+
+namespace fs = std::filesystem;
+using trudgemere::testing::linesOf;
+using trudgemere::testing::quote;
+using trudgemere::testing::readFile;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+class LabProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char folderTemplate[] = "/tmp/trudgemere-lab-XXXXXX";
+        ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
+        folder_ = folderTemplate;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // Runs the lab in the folder, after `before` (shell words run first in the
+    // same shell); standard error goes to a file, so it is not a terminal.
+    Outcome lab(const std::string& arguments, const std::string& before = "") {
+        const std::string command = "cd " + quote(folder_.string()) + " && " + before + " timeout -s KILL 120 " +
+                                    quote(TRUDGEMERE_LAB_BINARY) + " " + arguments +
+                                    " > out.txt 2> err.txt";
+        const int status = std::system(("bash -c " + quote(command)).c_str());
+        Outcome outcome;
+        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.out = readFile(folder_ / "out.txt");
+        outcome.err = readFile(folder_ / "err.txt");
+        fs::remove(folder_ / "out.txt");
+        fs::remove(folder_ / "err.txt");
+        return outcome;
+    }
+
+    std::vector<std::string> filesLeft() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder_;
+};
+
+// The table and the total of games; the wall time and the rate differ from run to run.
+std::string withoutTimings(const std::string& out) {
+    std::string kept;
+    for (const std::string& line : linesOf(out)) {
+        if (line.rfind("wall time", 0) == 0 || line.rfind("games a second", 0) == 0) continue;
+        kept += line + "\n";
+    }
+    return kept;
+}
+
+TEST_F(LabProgram, OneThreadAndEightGiveTheSameBytes) {
+    const std::string run =
+        "--players 3 --games 300 --seed 5 --strategies path,random,top-salary,never,first-free";
+    const Outcome one = lab(run + " --threads 1 --svg one.svg --csv one.csv");
+    const Outcome eight = lab(run + " --threads 8 --svg eight.svg --csv eight.csv");
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(eight.status, 0) << eight.err;
+    EXPECT_EQ(one.err, "");
+    EXPECT_EQ(eight.err, "");
+    EXPECT_EQ(withoutTimings(one.out), withoutTimings(eight.out));
+    EXPECT_NE(withoutTimings(one.out), one.out);
+    EXPECT_EQ(readFile(folder_ / "one.svg"), readFile(folder_ / "eight.svg"));
+    EXPECT_EQ(readFile(folder_ / "one.csv"), readFile(folder_ / "eight.csv"));
+
+    const std::vector<std::string> table = linesOf(one.out);
+    ASSERT_EQ(table.size(), 10u);
+    EXPECT_EQ(table[0].rfind("strategy", 0), 0u);
+    EXPECT_EQ(table[1].rfind("path ", 0), 0u);
+    EXPECT_EQ(table[4].rfind("never ", 0), 0u);
+    EXPECT_NE(table[4].find("180  "), std::string::npos);  // 900 seats over five strategies
+    EXPECT_EQ(table[7], "total games     300");
+
+    const std::vector<std::string> rows = linesOf(readFile(folder_ / "one.csv"));
+    ASSERT_EQ(rows.size(), 901u);
+    EXPECT_EQ(rows[0], "game,seat,strategy,fortune,retirements,awards");
+    EXPECT_EQ(rows[4].rfind("2,1,never,0,0,0", 0), 0u);  // seat 4 of the run plays never
+    const std::string svg = readFile(folder_ / "one.svg");
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("Final fortunes: 300 games of 3 players, seed 5"), std::string::npos);
+    EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+
+    // Another seed plays other games.
+    EXPECT_NE(withoutTimings(lab("--players 3 --games 300 --seed 6 --strategies path,random").out),
+              withoutTimings(lab("--players 3 --games 300 --seed 5 --strategies path,random").out));
+}
+
+TEST_F(LabProgram, BadOptionsGetOneLineAndStatusTwo) {
+    for (const std::string arguments : {
+             "--players 4 --games 10 --seed 1 --strategies never --turbo",
+             "--players 4 --games 10 --seed 1 --strategies never,greedy",
+             "--players 7 --games 10 --seed 1 --strategies never",
+             "--players 4 --games 0 --seed 1 --strategies never",
+             "--players 4 --games 10 --seed 1 --strategies never --threads 0",
+             "--players 4 --games 10 --seed 1 --strategies never --svg nowhere/chart.svg",
+             "--players 4 --games 10 --seed 1 --strategies never --csv .",
+         }) {
+        SCOPED_TRACE(arguments);
+        const Outcome outcome = lab(arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(linesOf(outcome.err).size(), 1u) << outcome.err;
+        EXPECT_EQ(outcome.err.rfind("trudgemere-lab: ", 0), 0u) << outcome.err;
+    }
+    EXPECT_EQ(filesLeft(), std::vector<std::string>{});
+}
+
+TEST_F(LabProgram, AFileThatCannotBeWrittenStopsTheRunBeforeItStarts) {
+    const Outcome outcome =
+        lab("--players 2 --games 10 --seed 1 --strategies path --svg chart.svg --csv nowhere/rows.csv");
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "trudgemere-lab: cannot write 'nowhere/rows.csv': No such file or directory\n");
+    EXPECT_EQ(filesLeft(), std::vector<std::string>{});
+}
+
+TEST_F(LabProgram, AFileThatFailsHalfWayIsRemoved) {
+    // Files may grow to 16 KiB: the chart fits, the CSV of 4000 rows does not.
+    const Outcome outcome = lab("--players 4 --games 1000 --seed 2 --strategies path,never --svg chart.svg --csv rows.csv",
+                                "trap '' XFSZ; ulimit -f 16;");
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, "trudgemere-lab: cannot write 'rows.csv': File too large\n");
+    EXPECT_NE(outcome.out.find("total games     1,000"), std::string::npos);
+    EXPECT_EQ(filesLeft(), std::vector<std::string>{"chart.svg"});
+}
+
+// A long run in a real terminal: the progress line comes once the run has
+// taken a second, and Ctrl-C leaves no temporary file behind.
+TEST_F(LabProgram, OnATerminalAProgressLineShowsAndABreakLeavesNoFile) {
+    trudgemere::testing::TmuxPane pane;
+    pane.socketPath = (folder_ / "tmux.sock").string();
+    pane.session = "lab";
+    const std::string command = "trap '' INT; " + quote(TRUDGEMERE_LAB_BINARY) +
+                                " --players 4 --games 2000000 --seed 1 --strategies path --threads 2"
+                                " --csv rows.csv; echo ended $?; sleep 60";
+    pane.tmux("new-session -d -s lab -x 100 -y 10 -c " + quote(folder_.string()) + " " +
+              quote("sh -c " + quote(command)));
+    ASSERT_TRUE(pane.waitForText(" games/s  ", std::chrono::seconds(30))) << pane.paneText();
+    const std::string line = pane.row(1);
+    EXPECT_EQ(line.rfind("[", 0), 0u) << line;
+    EXPECT_NE(line.find("/2,000,000 games  "), std::string::npos) << line;
+    EXPECT_NE(line.find(" left"), std::string::npos) << line;
+    pane.press("C-c");
+    EXPECT_TRUE(pane.waitForText("ended 130")) << pane.paneText();
+    pane.tmux("kill-server");
+    EXPECT_EQ(filesLeft(), std::vector<std::string>{"tmux.sock"});
+}
+
+TEST_F(LabProgram, HelpListsTheStrategies) {
+    const Outcome outcome = lab("--help");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    for (const char* name : {"never", "first-free", "random", "top-salary", "path"}) {
+        EXPECT_NE(outcome.out.find(std::string("  ") + name + " "), std::string::npos) << name;
+    }
+}
+
+}  // namespace
+}  // namespace trudgemere::lab

@@ -1,0 +1,91 @@
+#include "statistics.h"
+
+#include <gtest/gtest.h>
+
+#include "report_table.h"
+
+namespace trudgemere::lab {
+namespace {
+
+TEST(LabStatistics, SummariseAHandWorkedSample) {
+    // Fortunes 0, 100, 200, 300 and 1000 pounds: mean 320; squared deviations
+    // sum to 628000, so s = sqrt(628000 / 4) = 396.2323 and the 95 % margin is
+    // 1.959964 × 396.2323 / sqrt(5) = 347.3065. Ranks (n - 1) × p: the 10th
+    // percentile lies 0.4 of the way from 0 to 100 (40), the 90th 0.6 of the
+    // way from 300 to 1000 (720).
+    const StrategySummary s = summariseSample("x", {300, 0, 1000, 200, 100}, 2.5);
+    EXPECT_EQ(s.games, 5u);
+    EXPECT_DOUBLE_EQ(s.mean, 320);
+    EXPECT_NEAR(s.meanMargin, 347.3065, 0.001);
+    EXPECT_DOUBLE_EQ(s.minimum, 0);
+    EXPECT_DOUBLE_EQ(s.p10, 40);
+    EXPECT_DOUBLE_EQ(s.p25, 100);
+    EXPECT_DOUBLE_EQ(s.median, 200);
+    EXPECT_DOUBLE_EQ(s.p75, 300);
+    EXPECT_DOUBLE_EQ(s.p90, 720);
+    EXPECT_DOUBLE_EQ(s.maximum, 1000);
+    EXPECT_DOUBLE_EQ(s.wonShare, 0.5);
+}
+
+TEST(LabStatistics, OneValueHasNoMarginAndEvenSamplesTakeTheMiddlePair) {
+    const StrategySummary one = summariseSample("x", {7}, 1);
+    EXPECT_DOUBLE_EQ(one.meanMargin, 0);
+    EXPECT_DOUBLE_EQ(one.median, 7);
+    EXPECT_DOUBLE_EQ(one.p90, 7);
+    EXPECT_DOUBLE_EQ(summariseSample("x", {1, 2, 3, 10}, 0).median, 2.5);
+    EXPECT_DOUBLE_EQ(percentile({}, 0.5), 0);
+}
+
+// Two games of three players with strategies a and b: the seats of the run
+// take a, b in turn, so game 1 seats a b a and game 2 seats b a b.
+TEST(LabStatistics, SeatsTakeTheStrategiesInTurnAndTiesShareTheWin) {
+    const StrategyKind a{"a", "", {}}, b{"b", "", {}};
+    RunPlan plan;
+    plan.players = 3;
+    plan.games = 2;
+    plan.strategies = {&a, &b};
+    EXPECT_EQ(seatStrategy(plan, 1, 1), 0u);
+    EXPECT_EQ(seatStrategy(plan, 1, 2), 1u);
+    EXPECT_EQ(seatStrategy(plan, 2, 1), 1u);
+    EXPECT_EQ(seatStrategy(plan, 2, 2), 0u);
+
+    RunResults results;
+    // Game 1: a 2,000.5, b 1,500, a 2,000.5 (thousands): the two a seats tie.
+    // Game 2: b 10, a 30, b 20: a wins alone.
+    results.seats = {{2000.5f, 1, 1}, {1500, 0, 0}, {2000.5f, 2, 1},
+                     {10, 0, 0},      {30, 0, 0},   {20, 0, 0}};
+    const std::vector<StrategySummary> rows = summarise(plan, results);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "a");
+    EXPECT_EQ(rows[0].games, 3u);
+    EXPECT_DOUBLE_EQ(rows[0].mean, (2000500.0 * 2 + 30000) / 3);
+    EXPECT_DOUBLE_EQ(rows[0].wonShare, (0.5 + 0.5 + 1) / 3);
+    EXPECT_EQ(rows[1].games, 3u);
+    EXPECT_DOUBLE_EQ(rows[1].wonShare, 0);
+    EXPECT_DOUBLE_EQ(rows[1].median, 20000);
+
+    // Pounds: a has 30,000, 2,000,500, 2,000,500 (margin 1.959964 × 1,137,669 /
+    // sqrt(3) = 1,287,370); b has 10,000, 20,000, 1,500,000 (90th percentile
+    // 20,000 + 0.8 × 1,480,000; margin 1.959964 × 857,380 / sqrt(3) = 970,199).
+    const std::string pound = "\u00A3", plusMinus = "\u00B1";
+    EXPECT_EQ(tableText(rows),
+              "strategy  games  mean fortune      median  10th pct    90th pct       95 % " + plusMinus + "     won\n"
+              "a             3    " + pound + "1,343,667  " + pound + "2,000,500  " + pound + "424,100  " +
+              pound + "2,000,500  " + plusMinus + pound + "1,287,370  66.7 %\n"
+              "b             3      " + pound + "510,000     " + pound + "20,000   " + pound + "12,000  " +
+              pound + "1,204,000    " + plusMinus + pound + "970,199   0.0 %\n");
+}
+
+TEST(LabStatistics, MoneyIsWholePoundsWithThousandsSeparators) {
+    EXPECT_EQ(pounds(0), "\u00A30");
+    EXPECT_EQ(pounds(999.5), "\u00A31,000");
+    EXPECT_EQ(pounds(1234567.4), "\u00A31,234,567");
+    EXPECT_EQ(pounds(-1500), "-\u00A31,500");
+    EXPECT_EQ(withThousands(1000000), "1,000,000");
+    EXPECT_EQ(withThousands(999), "999");
+    EXPECT_EQ(footerText(1000, 2.0),
+              "total games     1,000\nwall time       2.0 s\ngames a second  500\n");
+}
+
+}  // namespace
+}  // namespace trudgemere::lab

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# `cpack -G DEB` builds a package with the right control fields and exactly the
+# game's files under /usr, compressed and stripped as Debian wants, the program
+# in it plays, and lintian finds neither an error nor a warning in it.
+#     package_test.sh BUILD-FOLDER VERSION
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+needCommands cpack dpkg-deb dpkg-shlibdeps lintian readelf
+build=$1 version=$2
+
+# Into a folder of the test's own, so that a `make package` beside it is left alone.
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+deb="$work/out/trudgemere_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || fail "no package $deb: $(ls "$work/out")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+expectSame "the package's name, version, section and priority" \
+    "trudgemere $version games optional" \
+    "$(field Package) $(field Version) $(field Section) $(field Priority)"
+expectSame "the maintainer" "The Trudgemere project <maintainers@trudgemere.invalid>" "$(field Maintainer)"
+[[ $(field Description) == "career-management game for one to six players at one keyboard"$'\n'" Trudgemere is a "* ]] ||
+    fail "the description has no summary line followed by the long text: $(field Description)"
+# dpkg-shlibdeps names the C and C++ runtime libraries, with versions.
+[[ $(field Depends) =~ libc6\ \(\>=\ [0-9.]+\).*libstdc\+\+6\ \(\>=\ [0-9.]+\) ]] ||
+    fail "the dependencies were not computed: $(field Depends)"
+
+expectSame "the package's files, their owners and modes" "\
+drwxr-xr-x root/root ./usr/
+drwxr-xr-x root/root ./usr/games/
+-rwxr-xr-x root/root ./usr/games/trudgemere
+drwxr-xr-x root/root ./usr/share/
+drwxr-xr-x root/root ./usr/share/doc/
+drwxr-xr-x root/root ./usr/share/doc/trudgemere/
+-rw-r--r-- root/root ./usr/share/doc/trudgemere/README.md
+-rw-r--r-- root/root ./usr/share/doc/trudgemere/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/trudgemere/copyright
+drwxr-xr-x root/root ./usr/share/man/
+drwxr-xr-x root/root ./usr/share/man/man6/
+-rw-r--r-- root/root ./usr/share/man/man6/trudgemere.6.gz" \
+    "$(dpkg-deb -c "$deb" | awk '{print $1, $2, $6}')"
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+expectDebianGzip "$root/usr/share/man/man6/trudgemere.6.gz"
+expectDebianGzip "$root/usr/share/doc/trudgemere/changelog.gz"
+cmp -s <(zcat "$root/usr/share/man/man6/trudgemere.6.gz") "$build/packaging/trudgemere.6" ||
+    fail "the packaged manual page is not the built one"
+zcat "$root/usr/share/doc/trudgemere/changelog.gz" | head -1 | grep -qF "trudgemere ($version) " ||
+    fail "the changelog's newest entry is not of version $version"
+# A machine-readable copyright file: its format, then paragraphs for the files
+# and for the licence they name.
+copyright="$root/usr/share/doc/trudgemere/copyright"
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file does not declare its machine-readable format"
+licence=$(sed -n 's/^License: //p' "$copyright" | head -1)
+grep -qx 'Files: \*' "$copyright" && grep -q '^Copyright: ' "$copyright" && [ -n "$licence" ] &&
+    [ "$(grep -cx "License: $licence" "$copyright")" -eq 2 ] ||
+    fail "the copyright file lacks its Files paragraph or its licence's text"
+if readelf -S "$root/usr/games/trudgemere" | grep -Eq '\.(symtab|comment|debug_)'; then
+    fail "the packaged program is not stripped"
+fi
+
+writeWholeGameInput "$work/input.txt"
+mkdir "$work/play" && cd "$work/play"
+playPipedGame "$root/usr/games/trudgemere" "$work/input.txt" "$work/transcript.txt" ||
+    fail "the packaged program did not play a whole game"
+[ -s TR.TXT ] || fail "the packaged program wrote no TR.TXT"
+cd "$work"
+
+# lintian fails on errors and warnings; the info tags it gives stay in the log.
+status=0
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.txt" 2>&1 || status=$?
+grep -v '^running with root privileges' "$work/lintian.txt" || true
+[ "$status" -eq 0 ] || fail "lintian reports errors or warnings (status $status)"
+echo "package $(basename "$deb") checked, $(stat -c %s "$deb") bytes"

@@ -1,0 +1,34 @@
+// How the PC's sixteen text colours reach a terminal: the exact palette in
+// 24-bit colour, the nearest entries of the 256-colour palette, or the sixteen
+// ANSI colours, whichever the terminal announces it can show.
+#pragma once
+
+#include <string>
+
+namespace trudgemere {
+
+enum class ColourMode { ansi16, palette256, trueColour };
+
+// The colours a terminal shows, from its COLORTERM and TERM (either may be
+// null): "truecolor" or "24bit" in COLORTERM gives 24-bit colour, a TERM that
+// names 256 colours ("xterm-256color", "tmux-256color") the 256-colour palette,
+// anything else the sixteen ANSI colours.
+ColourMode colourModeFor(const char* colorTerm, const char* term);
+
+// The entry of the 256-colour palette nearest to PC colour `colour` (0..15),
+// from the colour cube and the grey ramp (16..255), never the sixteen system
+// entries that themes restyle: brown #AA5500 is 130.
+int palette256Entry(int colour);
+
+// The SGR sequence that sets PC colour `colour` (0..15) as the foreground.
+std::string foregroundSgr(ColourMode mode, int colour);
+
+// The SGR sequence that resets the attributes to plain text on black: SGR 40,
+// and the exact black too where the terminal has more than sixteen colours.
+std::string plainOnBlackSgr(ColourMode mode);
+
+// The SGR sequence that sets the background to black alone, the exact black
+// where the terminal has more than sixteen colours.
+std::string blackBackgroundSgr(ColourMode mode);
+
+}  // namespace trudgemere

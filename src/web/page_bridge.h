@@ -1,0 +1,42 @@
+// The calls from the game into its web page (web/page.js, reached as
+// Module.page). Everything the browser platform asks of the browser goes
+// through here, so that the rest of src/web/ is plain C++.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace trudgemere::page {
+
+// Sends bytes (UTF-8 text and escape sequences) to the terminal on the page.
+void writeToTerminal(std::string_view bytes);
+// Waits, without using the processor, until the keyboard has sent something or
+// `timeoutMilliseconds` have passed (a negative timeout waits for ever). Returns
+// the bytes typed since the last call, UTF-8 as the terminal sends them; empty
+// after a timeout. Only this and sleepMilliseconds let the page run meanwhile.
+std::string waitForKeys(int timeoutMilliseconds);
+// Lets the page run for this long, the game suspended.
+void sleepMilliseconds(double milliseconds);
+
+// The local time of day, in seconds since midnight.
+double secondsSinceMidnight();
+// A clock that only goes forward, in milliseconds since the page loaded.
+double monotonicMilliseconds();
+// The year of the local date.
+int currentYear();
+
+// The stored bytes of a record file, nullopt when there are none. `error` says
+// why when the storage could not be read at all.
+std::optional<std::string> loadRecord(std::string_view name, std::string& error);
+// Stores the bytes of a record file in one step: the old bytes or the new ones
+// are kept, never a mix. "" on success, else why not.
+std::string storeRecord(std::string_view name, std::string_view bytes);
+// Offers the bytes to the player as a download with this file name. "" when the
+// browser took it, else why not.
+std::string offerDownload(std::string_view fileName, std::string_view bytes);
+
+// The game has ended: the page says so and offers a new one.
+void gameOver();
+
+}  // namespace trudgemere::page

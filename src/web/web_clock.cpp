@@ -1,0 +1,32 @@
+#include "web/web_clock.h"
+
+#include <cmath>
+
+#include "web/page_bridge.h"
+
+namespace trudgemere {
+
+namespace {
+
+constexpr double secondsPerDay = 86400;
+
+}  // namespace
+
+WebClock::WebClock(double speed)
+    : speed_(speed >= 1 ? speed : 1),
+      startSeconds_(page::secondsSinceMidnight()),
+      startMilliseconds_(page::monotonicMilliseconds()) {}
+
+double WebClock::secondsSinceMidnight() {
+    const double elapsed = (page::monotonicMilliseconds() - startMilliseconds_) / 1000 * speed_;
+    return std::fmod(startSeconds_ + elapsed, secondsPerDay);
+}
+
+void WebClock::sleep(double seconds) {
+    if (!(seconds > 0)) return;  // also NaN
+    page::sleepMilliseconds(std::fmin(seconds, secondsPerDay) * 1000 / speed_);
+}
+
+int WebCalendar::year() { return page::currentYear(); }
+
+}  // namespace trudgemere

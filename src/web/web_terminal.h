@@ -1,0 +1,25 @@
+// The terminal on the web page: the painter's bytes go to xterm.js, and the
+// bytes xterm.js sends for the keys go through the same key decoder as a real
+// terminal's. Waiting for a key suspends the game until the page has one.
+#pragma once
+
+#include "game/platform.h"
+#include "platform/key_decoder.h"
+#include "platform/screen_painter.h"
+
+namespace trudgemere {
+
+class WebTerminal : public Terminal {
+public:
+    // Sends the cells that changed, in the PC palette's 24-bit colours.
+    void paint(Screen& screen) override;
+    // Paints, then waits for the next key without using the processor. A lone
+    // Esc is told from the start of a longer key by a short wait for more.
+    Key readKey(Screen& screen) override;
+
+private:
+    KeyDecoder decoder_;
+    ScreenPainter painter_{true};
+};
+
+}  // namespace trudgemere

@@ -1,0 +1,71 @@
+// The figures of the site (make web-figures): its size gzipped by file, the
+// time from navigation to the first prompt in headless Chromium (median of
+// five loads), and the page's processor time as a share of the wall time over
+// 2-second waits at a prompt and during a message's pause, from the DevTools
+// protocol's Performance.getMetrics. A screenshot goes to SITE/../page.png.
+//   node web/measure.mjs [SITE_FOLDER]
+import { readdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { openBrowser, siteFolder, typeAnswer, waitForText } from './tests/browser.mjs';
+
+const site = path.resolve(process.argv[2] ?? siteFolder);
+process.env.TRUDGEMERE_SITE = site;
+
+// Sizes.
+let total = 0;
+console.log('Site size, gzipped (level 9):');
+for (const name of readdirSync(site).sort()) {
+  const bytes = readFileSync(path.join(site, name));
+  const gzipped = gzipSync(bytes, { level: 9 }).length;
+  total += gzipped;
+  console.log(`  ${name.padEnd(18)} ${String(bytes.length).padStart(8)} B  ->  ${(gzipped / 1024).toFixed(1).padStart(6)} KB`);
+}
+console.log(`  ${'total'.padEnd(18)} ${' '.repeat(14)}${(total / 1024).toFixed(1).padStart(6)} KB`);
+
+const browser = await openBrowser();
+try {
+  // Navigation to the first prompt: the page's own clock (0 at navigation
+  // start) read on the first frame that shows the prompt.
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    const page = await browser.context.newPage();
+    await page.goto(browser.url, { waitUntil: 'commit' });
+    const handle = await page.waitForFunction(() => {
+      const rows = document.querySelector('.xterm-rows');
+      return rows && rows.textContent.includes('How many players (1-6):') && performance.now();
+    }, null, { polling: 'raf', timeout: 10000 });
+    times.push(await handle.jsonValue());
+    await page.close();
+  }
+  times.sort((a, b) => a - b);
+  console.log(`Navigation to the first prompt: median ${times[2].toFixed(0)} ms (of ${times.map((t) => t.toFixed(0)).join(', ')})`);
+
+  const page = await browser.context.newPage();
+  await page.goto(browser.url);
+  await waitForText(page, 'How many players (1-6):');
+  await page.screenshot({ path: path.join(site, '..', 'page.png') });
+  const session = await page.context().newCDPSession(page);
+  await session.send('Performance.enable');
+  const busy = async (what) => {
+    const metrics = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics
+      .map((metric) => [metric.name, metric.value]));
+    const before = await metrics();
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    const after = await metrics();
+    const wall = after.Timestamp - before.Timestamp;
+    const share = (name) => `${(100 * (after[name] - before[name]) / wall).toFixed(2)} %`;
+    console.log(`Page over ${wall.toFixed(2)} s ${what}: main thread CPU ${share('ThreadTime')}, ` +
+      `renderer CPU ${share('ProcessTime')}, tasks ${share('TaskDuration')}`);
+  };
+  // From the frame that shows the prompt, and once everything has settled.
+  await busy('at a prompt, from its first frame');
+  await busy('at a prompt, 2 s later');
+  for (const answer of ['1', 'Una', 'Vi', 'Wes', 'Xan', 'Yul', 'Zed']) await typeAnswer(page, [answer]);
+  await waitForText(page, 'Which person (1 to 5)');
+  await typeAnswer(page, ['1']);
+  await waitForText(page, 'Info -> ');
+  await busy('in a message\'s pause');
+} finally {
+  await browser.close();
+}

@@ -1,0 +1,147 @@
+// What the browser tests share: the site served on 127.0.0.1, Debian's
+// Chromium (the one on PATH, or $CHROMIUM) driven by playwright-core in a fresh
+// profile, reading the page's terminal rows, typing keys as a player does, and
+// the native headless screens to compare the page with.
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const siteFolder = process.env.TRUDGEMERE_SITE ?? path.resolve(here, '../../build-web/site');
+export const screensTool = process.env.TRUDGEMERE_SCREENS ?? path.resolve(here, '../../build/web/tests/trudgemere_screens');
+
+// The Chromium on PATH (or named by $CHROMIUM): never one that a tool downloads.
+export function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+    if (found.status === 0 && found.stdout.trim()) return found.stdout.trim();
+  }
+  throw new Error('No chromium on PATH: install Debian\'s chromium (make test does).');
+}
+
+// The flags that keep Chromium quiet on a machine without a network.
+const chromiumFlags = [
+  '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync',
+];
+
+// Serves the site and opens a browser with a fresh profile. Returns
+// { url, context, close }; close ends the browser, the server and the profile.
+export async function openBrowser({ viewport = { width: 1280, height: 800 } } = {}) {
+  if (!existsSync(path.join(siteFolder, 'index.html'))) {
+    throw new Error(`No site in ${siteFolder}: run make web first.`);
+  }
+  const { server, url } = await startServer(siteFolder);
+  const profile = mkdtempSync(path.join(tmpdir(), 'trudgemere-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(),
+    headless: true,
+    args: chromiumFlags,
+    viewport,
+    acceptDownloads: true,
+  });
+  return {
+    url,
+    context,
+    close: async () => {
+      await context.close();
+      server.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// The page's 25 terminal rows as text, trailing blanks removed.
+export function screenRows(page) {
+  return page.evaluate(() => [...document.querySelectorAll('.xterm-rows > div')]
+    .map((row) => row.textContent.replace(/\u00a0/g, ' ').replace(/ +$/, '')));
+}
+
+// Waits until the page's rows are `expected` (rows as screenRows gives them);
+// fails with both screens when they do not come within `timeout` ms.
+export async function waitForScreen(page, expected, what, timeout = 10000) {
+  const deadline = Date.now() + timeout;
+  let rows;
+  for (;;) {
+    rows = await screenRows(page);
+    if (rows.length === expected.length && rows.every((row, i) => row === expected[i])) return;
+    if (Date.now() > deadline) break;
+    await page.waitForTimeout(15);
+  }
+  const show = (lines) => lines.map((line, i) => `${String(i + 1).padStart(2)}|${line}`).join('\n');
+  throw new Error(`The page did not show ${what}.\nExpected:\n${show(expected)}\nShown:\n${show(rows)}`);
+}
+
+// Waits until some row of the page contains `text`; returns the rows.
+export async function waitForText(page, text, timeout = 10000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const rows = await screenRows(page);
+    if (rows.some((row) => row.includes(text))) return rows;
+    if (Date.now() > deadline) throw new Error(`No row showed "${text}":\n${rows.join('\n')}`);
+    await page.waitForTimeout(15);
+  }
+}
+
+// An answer is a list of keys: a string is typed a character at a time, an
+// object { key } is pressed (Backspace, Escape, ArrowLeft). Enter ends it.
+export async function typeAnswer(page, answer) {
+  for (const part of answer) {
+    if (typeof part === 'string') await page.keyboard.type(part);
+    else await page.keyboard.press(part.key);
+  }
+  await page.keyboard.press('Enter');
+}
+
+// The answers of a one-player game: the count, the names, `offer` to all 31
+// offers (by default 0: nobody takes a job), then Enter at the screens of the end.
+export function onePlayerAnswers(player, people, offer = '0') {
+  return [['1'], [player], ...people.map((name) => [name]), ...Array(31).fill([offer]), ...Array(7).fill([])];
+}
+
+// The bytes a terminal sends for an answer, for the native screens tool.
+export function answerBytes(answer) {
+  const special = { Backspace: '\x7f', Escape: '\x1b', ArrowLeft: '\x1b[D' };
+  return answer.map((part) => (typeof part === 'string' ? part : special[part.key])).join('') + '\r';
+}
+
+// What the native headless game shows at each prompt for these answers, seed
+// and year, its record files in `folder` (read before, written after).
+export function nativeScreens(answers, seed, year, folder) {
+  const output = execFileSync(screensTool, [String(seed), String(year), folder], {
+    input: Buffer.from(answers.map(answerBytes).join(''), 'utf8'),
+    maxBuffer: 64 << 20,
+    stdio: ['pipe', 'pipe', 'pipe'],
+  });
+  return output.toString('utf8').trim().split('\n').map((line) => JSON.parse(line));
+}
+
+// Plays the answers on the page, prompt by prompt: before each answer the page
+// must show the native screen of that prompt. When the answers run out before
+// the game does, it stops at the next prompt. Returns the native screens.
+export async function playAndCompare(page, answers, seed, year, folder) {
+  const screens = nativeScreens(answers, seed, year, folder);
+  for (let i = 0; i < screens.length; ++i) {
+    await waitForScreen(page, screens[i].rows, `prompt ${i + 1} of ${screens.length}`);
+    if (i < answers.length) await typeAnswer(page, answers[i]);
+  }
+  return screens;
+}
+
+// A record file the page stored, as a Buffer of its bytes (null when none).
+export async function storedRecord(page, name) {
+  const text = await page.evaluate((key) => window.localStorage.getItem(key), `trudgemere/${name}`);
+  return text === null ? null : Buffer.from(text, 'latin1');
+}
+
+// A temporary folder for native record files; removed by the returned function.
+export function temporaryFolder() {
+  const folder = mkdtempSync(path.join(tmpdir(), 'trudgemere-records-'));
+  return { folder, remove: () => rmSync(folder, { recursive: true, force: true }) };
+}
+
