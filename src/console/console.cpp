@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <array>
+#include <cmath>
 #include <string>
 
 namespace trudgemere {
@@ -14,7 +16,35 @@ void moveCursor(Game& game, float row, float column) {
 
 void printText(Game& game, std::string_view text) { game.screen.writeItem(text); }
 
-void printNumber(Game& game, double value) { game.screen.writeItem(formatNumber(value)); }
+namespace {
+
+// Whole numbers below this, most of what the game prints (counts, ranks,
+// years, people), are written from a table made by formatNumber itself.
+constexpr int tabledNumbers = 1000;
+
+std::string_view tabledNumber(int value) {
+    static const auto table = [] {
+        std::array<std::string, 2 * tabledNumbers - 1> texts;
+        for (int n = 1 - tabledNumbers; n < tabledNumbers; ++n) {
+            texts[static_cast<std::size_t>(n + tabledNumbers - 1)] = formatNumber(double(n));
+        }
+        return texts;
+    }();
+    return table[static_cast<std::size_t>(value + tabledNumbers - 1)];
+}
+
+}  // namespace
+
+void printNumber(Game& game, double value) {
+    // -0 has a sign of its own, so it is left to formatNumber.
+    const bool tabled = std::fabs(value) < tabledNumbers && value == std::trunc(value) &&
+                        !(value == 0 && std::signbit(value));
+    if (tabled) {
+        game.screen.writeItem(tabledNumber(static_cast<int>(value)));
+    } else {
+        game.screen.writeItem(formatNumber(value));
+    }
+}
 
 void printMoney(Game& game, MoneyField field, double thousands) {
     game.screen.writeItem(formatMoney(field, thousands));

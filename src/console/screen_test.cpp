@@ -72,6 +72,16 @@ TEST_F(ScreenTest, NumbersAndMoneyAreItemsToo) {
     EXPECT_EQ(trimmedRow(screen, 4), "   25,000");
 }
 
+// Small whole numbers come from a table: at its edges, and for -0 and
+// fractions, the text is formatNumber's.
+TEST_F(ScreenTest, PrintedNumbersReadAsFormatNumberSays) {
+    for (double value : {0.0, -0.0, 1.0, -1.0, 999.0, -999.0, 1000.0, -1000.0, 0.5, -998.5}) {
+        screen.takeTranscript();
+        printNumber(game, value);
+        EXPECT_EQ(screen.takeTranscript(), formatNumber(value)) << value;
+    }
+}
+
 TEST_F(ScreenTest, ScrollingMovesRowsTwoToTwentyFourUpAndLeavesRowTwentyFive) {
     moveCursor(game, 25, 1);
     printText(game, "status");
