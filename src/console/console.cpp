@@ -8,13 +8,9 @@ namespace trudgemere {
 
 void clearScreen(Game& game) { game.screen.clear(); }
 
-void setColour(Game& game, float colour) { game.screen.setColour(static_cast<int>(colour)); }
-
 void moveCursor(Game& game, float row, float column) {
     game.screen.moveCursor(static_cast<int>(row), static_cast<int>(column));
 }
-
-void printText(Game& game, std::string_view text) { game.screen.writeItem(text); }
 
 namespace {
 
@@ -56,7 +52,5 @@ void printSpaces(Game& game, int count) {
         game.screen.writeText(std::string_view(spaces).substr(0, static_cast<std::size_t>(count)));
     }
 }
-
-void endLine(Game& game) { game.screen.newLine(); }
 
 }  // namespace trudgemere

@@ -40,8 +40,6 @@ void Screen::clear() {
     endTranscriptLine();
 }
 
-void Screen::setColour(int colour) { colour_ = colour & 15; }
-
 void Screen::moveCursor(int row, int column) {
     row = std::clamp(row, 1, rows);
     column = std::clamp(column, 1, columns);
@@ -66,8 +64,6 @@ void Screen::writeAcrossRows(std::string_view text) {
         if (cursorColumn_ > columns) advanceRow();
     }
 }
-
-void Screen::newLine() { advanceRow(); }
 
 void Screen::eraseBack() {
     if (cursorColumn_ > 1) {

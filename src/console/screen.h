@@ -74,7 +74,7 @@ public:
 
     // Every cell blank, cursor to row 1, column 1; the current colour stays.
     void clear();
-    void setColour(int colour);
+    void setColour(int colour) { colour_ = colour & 15; }
     // Rows and columns count from 1; values out of range are brought into range.
     void moveCursor(int row, int column);
     // Writes one character at the cursor in the current colour and moves right;
@@ -91,7 +91,7 @@ public:
         }
     }
     // Cursor to column 1 of the next row, scrolling rows 2..24 up at row 24.
-    void newLine();
+    void newLine() { advanceRow(); }
     // Writes one item under the item rule: an item that would not end within
     // column 80 and is not itself longer than 80 starts on the next row.
     void writeItem(std::string_view text) {
