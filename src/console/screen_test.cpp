@@ -138,5 +138,36 @@ TEST_F(ScreenTest, TheTranscriptFollowsRowsAndPlacedText) {
     EXPECT_EQ(screen.transcript(), "");
 }
 
+// The transcript is read while text still gathers, after much of it, and
+// after a Backspace on either side of a read; a new screen starts empty even
+// though it takes on the room of one that went before.
+TEST_F(ScreenTest, TheTranscriptHoldsEveryByteWhereverItIsRead) {
+    std::string expected;
+    for (int i = 0; i < 400; ++i) {
+        const std::string text = std::to_string(i) + std::string(static_cast<std::size_t>(i % 70), 'a');
+        printText(game, text);
+        endLine(game);
+        expected += text + "\n";
+        if (i % 150 == 0) {
+            EXPECT_EQ(screen.transcript(), expected) << i;
+        }
+    }
+    EXPECT_EQ(screen.transcript(), expected);
+
+    printText(game, "abc");
+    EXPECT_EQ(screen.transcript(), expected + "abc");
+    screen.eraseBack();
+    EXPECT_EQ(screen.transcript(), expected + "ab");
+    printText(game, "d");
+    screen.eraseBack();
+    screen.eraseBack();
+    EXPECT_EQ(screen.takeTranscript(), expected + "a");
+
+    Screen next;
+    EXPECT_EQ(next.transcript(), "");
+    next.writeText("new");
+    EXPECT_EQ(next.transcript(), "new");
+}
+
 }  // namespace
 }  // namespace trudgemere::testing
