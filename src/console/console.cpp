@@ -1,27 +1,56 @@
 #include "console/console.h"
 
+#include <array>
+#include <cmath>
+#include <string>
+
 namespace trudgemere {
 
 void clearScreen(Game& game) { game.screen.clear(); }
-
-void setColour(Game& game, float colour) { game.screen.setColour(static_cast<int>(colour)); }
 
 void moveCursor(Game& game, float row, float column) {
     game.screen.moveCursor(static_cast<int>(row), static_cast<int>(column));
 }
 
-void printText(Game& game, std::string_view text) { game.screen.writeItem(text); }
+namespace {
 
-void printNumber(Game& game, double value) { game.screen.writeItem(formatNumber(value)); }
+// Whole numbers below this, most of what the game prints (counts, ranks,
+// years, people), are written from a table made by formatNumber itself.
+constexpr int tabledNumbers = 1000;
+
+std::string_view tabledNumber(int value) {
+    static const auto table = [] {
+        std::array<std::string, 2 * tabledNumbers - 1> texts;
+        for (int n = 1 - tabledNumbers; n < tabledNumbers; ++n) {
+            texts[static_cast<std::size_t>(n + tabledNumbers - 1)] = formatNumber(double(n));
+        }
+        return texts;
+    }();
+    return table[static_cast<std::size_t>(value + tabledNumbers - 1)];
+}
+
+}  // namespace
+
+void printNumber(Game& game, double value) {
+    // -0 has a sign of its own, so it is left to formatNumber.
+    const bool tabled = std::fabs(value) < tabledNumbers && value == std::trunc(value) &&
+                        !(value == 0 && std::signbit(value));
+    if (tabled) {
+        game.screen.writeItem(tabledNumber(static_cast<int>(value)));
+    } else {
+        game.screen.writeItem(formatNumber(value));
+    }
+}
 
 void printMoney(Game& game, MoneyField field, double thousands) {
     game.screen.writeItem(formatMoney(field, thousands));
 }
 
 void printSpaces(Game& game, int count) {
-    for (int i = 0; i < count; ++i) game.screen.writeCharacter(' ');
+    static const std::string spaces(Screen::columns, ' ');
+    for (; count > 0; count -= Screen::columns) {
+        game.screen.writeText(std::string_view(spaces).substr(0, static_cast<std::size_t>(count)));
+    }
 }
-
-void endLine(Game& game) { game.screen.newLine(); }
 
 }  // namespace trudgemere

@@ -9,14 +9,16 @@
 
 namespace trudgemere {
 
+// The three most used are inline: they run some ten thousand times a game.
+
 // Every cell blank, cursor to row 1, column 1; the current colour is kept.
 void clearScreen(Game& game);
 // The colour 0..15 of every character written from now on.
-void setColour(Game& game, float colour);
+inline void setColour(Game& game, float colour) { game.screen.setColour(static_cast<int>(colour)); }
 // Row 1..25, column 1..80.
 void moveCursor(Game& game, float row, float column);
 // One item under the item rule (see Screen::writeItem).
-void printText(Game& game, std::string_view text);
+inline void printText(Game& game, std::string_view text) { game.screen.writeItem(text); }
 // One item in the plain number format. A stored value (a float) prints as it
 // is; the double result of an expression that is printed without being stored
 // is rounded once, for the format (see the arithmetic rule in game_state.h).
@@ -26,6 +28,6 @@ void printMoney(Game& game, MoneyField field, double thousands);
 // `count` blanks, written without measuring.
 void printSpaces(Game& game, int count);
 // Cursor to column 1 of the next row (scrolling at row 24).
-void endLine(Game& game);
+inline void endLine(Game& game) { game.screen.newLine(); }
 
 }  // namespace trudgemere

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -43,6 +44,22 @@ double radixNumber(std::string_view digits, int base) {
 
 // The typed decimal rounded once to the nearest float, not through a double.
 float decimalNumber(std::string_view text) {
+    // A sign, up to seven digits and nothing that would go on with the number:
+    // a whole number a float holds exactly, so no rounding to do (-0 stays -0).
+    {
+        std::size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+        const std::size_t first = i;
+        std::int32_t whole = 0;
+        while (i < text.size() && i - first < 8 && isDigit(text[i])) {
+            whole = whole * 10 + (text[i++] - '0');
+        }
+        const bool goesOn =
+            i < text.size() && (isDigit(text[i]) || std::strchr(".EeDd", text[i]) != nullptr);
+        if (i > first && i - first <= 7 && !goesOn) {
+            const float magnitude = static_cast<float>(whole);
+            return first == 1 && text[0] == '-' ? -magnitude : magnitude;
+        }
+    }
     std::size_t i = 0;
     std::string taken;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) taken += text[i++];

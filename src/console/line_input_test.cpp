@@ -43,6 +43,22 @@ TEST(NumberAnswer, LongestNumericBeginning) {
     for (const auto& c : cases) EXPECT_FLOAT_EQ(numberAnswer(c.line), c.value) << c.line;
 }
 
+// Short whole numbers are read without rounding; from eight digits, or with
+// a point or an exponent, they are rounded as any other number.
+TEST(NumberAnswer, WholeNumbersShortAndLong) {
+    const struct {
+        const char* line;
+        float value;
+    } cases[] = {
+        {"9999999", 9999999},   {"-9999999", -9999999}, {"+0000012", 12},  {"16777217", 16777216.0f},
+        {"123456789", 123456792.0f},{"7.", 7},            {"7.5", 7.5f},     {"7e2", 700},
+        {"5 6", 5},             {"+", 0},               {"12x", 12},
+    };
+    for (const auto& c : cases) EXPECT_EQ(numberAnswer(c.line), c.value) << c.line;
+    EXPECT_TRUE(std::signbit(numberAnswer("-0")));
+    EXPECT_FALSE(std::signbit(numberAnswer("+0")));
+}
+
 // Just above and just below the half-way point between 1 and the next float:
 // rounded once from the digits, the two go different ways.
 TEST(NumberAnswer, RoundedOnceToTheNearestFloat) {

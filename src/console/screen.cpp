@@ -9,50 +9,23 @@ namespace trudgemere {
 namespace {
 const char hexDigits[] = "0123456789ABCDEF";
 
-// Copies or fills `count` bytes. Most runs are a word or two long: fixed-size
-// (overlapping) moves that the compiler inlines beat a call for those.
-void copyBytes(unsigned char* to, const char* from, std::size_t count) {
-    if (count > 16) {
-        std::memcpy(to, from, count);
-    } else if (count >= 8) {
-        std::uint64_t head, tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + count - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + count - 8, &tail, 8);
-    } else if (count >= 4) {
-        std::uint32_t head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + count - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + count - 4, &tail, 4);
-    } else if (count > 0) {
-        to[0] = static_cast<unsigned char>(from[0]);
-        to[count / 2] = static_cast<unsigned char>(from[count / 2]);
-        to[count - 1] = static_cast<unsigned char>(from[count - 1]);
-    }
-}
-
-void fillBytes(unsigned char* to, unsigned char value, std::size_t count) {
-    const std::uint64_t pattern = 0x0101010101010101ull * value;
-    if (count > 16) {
-        std::memset(to, value, count);
-    } else if (count >= 8) {
-        std::memcpy(to, &pattern, 8);
-        std::memcpy(to + count - 8, &pattern, 8);
-    } else if (count >= 4) {
-        std::memcpy(to, &pattern, 4);
-        std::memcpy(to + count - 4, &pattern, 4);
-    } else if (count > 0) {
-        to[0] = to[count / 2] = to[count - 1] = value;
-    }
-}
+// Headless runs play game after game, each printing some 100 KB: the room of a
+// finished screen's transcript goes to the next screen instead of being freed
+// and grown again (and, at the top of the heap, given back to the system and
+// faulted in anew).
+thread_local std::string spareTranscript;
 
 }  // namespace
 
 Screen::Screen() {
     for (int row = 0; row <= rows; ++row) slot_[row] = static_cast<unsigned char>(row);
+    transcript_.swap(spareTranscript);
+    transcript_.clear();
     clear();
+}
+
+Screen::~Screen() {
+    if (transcript_.capacity() > spareTranscript.capacity()) spareTranscript.swap(transcript_);
 }
 
 void Screen::blankSlot(int slot) {
@@ -67,8 +40,6 @@ void Screen::clear() {
     endTranscriptLine();
 }
 
-void Screen::setColour(int colour) { colour_ = colour & 15; }
-
 void Screen::moveCursor(int row, int column) {
     row = std::clamp(row, 1, rows);
     column = std::clamp(column, 1, columns);
@@ -80,14 +51,6 @@ void Screen::moveCursor(int row, int column) {
 
 void Screen::writeCharacter(unsigned char character) {
     writeText(std::string_view(reinterpret_cast<const char*>(&character), 1));
-}
-
-void Screen::writeOnRow(std::string_view text) {
-    const int slot = slot_[cursorRow_];
-    copyBytes(&characters_[slot][cursorColumn_], text.data(), text.size());
-    fillBytes(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_), text.size());
-    transcript_.append(text.data(), text.size());
-    transcriptLineOpen_ = transcriptLineOpen_ || !text.empty();
 }
 
 void Screen::writeAcrossRows(std::string_view text) {
@@ -102,14 +65,6 @@ void Screen::writeAcrossRows(std::string_view text) {
     }
 }
 
-void Screen::newLine() { advanceRow(); }
-
-void Screen::writeItem(std::string_view text) {
-    const int length = static_cast<int>(text.size());
-    if (length <= columns && cursorColumn_ + length - 1 > columns) newLine();
-    writeText(text);
-}
-
 void Screen::eraseBack() {
     if (cursorColumn_ > 1) {
         --cursorColumn_;
@@ -121,7 +76,12 @@ void Screen::eraseBack() {
     }
     characters_[slot_[cursorRow_]][cursorColumn_] = ' ';
     colours_[slot_[cursorRow_]][cursorColumn_] = static_cast<unsigned char>(colour_);
-    if (transcriptLineOpen_ && !transcript_.empty()) transcript_.pop_back();
+    if (!transcriptLineOpen_) return;
+    if (pendingLength_ > 0) {
+        --pendingLength_;
+    } else if (!transcript_.empty()) {
+        transcript_.pop_back();
+    }
 }
 
 Cell Screen::cell(int row, int column) const {
@@ -130,9 +90,9 @@ Cell Screen::cell(int row, int column) const {
     return {characters_[slot][column], colours_[slot][column]};
 }
 
-std::string Screen::rowText(int row) const {
+std::string_view Screen::rowView(int row) const {
     const auto& characters = characters_[slot_[std::clamp(row, 1, rows)]];
-    return std::string(reinterpret_cast<const char*>(&characters[1]), columns);
+    return std::string_view(reinterpret_cast<const char*>(&characters[1]), columns);
 }
 
 std::string Screen::rowColours(int row) const {
@@ -144,17 +104,23 @@ std::string Screen::rowColours(int row) const {
 
 std::string Screen::takeTranscript() {
     std::string taken;
+    flushTranscript();
     taken.swap(transcript_);
     return taken;
 }
 
+void Screen::flushTranscript() const {
+    transcript_.append(reinterpret_cast<const char*>(pending_.data()), pendingLength_);
+    pendingLength_ = 0;
+}
+
 void Screen::endTranscriptLine() {
-    if (transcriptLineOpen_) transcript_ += '\n';
+    if (transcriptLineOpen_) appendTranscript("\n");
     transcriptLineOpen_ = false;
 }
 
 void Screen::advanceRow() {
-    transcript_ += '\n';
+    appendTranscript("\n");
     transcriptLineOpen_ = false;
     cursorColumn_ = 1;
     if (cursorRow_ >= lastLineRow) {

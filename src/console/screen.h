@@ -5,10 +5,54 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace trudgemere {
+
+namespace screen_bytes {
+
+// Copies or fills `count` bytes. Most runs are a word or two long: fixed-size
+// (overlapping) moves that the compiler inlines beat a call for those.
+inline void copy(unsigned char* to, const char* from, std::size_t count) {
+    if (count > 16) {
+        std::memcpy(to, from, count);
+    } else if (count >= 8) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + count - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + count - 8, &tail, 8);
+    } else if (count >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + count - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + count - 4, &tail, 4);
+    } else if (count > 0) {
+        to[0] = static_cast<unsigned char>(from[0]);
+        to[count / 2] = static_cast<unsigned char>(from[count / 2]);
+        to[count - 1] = static_cast<unsigned char>(from[count - 1]);
+    }
+}
+
+inline void fill(unsigned char* to, unsigned char value, std::size_t count) {
+    const std::uint64_t pattern = 0x0101010101010101ull * value;
+    if (count > 16) {
+        std::memset(to, value, count);
+    } else if (count >= 8) {
+        std::memcpy(to, &pattern, 8);
+        std::memcpy(to + count - 8, &pattern, 8);
+    } else if (count >= 4) {
+        std::memcpy(to, &pattern, 4);
+        std::memcpy(to + count - 4, &pattern, 4);
+    } else if (count > 0) {
+        to[0] = to[count / 2] = to[count - 1] = value;
+    }
+}
+
+}  // namespace screen_bytes
 
 struct Cell {
     unsigned char character = ' ';
@@ -23,10 +67,14 @@ public:
     static constexpr int lastLineRow = 24;  // line output never goes below this row
 
     Screen();
+    Screen(const Screen&) = default;
+    Screen& operator=(const Screen&) = default;
+    // Hands the transcript's room on to the next screen made on this thread.
+    ~Screen();
 
     // Every cell blank, cursor to row 1, column 1; the current colour stays.
     void clear();
-    void setColour(int colour);
+    void setColour(int colour) { colour_ = colour & 15; }
     // Rows and columns count from 1; values out of range are brought into range.
     void moveCursor(int row, int column);
     // Writes one character at the cursor in the current colour and moves right;
@@ -43,10 +91,14 @@ public:
         }
     }
     // Cursor to column 1 of the next row, scrolling rows 2..24 up at row 24.
-    void newLine();
+    void newLine() { advanceRow(); }
     // Writes one item under the item rule: an item that would not end within
     // column 80 and is not itself longer than 80 starts on the next row.
-    void writeItem(std::string_view text);
+    void writeItem(std::string_view text) {
+        const int length = static_cast<int>(text.size());
+        if (length <= columns && cursorColumn_ + length - 1 > columns) newLine();
+        writeText(text);
+    }
     // Blanks the cell before the cursor and moves the cursor onto it (the line
     // editor's Backspace). Does nothing at row 1, column 1.
     void eraseBack();
@@ -56,7 +108,9 @@ public:
     int colour() const { return colour_; }
     Cell cell(int row, int column) const;
     // The characters of a row as code page 437 bytes, 80 of them.
-    std::string rowText(int row) const;
+    std::string rowText(int row) const { return std::string(rowView(row)); }
+    // The same characters, valid until the screen changes.
+    std::string_view rowView(int row) const;
     // The colours of a row, one character '0'..'9','A'..'F' per cell (hex digit).
     std::string rowColours(int row) const;
     // How often the screen has scrolled since it was made; the terminal uses it
@@ -67,12 +121,36 @@ public:
     // characters written, "\n" at every new row, a new line before text placed
     // elsewhere by moveCursor. Code page 437 bytes.
     std::string takeTranscript();
-    const std::string& transcript() const { return transcript_; }
+    const std::string& transcript() const {
+        flushTranscript();
+        return transcript_;
+    }
 
 private:
     // Writes text that fits on the cursor's row at the cursor; the cursor stays.
-    void writeOnRow(std::string_view text);
+    void writeOnRow(std::string_view text) {
+        const int slot = slot_[cursorRow_];
+        screen_bytes::copy(&characters_[slot][cursorColumn_], text.data(), text.size());
+        screen_bytes::fill(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_),
+                           text.size());
+        appendTranscript(text);
+        transcriptLineOpen_ = transcriptLineOpen_ || !text.empty();
+    }
     void writeAcrossRows(std::string_view text);
+    // Text gathers in a fixed buffer by the same inline moves as the cells and
+    // joins the transcript string a buffer at a time.
+    void appendTranscript(std::string_view text) {
+        if (pendingLength_ + text.size() > pending_.size()) {
+            flushTranscript();
+            if (text.size() > pending_.size()) {
+                transcript_.append(text);
+                return;
+            }
+        }
+        screen_bytes::copy(pending_.data() + pendingLength_, text.data(), text.size());
+        pendingLength_ += text.size();
+    }
+    void flushTranscript() const;
     void scrollUp();
     void blankSlot(int slot);
     void advanceRow();
@@ -86,7 +164,11 @@ private:
     int cursorColumn_ = 1;
     int colour_ = 7;
     std::uint64_t scrolls_ = 0;
-    std::string transcript_;
+    // The transcript is transcript_ followed by the first pendingLength_ bytes
+    // of pending_; reading it moves those over.
+    mutable std::string transcript_;
+    mutable std::array<unsigned char, 4096> pending_;
+    mutable std::size_t pendingLength_ = 0;
     bool transcriptLineOpen_ = false;  // the transcript's last line has text
 };
 

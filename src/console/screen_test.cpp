@@ -72,6 +72,16 @@ TEST_F(ScreenTest, NumbersAndMoneyAreItemsToo) {
     EXPECT_EQ(trimmedRow(screen, 4), "   25,000");
 }
 
+// Small whole numbers come from a table: at its edges, and for -0 and
+// fractions, the text is formatNumber's.
+TEST_F(ScreenTest, PrintedNumbersReadAsFormatNumberSays) {
+    for (double value : {0.0, -0.0, 1.0, -1.0, 999.0, -999.0, 1000.0, -1000.0, 0.5, -998.5}) {
+        screen.takeTranscript();
+        printNumber(game, value);
+        EXPECT_EQ(screen.takeTranscript(), formatNumber(value)) << value;
+    }
+}
+
 TEST_F(ScreenTest, ScrollingMovesRowsTwoToTwentyFourUpAndLeavesRowTwentyFive) {
     moveCursor(game, 25, 1);
     printText(game, "status");
@@ -126,6 +136,37 @@ TEST_F(ScreenTest, TheTranscriptFollowsRowsAndPlacedText) {
     printText(game, "two");
     EXPECT_EQ(screen.takeTranscript(), "one\n" + std::string(80, 'x') + "\n\nplaced\ntwo");
     EXPECT_EQ(screen.transcript(), "");
+}
+
+// The transcript is read while text still gathers, after much of it, and
+// after a Backspace on either side of a read; a new screen starts empty even
+// though it takes on the room of one that went before.
+TEST_F(ScreenTest, TheTranscriptHoldsEveryByteWhereverItIsRead) {
+    std::string expected;
+    for (int i = 0; i < 400; ++i) {
+        const std::string text = std::to_string(i) + std::string(static_cast<std::size_t>(i % 70), 'a');
+        printText(game, text);
+        endLine(game);
+        expected += text + "\n";
+        if (i % 150 == 0) {
+            EXPECT_EQ(screen.transcript(), expected) << i;
+        }
+    }
+    EXPECT_EQ(screen.transcript(), expected);
+
+    printText(game, "abc");
+    EXPECT_EQ(screen.transcript(), expected + "abc");
+    screen.eraseBack();
+    EXPECT_EQ(screen.transcript(), expected + "ab");
+    printText(game, "d");
+    screen.eraseBack();
+    screen.eraseBack();
+    EXPECT_EQ(screen.takeTranscript(), expected + "a");
+
+    Screen next;
+    EXPECT_EQ(next.transcript(), "");
+    next.writeText("new");
+    EXPECT_EQ(next.transcript(), "new");
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ Key RandomKeyboard::readKey(Screen& screen) {
             queueLine(firstLines_.front());
             firstLines_.pop_front();
         } else {
-            const std::string row = screen.rowText(screen.cursorRow());
-            queueLine(makeAnswer(std::string_view(row).substr(0, static_cast<std::size_t>(screen.cursorColumn() - 1))));
+            const std::string_view row = screen.rowView(screen.cursorRow());
+            queueLine(makeAnswer(row.substr(0, static_cast<std::size_t>(screen.cursorColumn() - 1))));
         }
     }
     return keys_[nextKey_++];
