@@ -136,7 +136,16 @@ std::string formatNumber(float value) {
     const std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
     if (std::isnan(value)) return " NaN ";
     if (std::isinf(value)) return sign + "Inf ";
-    return sign + shownForm(roundToSignificant(std::fabs(static_cast<double>(value)))) + " ";
+    // Rounding goes through every digit of the exact value, some thousands of
+    // instructions; the same fraction (a version, a rate) is often printed
+    // again, so the last one is kept.
+    thread_local float lastValue = 0;  // whole numbers, 0 among them, never get here
+    thread_local std::string lastText;
+    if (std::memcmp(&value, &lastValue, sizeof value) != 0) {
+        lastText = sign + shownForm(roundToSignificant(std::fabs(static_cast<double>(value)))) + " ";
+        lastValue = value;
+    }
+    return lastText;
 }
 
 std::string formatNumber(double value) {
