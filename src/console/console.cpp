@@ -43,7 +43,8 @@ void printNumber(Game& game, double value) {
 }
 
 void printMoney(Game& game, MoneyField field, double thousands) {
-    game.screen.writeItem(formatMoney(field, thousands));
+    MoneyText room;
+    game.screen.writeItem(formatMoney(field, thousands, room));
 }
 
 void printSpaces(Game& game, int count) {

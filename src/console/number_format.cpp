@@ -1,10 +1,12 @@
 #include "console/number_format.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace trudgemere {
 
@@ -86,15 +88,29 @@ std::string groupThousands(const std::string& digits) {
     return grouped;
 }
 
+// "000" to "999": the three digits of each whole number below a thousand.
+constexpr auto threeDigits = [] {
+    std::array<char, 3000> table{};
+    for (int n = 0; n < 1000; ++n) {
+        table[static_cast<std::size_t>(3 * n)] = static_cast<char>('0' + n / 100);
+        table[static_cast<std::size_t>(3 * n + 1)] = static_cast<char>('0' + n / 10 % 10);
+        table[static_cast<std::size_t>(3 * n + 2)] = static_cast<char>('0' + n % 10);
+    }
+    return table;
+}();
+
 // Writes the decimal digits of `value` (grouped by commas when `grouped`)
-// so that they end just before `end`; returns where they start.
+// so that they end just before `end`; returns where they start. Three digits
+// at a time, from a table: money fields are printed thousands of times a game.
 char* writeDigits(char* end, std::uint64_t value, bool grouped) {
-    int written = 0;
+    for (; value >= 1000; value /= 1000) {
+        end -= 3;
+        std::memcpy(end, &threeDigits[static_cast<std::size_t>(3 * (value % 1000))], 3);
+        if (grouped) *--end = ',';
+    }
     do {
-        if (grouped && written > 0 && written % 3 == 0) *--end = ',';
         *--end = static_cast<char>('0' + value % 10);
         value /= 10;
-        ++written;
     } while (value > 0);
     return end;
 }
@@ -120,7 +136,16 @@ std::string formatNumber(float value) {
     const std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
     if (std::isnan(value)) return " NaN ";
     if (std::isinf(value)) return sign + "Inf ";
-    return sign + shownForm(roundToSignificant(std::fabs(static_cast<double>(value)))) + " ";
+    // Rounding goes through every digit of the exact value, some thousands of
+    // instructions; the same fraction (a version, a rate) is often printed
+    // again, so the last one is kept.
+    thread_local float lastValue = 0;  // whole numbers, 0 among them, never get here
+    thread_local std::string lastText;
+    if (std::memcmp(&value, &lastValue, sizeof value) != 0) {
+        lastText = sign + shownForm(roundToSignificant(std::fabs(static_cast<double>(value)))) + " ";
+        lastValue = value;
+    }
+    return lastText;
 }
 
 std::string formatNumber(double value) {
@@ -137,12 +162,16 @@ std::string formatNumber(double value) {
 }
 
 std::string formatMoney(MoneyField field, double thousands) {
+    MoneyText room;
+    return std::string(formatMoney(field, thousands, room));
+}
+
+std::string_view formatMoney(MoneyField field, double thousands, MoneyText& room) {
     double pounds = std::round(static_cast<double>(thousands) * 1000.0);
     const std::size_t width = field == MoneyField::narrow ? 7 : 9;
     if (std::fabs(pounds) < wholeLimit) {
-        // "%", a sign, 18 digits and their commas fit in 32 characters.
-        char text[34];
-        char* const end = text + sizeof text;
+        // "%", a sign, 18 digits and their commas, and " £" fit in 40 characters.
+        char* const end = room.digits + sizeof room.digits;
         char* start = writeDigits(end, static_cast<std::uint64_t>(std::fabs(pounds)), true);
         if (pounds < 0) *--start = '-';
         const auto length = static_cast<std::size_t>(end - start);
@@ -152,9 +181,9 @@ std::string formatMoney(MoneyField field, double thousands) {
             *--start = poundSign;
             *--start = ' ';
         }
-        return std::string(start, end);
+        return std::string_view(start, static_cast<std::size_t>(end - start));
     }
-    std::string text;
+    std::string& text = room.wider;
     if (!std::isfinite(pounds)) {
         text = std::isnan(pounds) ? "NaN" : "Inf";
     } else {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace trudgemere {
 
@@ -27,6 +28,14 @@ enum class MoneyField {
 // Takes a double so that a printed expression is not rounded to float first;
 // a float amount prints the same either way.
 std::string formatMoney(MoneyField field, double thousands);
+
+// Room for one money field, so that printing one allocates nothing.
+struct MoneyText {
+    char digits[40];
+    std::string wider;  // only amounts of 10^18 pounds and more, or not finite
+};
+// The same field as formatMoney, valid while `room` lives and is not reused.
+std::string_view formatMoney(MoneyField field, double thousands, MoneyText& room);
 
 inline constexpr char poundSign = '\x9C';
 

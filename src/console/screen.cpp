@@ -65,6 +65,12 @@ void Screen::writeAcrossRows(std::string_view text) {
     }
 }
 
+void Screen::writeLongItem(std::string_view text) {
+    const int length = static_cast<int>(text.size());
+    if (length <= columns && cursorColumn_ + length - 1 > columns) newLine();
+    writeText(text);
+}
+
 void Screen::eraseBack() {
     if (cursorColumn_ > 1) {
         --cursorColumn_;

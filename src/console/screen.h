@@ -95,9 +95,14 @@ public:
     // Writes one item under the item rule: an item that would not end within
     // column 80 and is not itself longer than 80 starts on the next row.
     void writeItem(std::string_view text) {
-        const int length = static_cast<int>(text.size());
-        if (length <= columns && cursorColumn_ + length - 1 > columns) newLine();
-        writeText(text);
+        // Nearly every item fits on the cursor's row, short of its end: that
+        // one test is all the rule needs then, and the rest is out of line.
+        if (text.size() < static_cast<std::size_t>(columns + 1 - cursorColumn_)) {
+            writeOnRow(text);
+            cursorColumn_ += static_cast<int>(text.size());
+        } else {
+            writeLongItem(text);
+        }
     }
     // Blanks the cell before the cursor and moves the cursor onto it (the line
     // editor's Backspace). Does nothing at row 1, column 1.
@@ -137,6 +142,8 @@ private:
         transcriptLineOpen_ = transcriptLineOpen_ || !text.empty();
     }
     void writeAcrossRows(std::string_view text);
+    // writeItem for an item that reaches column 80 or beyond.
+    void writeLongItem(std::string_view text);
     // Text gathers in a fixed buffer by the same inline moves as the cells and
     // joins the transcript string a buffer at a time.
     void appendTranscript(std::string_view text) {

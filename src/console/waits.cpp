@@ -31,7 +31,8 @@ void pauseSeconds(Game& game, float seconds) {
         }
         // Sleep for what is left, but look at the clock again at least every
         // quarter of a second, so that a clock set back is seen at once.
-        clock.sleep(std::min(length - elapsed, longestLookAway));
+        const double left = length - elapsed;
+        clock.sleep(clock.steadyFor(left) ? left : std::min(left, longestLookAway));
     }
 }
 

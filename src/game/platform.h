@@ -46,6 +46,10 @@ public:
     // A timed wait of this length begins; the sleeps that follow make it up.
     // Nothing to do for a real clock; a test clock lists the waits.
     virtual void waitBegins(double /*seconds*/) {}
+    // True when sleeping this long in one call shows the same as sleeping it
+    // in short looks: a clock that nothing can set back meanwhile. A real
+    // clock can always be set back, so it is looked at often.
+    virtual bool steadyFor(double /*seconds*/) { return false; }
 };
 
 class Random {

@@ -21,6 +21,9 @@ std::string year(Game& game) { return std::to_string(game.platform.calendar.year
 
 HallOfFameEntry& entry(Game& game, int place) { return game.state.hallOfFame.entries[place]; }
 
+// A score below the last place's leaves the table as it is.
+bool entersHallOfFame(Game& game, float score) { return !(entry(game, hallOfFameSize).score > score); }
+
 // Place i in yellow: the plain number format, then ". ".
 void printPlace(Game& game, int place) {
     setColour(game, 14);
@@ -42,7 +45,9 @@ void recordHallsOfFame(Game& game) {
     loadHallOfFame(game, peopleHallOfFameFile);
     for (int p = 1; p <= playersInPlay(game); ++p) {
         for (int n = 1; n <= peoplePerPlayer; ++n) {
-            insertHallOfFame(game, personLabel(game, p, n), game.person(p, n).earnings);
+            // Most people do not enter the table: their labels are not made.
+            const float earnings = game.person(p, n).earnings;
+            if (entersHallOfFame(game, earnings)) insertHallOfFame(game, personLabel(game, p, n), earnings);
         }
     }
     saveHallOfFame(game, peopleHallOfFameFile);
@@ -66,7 +71,7 @@ bool saveHallOfFame(Game& game, const std::string& file) {
 }
 
 void insertHallOfFame(Game& game, const std::string& label, float score) {
-    if (entry(game, hallOfFameSize).score > score) return;
+    if (!entersHallOfFame(game, score)) return;
     HallOfFameEntry carried{label, score};
     for (int i = 1; i <= hallOfFameSize; ++i) {
         // No early stop: the entry pushed down is carried on, and swaps again

@@ -59,9 +59,15 @@ public:
     double secondsSinceMidnight() override { return now; }
     void sleep(double seconds) override;
     // When the time first reaches `at` during a sleep, it is set to `to`.
-    void scheduleJump(double at, double to) { jumps_.push_back({at, to}); }
+    void scheduleJump(double at, double to) {
+        jumps_.push_back({at, to});
+        jumpsScheduled_ = true;
+    }
 
     void waitBegins(double seconds) override { sleeps.push_back(seconds); }
+    // Only a scheduled jump sets this clock back: a clock given none sleeps a
+    // whole wait in one call; one given jumps is looked at as a real clock is.
+    bool steadyFor(double /*seconds*/) override { return !jumpsScheduled_; }
 
     double now = 36000;  // ten in the morning
     double totalSlept = 0;
@@ -73,6 +79,7 @@ private:
         double at, to;
     };
     std::deque<Jump> jumps_;
+    bool jumpsScheduled_ = false;
 };
 
 // Uniform floats in [0, 1) from a seeded generator; never 1.

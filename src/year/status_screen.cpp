@@ -31,7 +31,7 @@ void showPerson(Game& game, int number, const Person& person) {
         printText(game, "Sir ");
     }
     // The holder of the title "M" is known by the title alone.
-    if (title != "M") {
+    if (std::string_view(title) != "M") {
         setColour(game, 7);
         printText(game, person.name);
         printText(game, "  ");
