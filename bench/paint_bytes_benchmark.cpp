@@ -25,6 +25,7 @@
 #include "game/run_game.h"
 #include "platform/screen_painter.h"
 #include "testing/random_keyboard.h"
+#include "testing/status_rows.h"
 #include "testing/test_platform.h"
 
 namespace {
@@ -174,18 +175,6 @@ GameFigures measureGame(std::uint32_t seed, int players) {
     return figures;
 }
 
-// A screen of status lines over its first `rows` rows, in several colours.
-void fillRows(Screen& screen, int rows) {
-    screen.clear();
-    for (int row = 1; row < rows; ++row) {
-        screen.setColour(row % 15 + 1);
-        screen.writeText("Person " + std::to_string(row) + " the Junior Clerk, 12 years, ");
-        screen.setColour(7);
-        screen.writeText("\x9C" "12,000");
-        screen.newLine();
-    }
-}
-
 // The bytes of one step from `before` to `after` for both, each having shown `before`.
 void printStep(const char* what, const Screen& before, const Screen& after, bool fromNothing) {
     ScreenPainter painter;
@@ -201,11 +190,11 @@ void printStep(const char* what, const Screen& before, const Screen& after, bool
 void printSteps() {
     std::printf("Single steps (bytes):\n");
     Screen screen;
-    fillRows(screen, 25);
+    testing::fillStatusRows(screen, 25);
     printStep("full repaint", screen, screen, true);
 
     Screen lines;
-    fillRows(lines, 10);
+    testing::fillStatusRows(lines, 10);
     Screen more = lines;
     more.setColour(15);
     more.writeText("Info -> That is the end of the year.");
@@ -213,7 +202,7 @@ void printSteps() {
     printStep("one new line", lines, more, false);
 
     Screen full;
-    fillRows(full, 25);
+    testing::fillStatusRows(full, 25);
     Screen scrolled = full;
     scrolled.setColour(15);
     scrolled.writeText("Info -> That is the end of the year.");

@@ -9,6 +9,7 @@
 #include "console/cp437.h"
 #include "game/run_game.h"
 #include "testing/random_keyboard.h"
+#include "testing/status_rows.h"
 #include "testing/test_platform.h"
 #include "testing/virtual_terminal.h"
 
@@ -118,18 +119,6 @@ TEST(ScreenPainter, EveryScreenOfSeededGamesIsPaintedExactly) {
     }
 }
 
-// The cells of a status screen: text in several colours over the first rows.
-void fillRows(Screen& screen, int rows) {
-    screen.clear();
-    for (int row = 1; row < rows; ++row) {
-        screen.setColour(row % 15 + 1);
-        screen.writeText("Person " + std::to_string(row) + " the Junior Clerk, 12 years, ");
-        screen.setColour(7);
-        screen.writeText("\x9C" "12,000");
-        screen.newLine();
-    }
-}
-
 TEST(ScreenPainter, SendsOnlyWhatChangedAndScrollsTheTerminal) {
     for (const Window window : windows) {
     Screen screen;
@@ -137,7 +126,7 @@ TEST(ScreenPainter, SendsOnlyWhatChangedAndScrollsTheTerminal) {
     painter.setWindow(window.columns, window.rows);
     VirtualTerminal terminal(window.rows, window.columns);  // the screen sits top left
 
-    fillRows(screen, 10);
+    testing::fillStatusRows(screen, 10);
     terminal.feed(painter.paint(screen));
     screen.setColour(15);
     screen.writeText("Info -> That is the end of the year.");
@@ -146,7 +135,7 @@ TEST(ScreenPainter, SendsOnlyWhatChangedAndScrollsTheTerminal) {
     terminal.feed(newLine);
     expectShows(terminal, screen, ColourMode::ansi16, window.rowsPainted());
 
-    fillRows(screen, 25);
+    testing::fillStatusRows(screen, 25);
     terminal.feed(painter.paint(screen));
     ASSERT_EQ(screen.cursorRow(), 24);
     const auto scrollsBefore = screen.scrollCount();

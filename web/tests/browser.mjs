@@ -7,6 +7,7 @@ import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { startServer } from '../serve.mjs';
 
@@ -145,3 +146,18 @@ export function temporaryFolder() {
   return { folder, remove: () => rmSync(folder, { recursive: true, force: true }) };
 }
 
+
+// A browser and a temporary folder for the native record files, shared by the
+// tests of one file: opened before its first test, closed after its last.
+export function browserAndRecordFolder() {
+  const shared = {};
+  before(async () => {
+    shared.browser = await openBrowser();
+    shared.records = temporaryFolder();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.records?.remove();
+  });
+  return shared;
+}

@@ -4,25 +4,16 @@
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  nativeScreens, openBrowser, playAndCompare, onePlayerAnswers, storedRecord, temporaryFolder, typeAnswer,
+  nativeScreens, browserAndRecordFolder, playAndCompare, onePlayerAnswers, storedRecord, temporaryFolder, typeAnswer,
   waitForText,
 } from './browser.mjs';
 
 const recordNames = ['TR.TXT', 'TR2.TXT', 'TR3.TXT'];
 const seed = 5;
 
-let browser;
-let records;
-before(async () => {
-  browser = await openBrowser();
-  records = temporaryFolder();
-});
-after(async () => {
-  await browser?.close();
-  records?.remove();
-});
+const shared = browserAndRecordFolder();
 
 const filesIn = (folder) => Object.fromEntries(recordNames.map((name) => [name, readFileSync(path.join(folder, name))]));
 
@@ -30,14 +21,14 @@ test('a tab closed during the end sequence leaves each record file old or new, w
   const year = new Date().getFullYear();
   // The old records: one whole game played on the page.
   const firstGame = onePlayerAnswers('Rae', ['Sam', 'Tia', 'Udo', 'Val', 'Wyn'], '1');
-  let page = await browser.context.newPage();
-  await page.goto(`${browser.url}?speed=1000&seed=${seed}`);
-  await playAndCompare(page, firstGame, seed, year, records.folder);
-  const oldFiles = filesIn(records.folder);
+  let page = await shared.browser.context.newPage();
+  await page.goto(`${shared.browser.url}?speed=1000&seed=${seed}`);
+  await playAndCompare(page, firstGame, seed, year, shared.records.folder);
+  const oldFiles = filesIn(shared.records.folder);
   // The new records, as the native game writes them after that game.
   const secondGame = onePlayerAnswers('Quinn', ['Ava', 'Bob', 'Cal', 'Dot', 'Eli'], '2');
-  nativeScreens(secondGame, seed, year, records.folder);
-  const newFiles = filesIn(records.folder);
+  nativeScreens(secondGame, seed, year, shared.records.folder);
+  const newFiles = filesIn(shared.records.folder);
   for (const name of recordNames) assert.notDeepEqual(oldFiles[name], newFiles[name], `the second game changes ${name}`);
 
   // TR.TXT is saved on the Enter after the results, TR2.TXT and TR3.TXT on the
@@ -53,8 +44,8 @@ test('a tab closed during the end sequence leaves each record file old or new, w
     }, Object.fromEntries(recordNames.map((name) => [name, oldFiles[name].toString('latin1')])));
     await restore;
     await page.close();
-    page = await browser.context.newPage();
-    await page.goto(`${browser.url}?speed=1000&seed=${seed}`);
+    page = await shared.browser.context.newPage();
+    await page.goto(`${shared.browser.url}?speed=1000&seed=${seed}`);
     await waitForText(page, 'How many players');
     for (const answer of upToResults) await typeAnswer(page, answer);  // typed ahead, taken in turn
     await waitForText(page, 'Quinn  £', 20000);
@@ -66,8 +57,8 @@ test('a tab closed during the end sequence leaves each record file old or new, w
     if (delay > 0) await page.waitForTimeout(delay);
     await page.close({ runBeforeUnload: false });
 
-    page = await browser.context.newPage();
-    await page.goto(`${browser.url}?speed=1000&seed=${seed}`);
+    page = await shared.browser.context.newPage();
+    await page.goto(`${shared.browser.url}?speed=1000&seed=${seed}`);
     const state = [];
     for (const name of recordNames) {
       const stored = await storedRecord(page, name);
@@ -95,8 +86,8 @@ test('damaged record files in the browser read as the same files on disk do', as
   };
   const folder = temporaryFolder();
   for (const [name, text] of Object.entries(hostile)) writeFileSync(path.join(folder.folder, name), Buffer.from(text, 'latin1'));
-  const page = await browser.context.newPage();
-  await page.goto(`${browser.url}?speed=1000&seed=${seed}`);
+  const page = await shared.browser.context.newPage();
+  await page.goto(`${shared.browser.url}?speed=1000&seed=${seed}`);
   await page.evaluate((files) => {
     for (const [name, latin1] of Object.entries(files)) localStorage.setItem(`trudgemere/${name}`, latin1);
   }, hostile);
@@ -114,18 +105,18 @@ test('storage that refuses to read or to store is reported and the game plays on
     Storage.prototype[name] = () => { throw new DOMException('refused', 'QuotaExceededError'); };
   }, method);
   // The statistics are read before the banner; the notice stays 3 seconds.
-  let page = await browser.context.newPage();
+  let page = await shared.browser.context.newPage();
   await refuse(page, 'getItem');
-  await page.goto(browser.url);
+  await page.goto(shared.browser.url);
   await waitForText(page, 'Could not read TR3.TXT: the browser\'s storage cannot be read.');
   await waitForText(page, 'How many players');
   await page.close();
 
   // A save that fails: at speed 20 its notice is still seen, and the game
   // passes in seconds to its end.
-  page = await browser.context.newPage();
+  page = await shared.browser.context.newPage();
   await refuse(page, 'setItem');
-  await page.goto(`${browser.url}?speed=20&seed=${seed}`);
+  await page.goto(`${shared.browser.url}?speed=20&seed=${seed}`);
   const answers = onePlayerAnswers('Lee', ['Mo', 'Nia', 'Oli', 'Pam', 'Rex'], '1');
   await waitForText(page, 'How many players');
   for (const answer of answers.slice(0, -7)) await typeAnswer(page, answer);  // typed ahead, taken in turn
@@ -138,8 +129,8 @@ test('storage that refuses to read or to store is reported and the game plays on
 });
 
 test('the JOBLIST command offers its listing as a download named JOBLIST.TXT', async () => {
-  const page = await browser.context.newPage();
-  await page.goto(`${browser.url}?speed=1000&seed=${seed}`);
+  const page = await shared.browser.context.newPage();
+  await page.goto(`${shared.browser.url}?speed=1000&seed=${seed}`);
   const answers = [['1'], ['JOBLIST'], ['Ann'], ['Bo'], ['Cy'], ['Di'], ['Ed']];
   const listing = temporaryFolder();
   const downloaded = page.waitForEvent('download');

@@ -6,9 +6,9 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  openBrowser, playAndCompare, onePlayerAnswers, storedRecord, temporaryFolder,
+  browserAndRecordFolder, playAndCompare, onePlayerAnswers, storedRecord,
 } from './browser.mjs';
 
 const recordNames = ['TR.TXT', 'TR2.TXT', 'TR3.TXT'];
@@ -44,24 +44,15 @@ async function rowColours(page, row) {
   return colours.map((rgb) => palette.indexOf(toHex(rgb)));
 }
 
-let browser;
-let records;
-before(async () => {
-  browser = await openBrowser();
-  records = temporaryFolder();
-});
-after(async () => {
-  await browser?.close();
-  records?.remove();
-});
+const shared = browserAndRecordFolder();
 
 test('two whole games show the native screens and keep the native record files', async () => {
-  const page = await browser.context.newPage();
+  const page = await shared.browser.context.newPage();
   const seed = 4242;
-  await page.goto(`${browser.url}?speed=200&seed=${seed}`);
+  await page.goto(`${shared.browser.url}?speed=200&seed=${seed}`);
   const year = await page.evaluate(() => new Date().getFullYear());
 
-  const first = await playAndCompare(page, firstGameAnswers(), seed, year, records.folder);
+  const first = await playAndCompare(page, firstGameAnswers(), seed, year, shared.records.folder);
   const all = first.map((screen) => screen.rows.join('\n'));
   assert.ok(all.some((rows) => /Years to go after this one: +30/.test(rows)), 'a status screen was compared');
   assert.ok(all.some((rows) => rows.includes('£')), 'the pound sign was compared');
@@ -75,32 +66,32 @@ test('two whole games show the native screens and keep the native record files',
   await page.locator('#game-over').waitFor({ state: 'visible' });
   assert.equal(await page.locator('#game-over').innerText(), 'The game is over. New game');
   for (const name of recordNames) {
-    assert.deepEqual(await storedRecord(page, name), readFileSync(path.join(records.folder, name)), `${name} as native`);
+    assert.deepEqual(await storedRecord(page, name), readFileSync(path.join(shared.records.folder, name)), `${name} as native`);
   }
 
   // A new game after the reload (the same address, so the same seed): its
   // halls of fame show the first game's players.
   await page.click('#new-game');
   await page.waitForLoadState('load');
-  const second = await playAndCompare(page, onePlayerAnswers('Kit', ['Lu', 'Max', 'Ned', 'Oz', 'Pip']), seed, year, records.folder);
+  const second = await playAndCompare(page, onePlayerAnswers('Kit', ['Lu', 'Max', 'Ned', 'Oz', 'Pip']), seed, year, shared.records.folder);
   const fame = second.map((screen) => screen.rows.join('\n')).join('\n');
   assert.match(fame, new RegExp(` 1 \\. Ben \\(${year}\\) +totalled +£1,611,000`), 'the players\' hall of fame');
   assert.match(fame, new RegExp(` 2 \\. Anna \\(${year}\\) +totalled +£1,503,000`), 'the players\' hall of fame');
   assert.match(fame, new RegExp(` 1 \\. Corporal Bea \\( Anna - ${year}\\) +had +£  835,000`), 'the people\'s hall of fame');
   for (const name of recordNames) {
-    assert.deepEqual(await storedRecord(page, name), readFileSync(path.join(records.folder, name)), `${name} as native`);
+    assert.deepEqual(await storedRecord(page, name), readFileSync(path.join(shared.records.folder, name)), `${name} as native`);
   }
   await page.close();
 });
 
 test('a coloured row has the PC colours of the native screen', async () => {
-  const page = await browser.context.newPage();
+  const page = await shared.browser.context.newPage();
   const seed = 77;
-  await page.goto(`${browser.url}?speed=200&seed=${seed}`);
+  await page.goto(`${shared.browser.url}?speed=200&seed=${seed}`);
   const year = await page.evaluate(() => new Date().getFullYear());
   // The player count and the names: the game then stops at the first offer,
   // under the first status lists.
-  const screens = await playAndCompare(page, firstGameAnswers().slice(0, 13), seed, year, records.folder);
+  const screens = await playAndCompare(page, firstGameAnswers().slice(0, 13), seed, year, shared.records.folder);
   const status = screens.at(-1);
   assert.match(status.rows.join('\n'), /Years to go after this one: +30/);
   const coloured = (row) => [...status.rows[row]].some((glyph, column) => glyph !== ' ' && status.colours[row][column] !== '7');
