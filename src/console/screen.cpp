@@ -49,10 +49,6 @@ void Screen::moveCursor(int row, int column) {
     endTranscriptLine();
 }
 
-void Screen::writeCharacter(unsigned char character) {
-    writeText(std::string_view(reinterpret_cast<const char*>(&character), 1));
-}
-
 void Screen::writeAcrossRows(std::string_view text) {
     while (!text.empty()) {
         // As much as the cursor's row holds, at once.
