@@ -29,13 +29,14 @@ void printTogether(Game& game, std::initializer_list<std::string_view> texts) {
         for (const std::string_view text : texts) printText(game, text);
         return;
     }
-    char joined[Screen::columns];
-    char* end = joined;
+    // Short pieces: the screen's own inline moves, not a call to memcpy each.
+    unsigned char joined[Screen::columns];
+    unsigned char* end = joined;
     for (const std::string_view text : texts) {
-        std::memcpy(end, text.data(), text.size());
+        screen_bytes::copy(end, text.data(), text.size());
         end += text.size();
     }
-    printText(game, std::string_view(joined, total));
+    printText(game, std::string_view(reinterpret_cast<const char*>(joined), total));
 }
 
 // A person's number as printNumber prints it, and the dash after it.
