@@ -79,11 +79,7 @@ float askPerson(Game& game) {
 void notice(Game& game, const std::string& name, const char* middle, const std::string& subject,
             const char* end) {
     setColour(game, 15);
-    printText(game, "Info -> ");
-    printText(game, name);
-    printText(game, middle);
-    printText(game, subject);
-    printText(game, end);
+    printTogether(game, {"Info -> ", name, middle, subject, end});
     endLine(game);
     pauseSeconds(game, 2);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,26 +17,6 @@ namespace {
 // 80 dashes fill the row, so the console has already moved to the next row when
 // the line end that follows leaves an empty one.
 const std::string separator(80, '-');
-
-// Texts of one colour, written as one item when together they end short of
-// the row's end: each would then have been written on this row, so the cells
-// and the transcript are those of one item each, as they are otherwise.
-void printTogether(Game& game, std::initializer_list<std::string_view> texts) {
-    std::size_t total = 0;
-    for (const std::string_view text : texts) total += text.size();
-    if (total >= static_cast<std::size_t>(Screen::columns + 1 - game.screen.cursorColumn())) {
-        for (const std::string_view text : texts) printText(game, text);
-        return;
-    }
-    // Short pieces: the screen's own inline moves, not a call to memcpy each.
-    unsigned char joined[Screen::columns];
-    unsigned char* end = joined;
-    for (const std::string_view text : texts) {
-        screen_bytes::copy(end, text.data(), text.size());
-        end += text.size();
-    }
-    printText(game, std::string_view(reinterpret_cast<const char*>(joined), total));
-}
 
 // A person's number as printNumber prints it, and the dash after it.
 std::string_view numberAndDash(int number) {
