@@ -2,6 +2,7 @@
 // screen model at once; nothing here waits.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include "console/number_format.h"
@@ -19,6 +20,11 @@ inline void setColour(Game& game, float colour) { game.screen.setColour(static_c
 void moveCursor(Game& game, float row, float column);
 // One item under the item rule (see Screen::writeItem).
 inline void printText(Game& game, std::string_view text) { game.screen.writeItem(text); }
+// Texts of one colour, each an item under the item rule: written as one item
+// when together they end short of the row's end (each would then have been
+// written on this row, so the cells and the transcript are the same), else
+// one item each.
+void printTogether(Game& game, std::initializer_list<std::string_view> texts);
 // One item in the plain number format. A stored value (a float) prints as it
 // is; the double result of an expression that is printed without being stored
 // is rounded once, for the format (see the arithmetic rule in game_state.h).

@@ -89,29 +89,29 @@ std::string readLine(Game& game, std::string_view prompt, bool questionMark) {
     Screen& screen = game.screen;
     screen.writeText(prompt);
     if (questionMark) screen.writeText("? ");
-    std::string line;
+    // The line gathers in fixed room (it never grows past maxLineLength) and
+    // becomes a string once, at Enter.
+    char typed[maxLineLength];
+    std::size_t length = 0;
     for (;;) {
         const Key key = game.platform.terminal.readKey(screen);
         switch (key.kind) {
             case Key::Kind::enter:
                 screen.newLine();
-                return line;
+                return std::string(typed, length);
             case Key::Kind::backspace:
             case Key::Kind::left:
-                if (!line.empty()) {
-                    line.pop_back();
+                if (length > 0) {
+                    --length;
                     screen.eraseBack();
                 }
                 break;
             case Key::Kind::escape:
-                while (!line.empty()) {
-                    line.pop_back();
-                    screen.eraseBack();
-                }
+                for (; length > 0; --length) screen.eraseBack();
                 break;
             case Key::Kind::character:
-                if (line.size() < maxLineLength) {
-                    line += static_cast<char>(key.character);
+                if (length < maxLineLength) {
+                    typed[length++] = static_cast<char>(key.character);
                     screen.writeCharacter(key.character);
                 }
                 break;

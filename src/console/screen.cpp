@@ -49,10 +49,6 @@ void Screen::moveCursor(int row, int column) {
     endTranscriptLine();
 }
 
-void Screen::writeCharacter(unsigned char character) {
-    writeText(std::string_view(reinterpret_cast<const char*>(&character), 1));
-}
-
 void Screen::writeAcrossRows(std::string_view text) {
     while (!text.empty()) {
         // As much as the cursor's row holds, at once.
@@ -141,7 +137,11 @@ void Screen::scrollUp() {
     // Rows 1..24 take turns in the slots: the top one's slot comes round as
     // the new, blank row 24 and no cell moves.
     const unsigned char top = slot_[1];
-    std::copy(&slot_[2], &slot_[lastLineRow + 1], &slot_[1]);
+    // Through fixed-size room: the compiler moves the 23 bytes in registers
+    // instead of calling memmove.
+    unsigned char below[lastLineRow - 1];
+    std::memcpy(below, &slot_[2], sizeof below);
+    std::memcpy(&slot_[1], below, sizeof below);
     slot_[lastLineRow] = top;
     blankSlot(top);
     ++scrolls_;

@@ -79,7 +79,20 @@ public:
     void moveCursor(int row, int column);
     // Writes one character at the cursor in the current colour and moves right;
     // after column 80 the cursor goes to column 1 of the next row at once.
-    void writeCharacter(unsigned char character);
+    void writeCharacter(unsigned char character) {
+        // The line editor's echo, a key at a time: short of the row's end and
+        // with room in the transcript buffer, three stores are all it takes.
+        if (cursorColumn_ < columns && pendingLength_ < pending_.size()) {
+            const int slot = slot_[cursorRow_];
+            characters_[slot][cursorColumn_] = character;
+            colours_[slot][cursorColumn_] = static_cast<unsigned char>(colour_);
+            pending_[pendingLength_++] = character;
+            transcriptLineOpen_ = true;
+            ++cursorColumn_;
+        } else {
+            writeText(std::string_view(reinterpret_cast<const char*>(&character), 1));
+        }
+    }
     // Writes each byte of the text as writeCharacter does, unmeasured.
     void writeText(std::string_view text) {
         // Nearly every text fits on the cursor's row, short of its end.

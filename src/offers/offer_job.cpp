@@ -49,9 +49,7 @@ void showOffer(Game& game, float c) {
     const Career& career = game.catalogue.career(c);
     setColour(game, career.colour);
     endLine(game);
-    printText(game, "Who would like to join the ");
-    printText(game, career.name);
-    printText(game, "?");
+    printTogether(game, {"Who would like to join the ", career.name, "?"});
     endLine(game);
     printText(game, "Starting Salary \x9C");
     printMoney(game, MoneyField::narrow, game.catalogue.rank(c, 1).salary);
@@ -79,11 +77,7 @@ float askPerson(Game& game) {
 void notice(Game& game, const std::string& name, const char* middle, const std::string& subject,
             const char* end) {
     setColour(game, 15);
-    printText(game, "Info -> ");
-    printText(game, name);
-    printText(game, middle);
-    printText(game, subject);
-    printText(game, end);
+    printTogether(game, {"Info -> ", name, middle, subject, end});
     endLine(game);
     pauseSeconds(game, 2);
 }

@@ -1,5 +1,7 @@
 #include "records/career_statistics.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -40,13 +42,19 @@ void printSalaryRow(Game& game, int row, int career, int rank, float level) {
 
 // The ranks of the careers taken up in this game (war careers left out) by
 // their salary, for each whole salary level 0..129: career and rank, in
-// catalogue then rank order.
+// catalogue then rank order. One array sorted by counting: the ranks of level
+// L are ranks[start[L]] up to ranks[start[L + 1]].
 struct RankAt {
     int career, rank;
 };
-using SalaryLevels = std::vector<RankAt>[salaryLevels];
+struct SalaryLevels {
+    std::vector<RankAt> ranks;
+    std::array<int, salaryLevels + 1> start{};
+};
 
-void sortBySalary(Game& game, SalaryLevels& levels) {
+// Calls `visit(level, career, rank)` for every listed rank, in catalogue then rank order.
+template <typename Visit>
+void forEachListedRank(Game& game, Visit visit) {
     for (int c = 1; c <= careersInPlay(game); ++c) {
         const Career& career = game.catalogue.career(c);
         if (game.counters(c).offeredThisGame != 1 || isWarCareer(career)) continue;
@@ -54,10 +62,21 @@ void sortBySalary(Game& game, SalaryLevels& levels) {
         for (int k = 1; k <= ranks; ++k) {
             const float salary = career.ranks[k].salary;
             if (salary >= 0 && salary < salaryLevels && salary == std::floor(salary)) {
-                levels[static_cast<int>(salary)].push_back({c, k});
+                visit(static_cast<int>(salary), c, k);
             }
         }
     }
+}
+
+void sortBySalary(Game& game, SalaryLevels& levels) {
+    forEachListedRank(game, [&](int level, int, int) { ++levels.start[level + 1]; });
+    for (int level = 0; level < salaryLevels; ++level) levels.start[level + 1] += levels.start[level];
+    levels.ranks.resize(static_cast<std::size_t>(levels.start[salaryLevels]));
+    std::array<int, salaryLevels> next{};
+    std::copy(levels.start.begin(), levels.start.end() - 1, next.begin());
+    forEachListedRank(game, [&](int level, int c, int k) {
+        levels.ranks[static_cast<std::size_t>(next[level]++)] = {c, k};
+    });
 }
 
 // Every rank paying exactly `level`, in catalogue then rank order, while
@@ -65,10 +84,12 @@ void sortBySalary(Game& game, SalaryLevels& levels) {
 // listed rank.
 template <typename RowOf>
 void listSalaryLevel(Game& game, const SalaryLevels& levels, float level, int& listed, RowOf rowOf) {
-    for (const RankAt& at : levels[static_cast<int>(level)]) {
+    const int at = static_cast<int>(level);
+    for (int i = levels.start[at]; i < levels.start[at + 1]; ++i) {
         if (listed >= salaryRows) return;
         ++listed;
-        printSalaryRow(game, rowOf(listed), at.career, at.rank, level);
+        const RankAt& rank = levels.ranks[static_cast<std::size_t>(i)];
+        printSalaryRow(game, rowOf(listed), rank.career, rank.rank, level);
     }
 }
 

@@ -18,7 +18,7 @@
 
 namespace trudgemere::testing {
 
-class RandomKeyboard : public Terminal {
+class RandomKeyboard final : public Terminal {
 public:
     // `maxLines` bounds one game: after that many answers the keyboard reports
     // a closed input, so a game that keeps asking cannot run forever.

@@ -32,12 +32,9 @@ bool stealsMoney(float career) { return career == 7 || career == 13; }
 void printCareerNotice(Game& game, const Person& person, const char* words, float career,
                        std::string_view careerWords, std::string_view ending) {
     setColour(game, 15);
-    printText(game, "Info -> ");
-    printText(game, person.name);
-    printText(game, words);
+    printTogether(game, {"Info -> ", person.name, words});
     setColour(game, game.catalogue.career(career).colour);
-    printText(game, careerWords);
-    printText(game, ending);
+    printTogether(game, {careerWords, ending});
     endLine(game);
 }
 

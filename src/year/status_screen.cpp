@@ -1,10 +1,13 @@
 #include "year/status_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
+#include "console/number_format.h"
 #include "offers/offer_job.h"
 
 namespace trudgemere {
@@ -15,26 +18,43 @@ namespace {
 // the line end that follows leaves an empty one.
 const std::string separator(80, '-');
 
+// A person's number as printNumber prints it, and the dash after it.
+std::string_view numberAndDash(int number) {
+    static const auto texts = [] {
+        std::array<std::string, peoplePerPlayer + 1> made;
+        for (int n = 1; n <= peoplePerPlayer; ++n) made[n] = formatNumber(double(n)) + "- ";
+        return made;
+    }();
+    return texts[static_cast<std::size_t>(number)];
+}
+
 void showPerson(Game& game, int number, const Person& person) {
     const GameState& state = game.state;
     setColour(game, 7);
-    printNumber(game, static_cast<float>(number));
-    printText(game, "- ");
+    const std::string_view numbered = numberAndDash(number);
+    if (numbered.size() < static_cast<std::size_t>(Screen::columns + 1 - game.screen.cursorColumn())) {
+        printText(game, numbered);
+    } else {
+        printNumber(game, static_cast<float>(number));
+        printText(game, "- ");
+    }
 
     const std::string& title = game.catalogue.rank(person.career, person.rank).title;
     setColour(game, game.catalogue.career(person.career).colour);
-    printText(game, title);
-    printText(game, " ");
+    printTogether(game, {title, " "});
 
+    // The holder of the title "M" is known by the title alone.
+    const bool named = std::string_view(title) != "M";
     if (holdsAward(person, knightingCareer)) {
         setColour(game, 7);
-        printText(game, "Sir ");
-    }
-    // The holder of the title "M" is known by the title alone.
-    if (std::string_view(title) != "M") {
+        if (named) {
+            printTogether(game, {"Sir ", person.name, "  "});
+        } else {
+            printText(game, "Sir ");
+        }
+    } else if (named) {
         setColour(game, 7);
-        printText(game, person.name);
-        printText(game, "  ");
+        printTogether(game, {person.name, "  "});
     }
     // Few people hold any award: most rows are all zeros, told at once; else
     // look for the next award held, not at each.
@@ -47,8 +67,7 @@ void showPerson(Game& game, int number, const Person& person) {
         const int k = static_cast<int>(held - person.awards.begin());
         const Career& career = game.catalogue.career(static_cast<float>(k));
         setColour(game, career.colour);
-        printText(game, career.awardName);
-        printText(game, "  ");
+        printTogether(game, {career.awardName, "  "});
     }
     if (person.promotionMark - state.yearsLeft > 12) {
         setColour(game, 15);
