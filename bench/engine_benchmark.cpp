@@ -37,11 +37,8 @@ std::vector<std::string> sixPlayerSetUp() {
 bool playSixPlayerGame(std::uint32_t seed, MemoryRecordFiles& files) {
     RandomKeyboard keyboard(seed);
     keyboard.typeFirst(sixPlayerSetUp());
-    VirtualClock clock;
-    SeededRandom random(seed);
-    FixedCalendar calendar;
-    MemoryPrinter printer;
-    Game game(Platform{keyboard, clock, random, calendar, files, printer});
+    SeededMachine machine(seed);
+    Game game(machine.platform(keyboard, files));
     try {
         runGame(game);
     } catch (const InputClosed&) {

@@ -146,12 +146,9 @@ GameFigures measureGame(std::uint32_t seed, int players) {
         for (int n = 1; n <= 5; ++n) setUp.push_back("Person " + std::to_string(p) + "." + std::to_string(n));
     }
     keyboard.keys.typeFirst(setUp);
-    testing::VirtualClock clock;
-    testing::SeededRandom random(seed);
-    testing::FixedCalendar calendar;
     testing::MemoryRecordFiles files;
-    testing::MemoryPrinter printer;
-    Game game(Platform{keyboard, clock, random, calendar, files, printer});
+    testing::SeededMachine machine(seed);
+    Game game(machine.platform(keyboard, files));
     try {
         runGame(game);
     } catch (const InputClosed&) {

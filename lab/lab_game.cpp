@@ -15,11 +15,8 @@ namespace trudgemere::lab {
 
 namespace {
 
-using testing::FixedCalendar;
-using testing::MemoryPrinter;
 using testing::MemoryRecordFiles;
-using testing::SeededRandom;
-using testing::VirtualClock;
+using testing::SeededMachine;
 
 constexpr std::string_view offerPrompt =
     "Which person (1 to 5) should take this job (0 for no-one)? ";
@@ -191,12 +188,9 @@ void playLabGame(std::uint64_t runSeed, std::uint64_t game,
     }
     const int players = static_cast<int>(seats.size());
     StrategyKeyboard keyboard(std::move(strategies), answers);
-    VirtualClock clock;
-    SeededRandom random(engineSeed(runSeed, game));
-    FixedCalendar calendar;
     MemoryRecordFiles files;
-    MemoryPrinter printer;
-    Game play(Platform{keyboard, clock, random, calendar, files, printer});
+    SeededMachine machine(engineSeed(runSeed, game));
+    Game play(machine.platform(keyboard, files));
     keyboard.watch(play);
 
     // A retirement is the only step of the progression that leaves a person

@@ -106,12 +106,9 @@ TEST(ScreenPainter, EveryScreenOfSeededGamesIsPaintedExactly) {
         for (std::uint32_t seed = 1; seed <= 6; ++seed) {
             PaintedKeyboard keyboard(seed, window);
             keyboard.keys.typeFirst({std::to_string(seed)});  // 1 to 6 players, random names
-            testing::VirtualClock clock;
-            testing::SeededRandom random(seed);
-            testing::FixedCalendar calendar;
             testing::MemoryRecordFiles files;
-            testing::MemoryPrinter printer;
-            Game game(Platform{keyboard, clock, random, calendar, files, printer});
+            testing::SeededMachine machine(seed);
+            Game game(machine.platform(keyboard, files));
             runGame(game);
             EXPECT_EQ(keyboard.failure, "") << "seed " << seed << ", paint " << keyboard.paints << ", "
                                             << window.columns << " x " << window.rows;

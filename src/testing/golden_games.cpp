@@ -94,11 +94,8 @@ std::vector<std::string> goldenDigests(int games) {
         const int players = 1 + k % 6;
         DigestingTerminal terminal(seed);
         if (k % 8 != 0) terminal.keys.typeFirst(setUpOf(seed, players));
-        VirtualClock clock;
-        SeededRandom random(seed);
-        FixedCalendar calendar;
-        MemoryPrinter printer;
-        Game game(Platform{terminal, clock, random, calendar, files, printer});
+        SeededMachine machine(seed);
+        Game game(machine.platform(terminal, files));
         bool finished = true;
         try {
             runGame(game);
@@ -107,7 +104,7 @@ std::vector<std::string> goldenDigests(int games) {
         }
         terminal.digest.add(finished ? "end" : "input closed");
         terminal.digest.add(game.screen.transcript());
-        terminal.digest.add(printer.printed);
+        terminal.digest.add(machine.printer.printed);
         Digest stored;
         for (const auto& [name, bytes] : files.files) {
             stored.add(name);

@@ -162,11 +162,8 @@ void countCommands(const Game& game, SoakReport& report) {
 std::vector<std::string> playGame(std::uint32_t seed, MemoryRecordFiles& files,
                                   const SoakOptions& options, SoakReport& report) {
     RandomKeyboard keyboard(seed);
-    VirtualClock clock;
-    SeededRandom random(seed ^ 0x9E3779B9u);
-    FixedCalendar calendar;
-    MemoryPrinter printer;
-    Game game(Platform{keyboard, clock, random, calendar, files, printer});
+    SeededMachine machine(seed ^ 0x9E3779B9u);
+    Game game(machine.platform(keyboard, files));
 
     std::vector<std::string> problems;
     std::string lastRowWritten;  // the first screen shown with text on row 25

@@ -146,6 +146,20 @@ struct TestMachine {
     Platform platform() { return {keyboard, clock, random, calendar, files, printer}; }
 };
 
+// The test machine's clock, seeded random source, calendar and printer around
+// a terminal and record files of the caller's: what a whole seeded game needs.
+struct SeededMachine {
+    explicit SeededMachine(std::uint32_t seed) : random(seed) {}
+    VirtualClock clock;
+    SeededRandom random;
+    FixedCalendar calendar;
+    MemoryPrinter printer;
+
+    Platform platform(Terminal& terminal, RecordFiles& files) {
+        return {terminal, clock, random, calendar, files, printer};
+    }
+};
+
 // A game on a test machine, ready for any rule to be called on it.
 struct TestGame : TestMachine {
     Game game{platform()};
