@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -63,11 +64,34 @@ static void SixPlayerGame(benchmark::State& state) {
 }
 BENCHMARK(SixPlayerGame)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-BENCHMARK_MAIN();
+#endif
 
+namespace {
+
+// `--games N`: seeds 1..N and nothing else, for a profiler's exact counts
+// (valgrind --tool=callgrind build/trudgemere_bench --games 20).
+int playCountedGames(int count) {
+    MemoryRecordFiles files;
+    for (int seed = 1; seed <= count; ++seed) {
+        if (!playSixPlayerGame(static_cast<std::uint32_t>(seed), files)) {
+            std::fprintf(stderr, "game %d did not finish\n", seed);
+            return 1;
+        }
+    }
+    std::printf("%d six-player games played\n", count);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--games") return playCountedGames(std::atoi(argv[2]));
+#ifndef TRUDGEMERE_PLAIN_BENCH
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 #else
-
-int main() {
     MemoryRecordFiles files;
     std::uint32_t seed = 1;
     int games = 0;
@@ -84,6 +108,5 @@ int main() {
     std::printf("%d six-player games in %.2f s: %.1f games a second, %.3f ms a game\n", games,
                 seconds, games / seconds, 1000 * seconds / games);
     return 0;
-}
-
 #endif
+}
