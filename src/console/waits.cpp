@@ -8,15 +8,17 @@
 namespace trudgemere {
 
 namespace {
+
 // The longest a wait sleeps before it looks at the clock again.
 constexpr double longestLookAway = 0.25;
-}  // namespace
 
-void pauseSeconds(Game& game, float seconds) {
-    const double length = std::max(0.0f, seconds);
+// A wait of `length` seconds on a clock that may be set back meanwhile: it
+// looks at the clock at least every quarter of a second, so that a clock set
+// back is seen at once, and then waits the full time again from there. Kept
+// out of line: the wait on a steady clock, the common one, then saves and
+// restores none of the registers this loop needs.
+[[gnu::noinline]] void watchClockFor(Game& game, double length) {
     Clock& clock = game.platform.clock;
-    game.platform.terminal.paint(game.screen);
-    if (length > 0) clock.waitBegins(length);
     double start = clock.secondsSinceMidnight();
     for (;;) {
         const double elapsed = clock.secondsSinceMidnight() - start;
@@ -29,11 +31,26 @@ void pauseSeconds(Game& game, float seconds) {
             game.platform.terminal.paint(game.screen);
             continue;
         }
-        // Sleep for what is left, but look at the clock again at least every
-        // quarter of a second, so that a clock set back is seen at once.
         const double left = length - elapsed;
         clock.sleep(clock.steadyFor(left) ? left : std::min(left, longestLookAway));
     }
+}
+
+}  // namespace
+
+void pauseSeconds(Game& game, float seconds) {
+    const double length = std::max(0.0f, seconds);
+    Clock& clock = game.platform.clock;
+    game.platform.terminal.paint(game.screen);
+    if (!(length > 0)) return;
+    clock.waitBegins(length);
+    // A clock that nothing can set back meanwhile has no error to look for:
+    // the whole wait is one sleep, without reading the clock at all.
+    if (clock.steadyFor(length)) {
+        clock.sleep(length);
+        return;
+    }
+    watchClockFor(game, length);
 }
 
 void waitForReturn(Game& game) {
