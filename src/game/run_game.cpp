@@ -92,28 +92,30 @@ void askNames(Game& game) {
     }
 }
 
-bool isOneOf(float career, std::initializer_list<float> careers) {
-    for (float c : careers) {
-        if (career == c) return true;
-    }
-    return false;
-}
-
 // Each accountant, actuary and banker collects in the 5th and 14th years only.
 void runAccountsPass(Game& game) {
     if (game.state.yearsLeft != 26 && game.state.yearsLeft != 17) return;
-    for (int p = 1; p <= game.state.playerCount; ++p) {
+    const int players = playersInPlay(game);
+    for (int p = 1; p <= players; ++p) {
         for (int n = 1; n <= peoplePerPlayer; ++n) {
-            if (isOneOf(game.person(p, n).career, {32, 44, 49})) payAccountsBonus(game, p, n);
+            if (preparesAccounts(game.person(p, n).career)) payAccountsBonus(game, p, n);
         }
     }
 }
 
 // Each policeman and secret agent, at their own turn, tries to catch every criminal.
 void runArrestPass(Game& game) {
-    for (int p = 1; p <= game.state.playerCount; ++p) {
+    // Most years nobody is a criminal, and an arrest pass makes no new ones:
+    // then every catcher's walk over all the people would find no one to try.
+    if (!criminalsInPlay(game)) return;
+    const int players = playersInPlay(game);
+    for (int p = 1; p <= players; ++p) {
+        const Player& owner = game.state.players[static_cast<std::size_t>(p)];
+#pragma GCC unroll 5
         for (int n = 1; n <= peoplePerPlayer; ++n) {
-            if (isOneOf(game.person(p, n).career, {3, 12, 19})) catchCriminals(game, p, n);
+            if (catchesCriminals(owner.people[static_cast<std::size_t>(n)].career)) {
+                catchCriminals(game, p, n);
+            }
         }
     }
 }

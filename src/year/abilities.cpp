@@ -23,14 +23,21 @@ void credit(Game& game, float player, float person, float amount) {
     game.player(player).fortune += amount;
 }
 
+// The person `number` of a player, by whole numbers the loops hold in range.
+Person& personOf(Player& owner, int number) {
+    return owner.people[static_cast<std::size_t>(number)];
+}
+Player& playerOf(Game& game, int number) {
+    return game.state.players[static_cast<std::size_t>(number)];
+}
+
 // The start of a notice about a person: "Info -> " in white, then the person's
 // current title and a blank in the colour of their career.
 void beginNoticeWithTitle(Game& game, const Person& person) {
     setColour(game, 15);
     printText(game, "Info -> ");
     setColour(game, game.catalogue.career(person.career).colour);
-    printText(game, game.catalogue.rank(person.career, person.rank).title);
-    printText(game, " ");
+    printTogether(game, {game.catalogue.rank(person.career, person.rank).title, " "});
 }
 
 // "Info -> <title> <name> gets £<amount><ending>", then the wait: the notice
@@ -39,10 +46,9 @@ void announceGain(Game& game, const Person& person, float amount, const char* en
                   float seconds) {
     beginNoticeWithTitle(game, person);
     setColour(game, 15);
-    printText(game, person.name);
-    printText(game, " gets \x9C");
-    printMoney(game, MoneyField::narrow, amount);
-    printText(game, ending);
+    MoneyText room;
+    printTogether(game, {person.name, " gets \x9C", formatMoney(MoneyField::narrow, amount, room),
+                         ending});
     endLine(game);
     pauseSeconds(game, seconds);
 }
@@ -74,17 +80,13 @@ void stealMoney(Game& game, float player, float person) {
     game.player(player).fortune += amount;
 
     setColour(game, 15);
-    printText(game, "Info -> ");
-    printText(game, thief.name);
-    printText(game, " has STOLEN \x9C");
-    printMoney(game, MoneyField::narrow, amount);
-    printText(game, " from ");
+    MoneyText room;
+    printTogether(game, {"Info -> ", thief.name, " has STOLEN \x9C",
+                         formatMoney(MoneyField::narrow, amount, room), " from "});
     setColour(game, game.catalogue.career(victim.career).colour);
-    printText(game, game.catalogue.rank(victim.career, victim.rank).title);
-    printText(game, " ");
+    printTogether(game, {game.catalogue.rank(victim.career, victim.rank).title, " "});
     setColour(game, 7);
-    printText(game, victim.name);
-    printText(game, "!");
+    printTogether(game, {victim.name, "!"});
     endLine(game);
     pauseSeconds(game, 4);
 }
@@ -103,10 +105,25 @@ void payAccountsBonus(Game& game, float player, float person) {
     credit(game, player, person, bonus);
 }
 
-void catchCriminals(Game& game, float player, float person) {
-    for (int p = 1; p <= game.state.playerCount && p <= maxPlayers; ++p) {
+bool criminalsInPlay(const Game& game) {
+    const int players = playersInPlay(game);
+    for (int p = 1; p <= players; ++p) {
+        const Player& owner = game.state.players[static_cast<std::size_t>(p)];
+#pragma GCC unroll 5
         for (int n = 1; n <= peoplePerPlayer; ++n) {
-            if (isOneOf(game.person(p, n).career, {7, 13})) tryArrest(game, player, person, p, n);
+            if (isCriminal(owner.people[static_cast<std::size_t>(n)].career)) return true;
+        }
+    }
+    return false;
+}
+
+void catchCriminals(Game& game, float player, float person) {
+    const int players = playersInPlay(game);
+    for (int p = 1; p <= players; ++p) {
+        Player& owner = playerOf(game, p);
+#pragma GCC unroll 5
+        for (int n = 1; n <= peoplePerPlayer; ++n) {
+            if (isCriminal(personOf(owner, n).career)) tryArrest(game, player, person, p, n);
         }
     }
 }
@@ -133,12 +150,9 @@ void tryArrest(Game& game, float catcherPlayer, float catcherPerson, float targe
 
     beginNoticeWithTitle(game, catcher);
     setColour(game, 15);
-    printText(game, catcher.name);
-    printText(game, " has caught ");
-    printText(game, target.name);
-    printText(game, "!  (\x9C");
-    printMoney(game, MoneyField::narrow, reward);
-    printText(game, " reward)");
+    MoneyText room;
+    printTogether(game, {catcher.name, " has caught ", target.name, "!  (\x9C",
+                         formatMoney(MoneyField::narrow, reward, room), " reward)"});
     endLine(game);
     pauseSeconds(game, 5);
 }
@@ -148,9 +162,14 @@ void payCommission(Game& game, float player, float person, float career, float l
     if (isOneOf(career, {7, 13, 47})) return;
     const Career& hired = game.catalogue.career(career);
     const double topSalary = game.catalogue.rank(career, hired.rankCount).salary;
-    for (int q = 1; q <= game.state.playerCount && q <= maxPlayers; ++q) {
+    // Every hire walks all the people, and few of them are recruiters: the
+    // walk holds each player once and tests only the career.
+    const int players = playersInPlay(game);
+    for (int q = 1; q <= players; ++q) {
+        Player& owner = playerOf(game, q);
+#pragma GCC unroll 5
         for (int k = 1; k <= peoplePerPlayer; ++k) {
-            const Person& recruiter = game.person(q, k);
+            Person& recruiter = personOf(owner, k);
             if (recruiter.career != 47) continue;
             // The divisor is held in single precision; the quotient is taken
             // unrounded, so with 1 or 4 players a whole quotient falls just short.
@@ -161,7 +180,8 @@ void payCommission(Game& game, float player, float person, float career, float l
             const float commission = static_cast<float>(std::floor(topSalary / divisor));
 
             announceGain(game, recruiter, commission, " commision!", 2);
-            credit(game, q, k, commission);
+            recruiter.earnings += commission;
+            owner.fortune += commission;
         }
     }
 }

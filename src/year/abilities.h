@@ -7,12 +7,23 @@
 
 namespace trudgemere {
 
+// The careers whose people steal (7 and 13): the ones an arrest can catch.
+inline bool isCriminal(float career) { return career == 7 || career == 13; }
+// The careers whose people try to catch every criminal each year (3, 12 and 19).
+inline bool catchesCriminals(float career) { return career == 3 || career == 12 || career == 19; }
+// The careers paid for preparing accounts (32, 44 and 49).
+inline bool preparesAccounts(float career) { return career == 32 || career == 44 || career == 49; }
+
 // A thief (career 7 or 13) robs a random person of another player.
 void stealMoney(Game& game, float player, float person);
 
 // Person `person` of player `player` in career 32, 44 or 49 gets a share of
 // their salary, with a notice and a 5-second wait.
 void payAccountsBonus(Game& game, float player, float person);
+
+// True when a person of a player in play is in a criminal career: without one,
+// no catcher has anyone to try.
+bool criminalsInPlay(const Game& game);
 
 // The catcher tries to arrest every person of every player in career 7 or 13.
 void catchCriminals(Game& game, float player, float person);
