@@ -25,8 +25,6 @@ void credit(Game& game, float player, float person, float amount) {
 // People at the top of these careers stay there for good instead of retiring.
 bool neverRetires(float career) { return career == 1 || career == 30; }
 
-bool stealsMoney(float career) { return career == 7 || career == 13; }
-
 // "Info -> ", the name and `words` in white, then `careerWords` and `ending`
 // in the career's colour; a line end.
 void printCareerNotice(Game& game, const Person& person, const char* words, float career,
@@ -46,15 +44,21 @@ float awardsHeld(const Game& game, const Person& person) {
     return count;
 }
 
-// The pay, promotion test and its outcome for one person; returns the career
-// the person still holds at the end of the step (0 after a retirement).
-float stepPerson(Game& game, float player, float number) {
+// The pay, promotion test and its outcome for person `number` of `owner`
+// (player `player`); returns the career the person still holds at the end of
+// the step (0 after a retirement). It runs for every person every year, so it
+// reaches the person and the rank through references held once, not through
+// the checked lookups by float number.
+float stepPerson(Game& game, Player& owner, int player, int number) {
     const float r = game.platform.random.next();
-    Person& person = game.person(player, number);
+    Person& person = owner.people[static_cast<std::size_t>(number)];
     const float stepCareer = person.career;
     const Career& career = game.catalogue.career(stepCareer);
 
-    credit(game, player, number, game.catalogue.rank(stepCareer, person.rank).salary);
+    // Pay: the person's earnings and the player's fortune together.
+    const float salary = game.catalogue.rank(stepCareer, person.rank).salary;
+    person.earnings += salary;
+    owner.fortune += salary;
 
     if (!(r < career.promotionChance)) return stepCareer;
     person.promotionMark = game.state.yearsLeft;
@@ -74,9 +78,11 @@ float stepPerson(Game& game, float player, float number) {
 }  // namespace
 
 void progressCareers(Game& game) {
-    for (int p = 1; p <= game.state.playerCount && p <= maxPlayers; ++p) {
+    const int players = playersInPlay(game);
+    for (int p = 1; p <= players; ++p) {
+        Player& owner = game.state.players[static_cast<std::size_t>(p)];
         for (int n = 1; n <= peoplePerPlayer; ++n) {
-            if (stealsMoney(stepPerson(game, p, n))) stealMoney(game, p, n);
+            if (isCriminal(stepPerson(game, owner, p, n))) stealMoney(game, p, n);
         }
     }
 }
