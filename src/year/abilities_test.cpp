@@ -238,6 +238,31 @@ TEST(CatchCriminals, EveryCriminalOfEveryPlayerOnceAYear) {
               "Info -> Agent P2n2 has caught P2n1!  (\x9C 44,000 reward)\n");
 }
 
+// The arrest pass is skipped when this finds nobody, so every criminal it
+// misses would escape every catcher.
+TEST(CriminalsInPlay, AnyCriminalOfAPlayerInPlayAndNobodyElse) {
+    const struct {
+        const char* what;
+        int players, p, n;
+        float career;
+        bool found;
+    } cases[] = {
+        {"nobody employed", 6, 1, 1, 0, false},
+        {"a criminal first of all", 2, 1, 1, 7, true},
+        {"a mafioso last of all", 6, 6, 5, 13, true},
+        {"a criminal of a player not in play", 2, 3, 1, 7, false},
+        {"a policeman", 3, 2, 3, 3, false},
+        {"a secret agent", 3, 2, 3, 12, false},
+        {"a recruiter", 3, 3, 5, 47, false},
+    };
+    for (const auto& c : cases) {
+        AbilitiesGame t(6);
+        t.game.state.playerCount = static_cast<float>(c.players);
+        t.place(c.p, c.n, c.career, 1);
+        EXPECT_EQ(criminalsInPlay(t.game), c.found) << c.what;
+    }
+}
+
 TEST(PayAccountsBonus, TheShareOfTheSalaryByCareerAndRank) {
     const struct {
         float career;
