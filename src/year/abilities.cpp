@@ -23,14 +23,6 @@ void credit(Game& game, float player, float person, float amount) {
     game.player(player).fortune += amount;
 }
 
-// The person `number` of a player, by whole numbers the loops hold in range.
-Person& personOf(Player& owner, int number) {
-    return owner.people[static_cast<std::size_t>(number)];
-}
-Player& playerOf(Game& game, int number) {
-    return game.state.players[static_cast<std::size_t>(number)];
-}
-
 // The start of a notice about a person: "Info -> " in white, then the person's
 // current title and a blank in the colour of their career.
 void beginNoticeWithTitle(Game& game, const Person& person) {
@@ -105,6 +97,8 @@ void payAccountsBonus(Game& game, float player, float person) {
     credit(game, player, person, bonus);
 }
 
+// These walks over every person run every year or at every hire: the five
+// people of a player are unrolled, each a load, a test and a branch.
 bool criminalsInPlay(const Game& game) {
     const int players = playersInPlay(game);
     for (int p = 1; p <= players; ++p) {
@@ -120,10 +114,10 @@ bool criminalsInPlay(const Game& game) {
 void catchCriminals(Game& game, float player, float person) {
     const int players = playersInPlay(game);
     for (int p = 1; p <= players; ++p) {
-        Player& owner = playerOf(game, p);
+        Player& owner = game.state.players[static_cast<std::size_t>(p)];
 #pragma GCC unroll 5
         for (int n = 1; n <= peoplePerPlayer; ++n) {
-            if (isCriminal(personOf(owner, n).career)) tryArrest(game, player, person, p, n);
+            if (isCriminal(owner.people[static_cast<std::size_t>(n)].career)) tryArrest(game, player, person, p, n);
         }
     }
 }
@@ -163,13 +157,13 @@ void payCommission(Game& game, float player, float person, float career, float l
     const Career& hired = game.catalogue.career(career);
     const double topSalary = game.catalogue.rank(career, hired.rankCount).salary;
     // Every hire walks all the people, and few of them are recruiters: the
-    // walk holds each player once and tests only the career.
+    // walk holds each player once and tests only the career, five at a time.
     const int players = playersInPlay(game);
     for (int q = 1; q <= players; ++q) {
-        Player& owner = playerOf(game, q);
+        Player& owner = game.state.players[static_cast<std::size_t>(q)];
 #pragma GCC unroll 5
         for (int k = 1; k <= peoplePerPlayer; ++k) {
-            Person& recruiter = personOf(owner, k);
+            Person& recruiter = owner.people[static_cast<std::size_t>(k)];
             if (recruiter.career != 47) continue;
             // The divisor is held in single precision; the quotient is taken
             // unrounded, so with 1 or 4 players a whole quotient falls just short.
