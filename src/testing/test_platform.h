@@ -7,7 +7,6 @@
 #include <deque>
 #include <map>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "console/screen.h"
 #include "game/game.h"
 #include "game/platform.h"
+#include "testing/mersenne_twister.h"
 
 namespace trudgemere::testing {
 
@@ -86,10 +86,13 @@ private:
 class SeededRandom : public Random {
 public:
     explicit SeededRandom(std::uint32_t seed = 1) : generator_(seed) {}
-    float next() override;
+    float next() override {
+        // 24 random bits make every float step of [0, 1) equally likely and never 1.
+        return static_cast<float>(generator_() >> 8) * (1.0f / 16777216.0f);
+    }
 
 private:
-    std::mt19937 generator_;
+    MersenneTwister generator_;
 };
 
 // The scripted values in order, then a seeded stream.
