@@ -1,6 +1,9 @@
 #include "offers/offer_job.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,18 +48,61 @@ float drawCareer(Game& game, std::string_view rarity) {
     }
 }
 
+// The texts of a career's salary line: its two money fields and its number of
+// ranks, some 400 instructions to make. The catalogue does not change once
+// loaded and the same careers are offered again and again, so each career's
+// texts are kept on this thread, keyed by the bits of the three values they
+// are made from: another catalogue, or another game's, misses wherever a
+// value differs.
+class SalaryTexts {
+public:
+    SalaryTexts() = default;
+    SalaryTexts(const SalaryTexts&) = delete;  // the views point into this object
+    SalaryTexts& operator=(const SalaryTexts&) = delete;
+
+    // Makes the texts again unless they were last made from these very values.
+    void makeFor(float startingSalary, float topSalary, float rankCount) {
+        const Key key{std::bit_cast<std::uint32_t>(startingSalary),
+                      std::bit_cast<std::uint32_t>(topSalary),
+                      std::bit_cast<std::uint32_t>(rankCount)};
+        if (made_ && key == key_) return;
+        starting = formatMoney(MoneyField::narrow, startingSalary, startingRoom_);
+        top = formatMoney(MoneyField::narrow, topSalary, topRoom_);
+        ranksText_ = formatNumber(rankCount);
+        ranks = ranksText_;
+        key_ = key;
+        made_ = true;
+    }
+
+    std::string_view starting, top, ranks;
+
+private:
+    using Key = std::array<std::uint32_t, 3>;
+    Key key_{};
+    bool made_ = false;
+    MoneyText startingRoom_, topRoom_;
+    std::string ranksText_;
+};
+
+const SalaryTexts& salaryTexts(float c, const Career& career, const Rank& starting, const Rank& top) {
+    // One slot a career number; the key, not the slot, decides what is shown.
+    thread_local std::array<SalaryTexts, careerSlots> kept;
+    SalaryTexts& texts = kept[static_cast<std::size_t>(c) % kept.size()];
+    texts.makeFor(starting.salary, top.salary, career.rankCount);
+    return texts;
+}
+
 void showOffer(Game& game, float c) {
     const Career& career = game.catalogue.career(c);
     setColour(game, career.colour);
     endLine(game);
     printTogether(game, {"Who would like to join the ", career.name, "?"});
     endLine(game);
-    printText(game, "Starting Salary \x9C");
-    printMoney(game, MoneyField::narrow, game.catalogue.rank(c, 1).salary);
-    printText(game, "  Top Salary \x9C");
-    printMoney(game, MoneyField::narrow, game.catalogue.rank(c, career.rankCount).salary);
-    printText(game, "   Ranks:");
-    printNumber(game, career.rankCount);
+    const SalaryTexts& texts = salaryTexts(c, career, game.catalogue.rank(c, 1),
+                                           game.catalogue.rank(c, career.rankCount));
+    // Six items, joined into one where they fit on the row.
+    printTogether(game, {"Starting Salary \x9C", texts.starting, "  Top Salary \x9C", texts.top,
+                         "   Ranks:", texts.ranks});
     endLine(game);
     if (!career.abilityText.empty()) {
         printText(game, career.abilityText);

@@ -125,6 +125,49 @@ TEST(OfferJob, TheOfferBlockInTheCareersColourThenThePrompt) {
     EXPECT_TRUE(t.clock.sleeps.empty());
 }
 
+// An offer's salary texts are kept from offer to offer on a thread: every
+// value they are made from must make them again when it differs, and going
+// back must show the old texts again.
+TEST(OfferJob, TheSalaryLineFollowsEveryValueItIsMadeFrom) {
+    const struct {
+        const char* change;
+        void (*apply)(Career&);
+        const char* line;
+    } cases[] = {
+        {"none", [](Career&) {}, "Starting Salary \x9C 15,000  Top Salary \x9C 42,000   Ranks: 3 "},
+        {"starting salary", [](Career& c) { c.ranks[1].salary = 15.5f; },
+         "Starting Salary \x9C 15,500  Top Salary \x9C 42,000   Ranks: 3 "},
+        {"none", [](Career&) {}, "Starting Salary \x9C 15,000  Top Salary \x9C 42,000   Ranks: 3 "},
+        {"top salary", [](Career& c) { c.ranks[3].salary = 1234; },
+         "Starting Salary \x9C 15,000  Top Salary \x9C%1,234,000   Ranks: 3 "},
+        {"none", [](Career&) {}, "Starting Salary \x9C 15,000  Top Salary \x9C 42,000   Ranks: 3 "},
+        // One rank fewer whose top salary is the same: only the count differs.
+        {"rank count",
+         [](Career& c) {
+             c.rankCount = 2;
+             c.ranks[2].salary = 42;
+         },
+         "Starting Salary \x9C 15,000  Top Salary \x9C 42,000   Ranks: 2 "},
+        {"none", [](Career&) {}, "Starting Salary \x9C 15,000  Top Salary \x9C 42,000   Ranks: 3 "},
+        {"starting salary minus zero", [](Career& c) { c.ranks[1].salary = -0.0f; },
+         "Starting Salary \x9C      0  Top Salary \x9C 42,000   Ranks: 3 "},
+        {"starting salary zero", [](Career& c) { c.ranks[1].salary = 0; },
+         "Starting Salary \x9C      0  Top Salary \x9C 42,000   Ranks: 3 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        OfferGame t;
+        c.apply(t.game.catalogue.careers[47]);
+        t.offer(47);
+        t.keyboard.type("0");
+        offerJob(t.game, 1);
+        const std::string text = t.text();
+        const std::size_t start = text.find("Starting Salary");
+        ASSERT_NE(start, std::string::npos);
+        EXPECT_EQ(text.substr(start, text.find('\n', start) - start), c.line);
+    }
+}
+
 TEST(OfferJob, NoAbilityLineForACareerWithoutOne) {
     OfferGame t;
     t.offer(2);
