@@ -84,7 +84,8 @@ private:
     std::string ranksText_;
 };
 
-const SalaryTexts& salaryTexts(float c, const Career& career, const Rank& starting, const Rank& top) {
+const SalaryTexts& salaryTexts(float c, const Career& career, const Rank& starting,
+                               const Rank& top) {
     // One slot a career number; the key, not the slot, decides what is shown.
     thread_local std::array<SalaryTexts, careerSlots> kept;
     SalaryTexts& texts = kept[static_cast<std::size_t>(c) % kept.size()];
