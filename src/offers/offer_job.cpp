@@ -31,9 +31,21 @@ std::string_view drawClass(Game& game) {
     return game.state.warActive == 1 ? "W" : rarity;
 }
 
+// Whether a career is of the class. Classes are a letter or two: a byte loop
+// inline costs less than the call to memcmp that a string compare makes, and
+// it runs for some ten careers an offer.
+bool ofClass(const Career& career, std::string_view rarity) {
+    const std::string& own = career.rarity;
+    if (own.size() != rarity.size()) return false;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        if (own[i] != rarity[i]) return false;
+    }
+    return true;
+}
+
 bool classHasMembers(const Game& game, std::string_view rarity) {
     for (float c = 1; c <= game.state.careerCount && c < careerSlots; ++c) {
-        if (game.catalogue.career(c).rarity == rarity) return true;
+        if (ofClass(game.catalogue.career(c), rarity)) return true;
     }
     return false;
 }
@@ -44,66 +56,95 @@ float drawCareer(Game& game, std::string_view rarity) {
     const float count = game.state.careerCount;
     for (;;) {
         const float c = game.drawWhole(count);
-        if (c >= 1 && c <= count && game.catalogue.career(c).rarity == rarity) return c;
+        if (c >= 1 && c <= count && ofClass(game.catalogue.career(c), rarity)) return c;
     }
 }
 
-// The texts of a career's salary line: its two money fields and its number of
-// ranks, some 400 instructions to make. The catalogue does not change once
-// loaded and the same careers are offered again and again, so each career's
-// texts are kept on this thread, keyed by the bits of the three values they
-// are made from: another catalogue, or another game's, misses wherever a
-// value differs.
-class SalaryTexts {
+// An offer's heading (the career's name) and salary line (its first and top
+// salaries and its number of ranks), each joined and in the pieces it is
+// joined from. Making them costs some 600 instructions, and the same careers
+// are offered again and again while the catalogue does not change once
+// loaded; so each career's texts are kept on this thread, keyed by everything
+// they are made from (the name and the bits of the three values): another
+// catalogue, or another game's, misses wherever one of them differs.
+class OfferTexts {
 public:
-    SalaryTexts() = default;
-    SalaryTexts(const SalaryTexts&) = delete;  // the views point into this object
-    SalaryTexts& operator=(const SalaryTexts&) = delete;
+    OfferTexts() = default;
+    OfferTexts(const OfferTexts&) = delete;  // the views point into this object
+    OfferTexts& operator=(const OfferTexts&) = delete;
 
     // Makes the texts again unless they were last made from these very values.
-    void makeFor(float startingSalary, float topSalary, float rankCount) {
+    void makeFor(const std::string& name, float startingSalary, float topSalary, float rankCount) {
         const Key key{std::bit_cast<std::uint32_t>(startingSalary),
                       std::bit_cast<std::uint32_t>(topSalary),
                       std::bit_cast<std::uint32_t>(rankCount)};
-        if (made_ && key == key_) return;
-        starting = formatMoney(MoneyField::narrow, startingSalary, startingRoom_);
-        top = formatMoney(MoneyField::narrow, topSalary, topRoom_);
+        if (made_ && key == key_ && name == name_) return;
+        name_ = name;
+        headingPieces = {"Who would like to join the ", name_, "?"};
+        heading = joined(headingPieces);
         ranksText_ = formatNumber(rankCount);
-        ranks = ranksText_;
+        salaryPieces = {"Starting Salary \x9C",
+                        formatMoney(MoneyField::narrow, startingSalary, startingRoom_),
+                        "  Top Salary \x9C",
+                        formatMoney(MoneyField::narrow, topSalary, topRoom_),
+                        "   Ranks:",
+                        ranksText_};
+        salaryLine = joined(salaryPieces);
         key_ = key;
         made_ = true;
     }
 
-    std::string_view starting, top, ranks;
+    std::array<std::string_view, 3> headingPieces;
+    std::string heading;
+    std::array<std::string_view, 6> salaryPieces;
+    std::string salaryLine;
 
 private:
+    template <std::size_t n>
+    static std::string joined(const std::array<std::string_view, n>& pieces) {
+        std::string text;
+        for (const std::string_view piece : pieces) text += piece;
+        return text;
+    }
+
     using Key = std::array<std::uint32_t, 3>;
     Key key_{};
+    std::string name_;
     bool made_ = false;
     MoneyText startingRoom_, topRoom_;
     std::string ranksText_;
 };
 
-const SalaryTexts& salaryTexts(float c, const Career& career, const Rank& starting,
-                               const Rank& top) {
+const OfferTexts& offerTexts(float c, const Career& career, const Rank& starting,
+                             const Rank& top) {
     // One slot a career number; the key, not the slot, decides what is shown.
-    thread_local std::array<SalaryTexts, careerSlots> kept;
-    SalaryTexts& texts = kept[static_cast<std::size_t>(c) % kept.size()];
-    texts.makeFor(starting.salary, top.salary, career.rankCount);
+    thread_local std::array<OfferTexts, careerSlots> kept;
+    OfferTexts& texts = kept[static_cast<std::size_t>(c) % kept.size()];
+    texts.makeFor(career.name, starting.salary, top.salary, career.rankCount);
     return texts;
+}
+
+// Writes pieces of one colour as printTogether does, from their text joined
+// beforehand: one item where they fit short of the row's end, else one item each.
+template <std::size_t n>
+void printJoined(Game& game, std::string_view joined,
+                 const std::array<std::string_view, n>& pieces) {
+    if (joined.size() < static_cast<std::size_t>(Screen::columns + 1 - game.screen.cursorColumn())) {
+        printText(game, joined);
+        return;
+    }
+    for (const std::string_view piece : pieces) printText(game, piece);
 }
 
 void showOffer(Game& game, float c) {
     const Career& career = game.catalogue.career(c);
+    const OfferTexts& texts = offerTexts(c, career, game.catalogue.rank(c, 1),
+                                         game.catalogue.rank(c, career.rankCount));
     setColour(game, career.colour);
     endLine(game);
-    printTogether(game, {"Who would like to join the ", career.name, "?"});
+    printJoined(game, texts.heading, texts.headingPieces);
     endLine(game);
-    const SalaryTexts& texts = salaryTexts(c, career, game.catalogue.rank(c, 1),
-                                           game.catalogue.rank(c, career.rankCount));
-    // Six items, joined into one where they fit on the row.
-    printTogether(game, {"Starting Salary \x9C", texts.starting, "  Top Salary \x9C", texts.top,
-                         "   Ranks:", texts.ranks});
+    printJoined(game, texts.salaryLine, texts.salaryPieces);
     endLine(game);
     if (!career.abilityText.empty()) {
         printText(game, career.abilityText);

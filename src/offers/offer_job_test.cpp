@@ -125,33 +125,38 @@ TEST(OfferJob, TheOfferBlockInTheCareersColourThenThePrompt) {
     EXPECT_TRUE(t.clock.sleeps.empty());
 }
 
-// An offer's salary texts are kept from offer to offer on a thread: every
-// value they are made from must make them again when it differs, and going
-// back must show the old texts again.
-TEST(OfferJob, TheSalaryLineFollowsEveryValueItIsMadeFrom) {
+// An offer's heading and salary line are kept from offer to offer on a
+// thread: every value they are made from must make them again when it
+// differs, and going back must show the old texts again.
+TEST(OfferJob, TheOfferLinesFollowEveryValueTheyAreMadeFrom) {
+    const std::string heading = "Who would like to join the Recruitment Agency?";
+    const std::string salaries = "Starting Salary \x9C 15,000  Top Salary \x9C 42,000   Ranks: 3 ";
     const struct {
         const char* change;
         void (*apply)(Career&);
-        const char* line;
+        std::string heading, salaries;
     } cases[] = {
-        {"none", [](Career&) {}, "Starting Salary \x9C 15,000  Top Salary \x9C 42,000   Ranks: 3 "},
-        {"starting salary", [](Career& c) { c.ranks[1].salary = 15.5f; },
+        {"none", [](Career&) {}, heading, salaries},
+        {"name", [](Career& c) { c.name = "Recruitment Agencies"; },
+         "Who would like to join the Recruitment Agencies?", salaries},
+        {"none", [](Career&) {}, heading, salaries},
+        {"starting salary", [](Career& c) { c.ranks[1].salary = 15.5f; }, heading,
          "Starting Salary \x9C 15,500  Top Salary \x9C 42,000   Ranks: 3 "},
-        {"none", [](Career&) {}, "Starting Salary \x9C 15,000  Top Salary \x9C 42,000   Ranks: 3 "},
-        {"top salary", [](Career& c) { c.ranks[3].salary = 1234; },
+        {"none", [](Career&) {}, heading, salaries},
+        {"top salary", [](Career& c) { c.ranks[3].salary = 1234; }, heading,
          "Starting Salary \x9C 15,000  Top Salary \x9C%1,234,000   Ranks: 3 "},
-        {"none", [](Career&) {}, "Starting Salary \x9C 15,000  Top Salary \x9C 42,000   Ranks: 3 "},
+        {"none", [](Career&) {}, heading, salaries},
         // One rank fewer whose top salary is the same: only the count differs.
         {"rank count",
          [](Career& c) {
              c.rankCount = 2;
              c.ranks[2].salary = 42;
          },
-         "Starting Salary \x9C 15,000  Top Salary \x9C 42,000   Ranks: 2 "},
-        {"none", [](Career&) {}, "Starting Salary \x9C 15,000  Top Salary \x9C 42,000   Ranks: 3 "},
-        {"starting salary minus zero", [](Career& c) { c.ranks[1].salary = -0.0f; },
+         heading, "Starting Salary \x9C 15,000  Top Salary \x9C 42,000   Ranks: 2 "},
+        {"none", [](Career&) {}, heading, salaries},
+        {"starting salary minus zero", [](Career& c) { c.ranks[1].salary = -0.0f; }, heading,
          "Starting Salary \x9C      0  Top Salary \x9C 42,000   Ranks: 3 "},
-        {"starting salary zero", [](Career& c) { c.ranks[1].salary = 0; },
+        {"starting salary zero", [](Career& c) { c.ranks[1].salary = 0; }, heading,
          "Starting Salary \x9C      0  Top Salary \x9C 42,000   Ranks: 3 "},
     };
     for (const auto& c : cases) {
@@ -161,10 +166,44 @@ TEST(OfferJob, TheSalaryLineFollowsEveryValueItIsMadeFrom) {
         t.offer(47);
         t.keyboard.type("0");
         offerJob(t.game, 1);
-        const std::string text = t.text();
-        const std::size_t start = text.find("Starting Salary");
-        ASSERT_NE(start, std::string::npos);
-        EXPECT_EQ(text.substr(start, text.find('\n', start) - start), c.line);
+        EXPECT_EQ(trimmedRow(t.game.screen, 2), c.heading);
+        EXPECT_EQ(trimmedRow(t.game.screen, 3) + " ", c.salaries);
+    }
+}
+
+// Lines too long for the row are written piece by piece, each under the item
+// rule, exactly as the pieces printed together would be.
+TEST(OfferJob, OfferLinesTooLongForTheRowAreWrittenAsTheirPieces) {
+    const auto longCareer = [](Career& c) {
+        c.name = std::string(60, 'N');
+        c.ranks[1].salary = 1e12f;  // money fields of 22 characters
+        c.ranks[3].salary = 2e12f;
+        c.abilityText.clear();
+    };
+    OfferGame offered;
+    longCareer(offered.game.catalogue.careers[47]);
+    offered.offer(47);
+    offered.keyboard.type("0");
+    offerJob(offered.game, 1);
+
+    OfferGame printed;
+    longCareer(printed.game.catalogue.careers[47]);
+    const Career& career = printed.game.catalogue.career(47);
+    setColour(printed.game, career.colour);
+    endLine(printed.game);
+    printTogether(printed.game, {"Who would like to join the ", career.name, "?"});
+    endLine(printed.game);
+    printTogether(printed.game, {"Starting Salary \x9C", formatMoney(MoneyField::narrow, 1e12f),
+                                 "  Top Salary \x9C", formatMoney(MoneyField::narrow, 2e12f),
+                                 "   Ranks:", formatNumber(3.0f)});
+    endLine(printed.game);
+
+    const std::string prompt = "Which person";
+    const std::string offeredText = offered.text();
+    EXPECT_EQ(offeredText.substr(0, offeredText.find(prompt)), printed.text());
+    ASSERT_GE(printed.game.screen.cursorRow(), 6);  // both lines took two rows each
+    for (int row = 1; row < printed.game.screen.cursorRow(); ++row) {
+        EXPECT_EQ(offered.game.screen.rowText(row), printed.game.screen.rowText(row)) << row;
     }
 }
 
