@@ -129,7 +129,8 @@ const OfferTexts& offerTexts(float c, const Career& career, const Rank& starting
 template <std::size_t n>
 void printJoined(Game& game, std::string_view joined,
                  const std::array<std::string_view, n>& pieces) {
-    if (joined.size() < static_cast<std::size_t>(Screen::columns + 1 - game.screen.cursorColumn())) {
+    const auto room = static_cast<std::size_t>(Screen::columns + 1 - game.screen.cursorColumn());
+    if (joined.size() < room) {
         printText(game, joined);
         return;
     }
