@@ -163,8 +163,10 @@ float askPerson(Game& game) {
     return chosen;
 }
 
-void notice(Game& game, const std::string& name, const char* middle, const std::string& subject,
-            const char* end) {
+// The texts are views so that the fixed parts, literals, are not measured by
+// strlen at each notice.
+void notice(Game& game, std::string_view name, std::string_view middle, std::string_view subject,
+            std::string_view end) {
     setColour(game, 15);
     printTogether(game, {"Info -> ", name, middle, subject, end});
     endLine(game);
