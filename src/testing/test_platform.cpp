@@ -46,6 +46,11 @@ void VirtualClock::sleep(double seconds) {
     }
 }
 
+float SeededRandom::next() {
+    // 24 random bits make every float step of [0, 1) equally likely and never 1.
+    return static_cast<float>(generator_() >> 8) * (1.0f / 16777216.0f);
+}
+
 float ScriptedRandom::next() {
     ++draws_;
     if (next_ < values_.size()) return values_[next_++];

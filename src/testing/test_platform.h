@@ -86,10 +86,7 @@ private:
 class SeededRandom : public Random {
 public:
     explicit SeededRandom(std::uint32_t seed = 1) : generator_(seed) {}
-    float next() override {
-        // 24 random bits make every float step of [0, 1) equally likely and never 1.
-        return static_cast<float>(generator_() >> 8) * (1.0f / 16777216.0f);
-    }
+    float next() override;
 
 private:
     MersenneTwister generator_;
