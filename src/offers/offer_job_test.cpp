@@ -35,6 +35,8 @@ struct OfferGame : TestGame {
     static float careerDraw(float career) { return (career - .5f) / 50; }
 
     const CareerCounters& counts(float career) { return game.counters(career); }
+    // Career `number` of this game's catalogue, for a test to change.
+    Career& editCareer(std::size_t number) { return game.catalogue.careers[number]; }
     std::string text() const { return game.screen.transcript(); }
 };
 
@@ -162,7 +164,7 @@ TEST(OfferJob, TheOfferLinesFollowEveryValueTheyAreMadeFrom) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         OfferGame t;
-        c.apply(t.game.catalogue.careers[47]);
+        c.apply(t.editCareer(47));
         t.offer(47);
         t.keyboard.type("0");
         offerJob(t.game, 1);
@@ -181,13 +183,13 @@ TEST(OfferJob, OfferLinesTooLongForTheRowAreWrittenAsTheirPieces) {
         c.abilityText.clear();
     };
     OfferGame offered;
-    longCareer(offered.game.catalogue.careers[47]);
+    longCareer(offered.editCareer(47));
     offered.offer(47);
     offered.keyboard.type("0");
     offerJob(offered.game, 1);
 
     OfferGame printed;
-    longCareer(printed.game.catalogue.careers[47]);
+    longCareer(printed.editCareer(47));
     const Career& career = printed.game.catalogue.career(47);
     setColour(printed.game, career.colour);
     endLine(printed.game);
