@@ -1,9 +1,9 @@
 #include "offers/offer_job.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -75,9 +75,7 @@ public:
 
     // Makes the texts again unless they were last made from these very values.
     void makeFor(const std::string& name, float startingSalary, float topSalary, float rankCount) {
-        const Key key{std::bit_cast<std::uint32_t>(startingSalary),
-                      std::bit_cast<std::uint32_t>(topSalary),
-                      std::bit_cast<std::uint32_t>(rankCount)};
+        const Key key{bitsOf(startingSalary), bitsOf(topSalary), bitsOf(rankCount)};
         if (made_ && key == key_ && name == name_) return;
         name_ = name;
         headingPieces = {"Who would like to join the ", name_, "?"};
@@ -100,6 +98,13 @@ public:
     std::string salaryLine;
 
 private:
+    // The value's bits: -0 and 0 differ, and a NaN is the NaN it is.
+    static std::uint32_t bitsOf(float value) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+
     template <std::size_t n>
     static std::string joined(const std::array<std::string_view, n>& pieces) {
         std::string text;
