@@ -33,7 +33,7 @@ std::string_view drawClass(Game& game) {
 
 // Whether a career is of the class. Classes are a letter or two: a byte loop
 // inline costs less than the call to memcmp that a string compare makes, and
-// it runs for some ten careers an offer.
+// every career drawn for an offer (five or six on average) is tested.
 bool ofClass(const Career& career, std::string_view rarity) {
     const std::string& own = career.rarity;
     if (own.size() != rarity.size()) return false;
