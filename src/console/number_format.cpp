@@ -109,10 +109,17 @@ char* writeDigits(char* end, std::uint64_t value, bool grouped) {
         if (grouped) *--end = ',';
     }
     // The leading group, below a thousand: the last one, two or three
-    // characters of its entry in the table.
-    const std::size_t length = value >= 100 ? 3 : value >= 10 ? 2 : 1;
-    end -= length;
-    std::memcpy(end, &threeDigits[static_cast<std::size_t>(3 * value + 3 - length)], length);
+    // characters of its entry in the table, each a move of fixed size.
+    const char* entry = &threeDigits[static_cast<std::size_t>(3 * value)];
+    if (value >= 100) {
+        end -= 3;
+        std::memcpy(end, entry, 3);
+    } else if (value >= 10) {
+        end -= 2;
+        std::memcpy(end, entry + 1, 2);
+    } else {
+        *--end = entry[2];
+    }
     return end;
 }
 
