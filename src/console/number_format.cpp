@@ -108,10 +108,18 @@ char* writeDigits(char* end, std::uint64_t value, bool grouped) {
         std::memcpy(end, &threeDigits[static_cast<std::size_t>(3 * (value % 1000))], 3);
         if (grouped) *--end = ',';
     }
-    do {
-        *--end = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
+    // The leading group, below a thousand: the last one, two or three
+    // characters of its entry in the table, each a move of fixed size.
+    const char* entry = &threeDigits[static_cast<std::size_t>(3 * value)];
+    if (value >= 100) {
+        end -= 3;
+        std::memcpy(end, entry, 3);
+    } else if (value >= 10) {
+        end -= 2;
+        std::memcpy(end, entry + 1, 2);
+    } else {
+        *--end = entry[2];
+    }
     return end;
 }
 
@@ -167,22 +175,31 @@ std::string formatMoney(MoneyField field, double thousands) {
 }
 
 std::string_view formatMoney(MoneyField field, double thousands, MoneyText& room) {
-    double pounds = std::round(static_cast<double>(thousands) * 1000.0);
+    const double exact = static_cast<double>(thousands) * 1000.0;
     const std::size_t width = field == MoneyField::narrow ? 7 : 9;
-    if (std::fabs(pounds) < wholeLimit) {
+    const double magnitude = std::fabs(exact);
+    // Amounts the room holds (not NaN) are rounded here rather than by
+    // std::round, a call of its own: below 10^18 the conversion to a whole
+    // number is exact and so is the fraction it leaves.
+    if (magnitude < wholeLimit) {
+        std::uint64_t pounds = static_cast<std::uint64_t>(magnitude);
+        if (magnitude - static_cast<double>(pounds) >= 0.5) ++pounds;  // halves away from zero
         // "%", a sign, 18 digits and their commas, and " £" fit in 40 characters.
         char* const end = room.digits + sizeof room.digits;
-        char* start = writeDigits(end, static_cast<std::uint64_t>(std::fabs(pounds)), true);
-        if (pounds < 0) *--start = '-';
+        // The blanks that right-align a short amount, there before the digits.
+        std::memset(end - 16, ' ', 16);
+        char* start = writeDigits(end, pounds, true);
+        if (exact < 0 && pounds != 0) *--start = '-';
         const auto length = static_cast<std::size_t>(end - start);
         if (length > width) *--start = '%';
-        for (std::size_t filled = length; filled < width; ++filled) *--start = ' ';
+        if (length < width) start = end - width;
         if (field == MoneyField::earnings) {
             *--start = poundSign;
             *--start = ' ';
         }
         return std::string_view(start, static_cast<std::size_t>(end - start));
     }
+    const double pounds = std::round(exact);
     std::string& text = room.wider;
     if (!std::isfinite(pounds)) {
         text = std::isnan(pounds) ? "NaN" : "Inf";

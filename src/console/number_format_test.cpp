@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace trudgemere {
 namespace {
 
@@ -66,6 +68,37 @@ TEST(FormatMoney, FieldsAndOverflow) {
         {MoneyField::earnings, 12345, " \x9C%12,345,000"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatMoney(c.field, c.thousands), c.text) << c.thousands;
+}
+
+// Rounding to whole pounds without std::round, and the leading group of one,
+// two or three digits, checked where they could go wrong: just either side of
+// a half, negatives that round to zero, and amounts where a double is whole.
+TEST(FormatMoney, RoundsHalvesAwayFromZeroAtEveryMagnitude) {
+    const struct {
+        MoneyField field;
+        double thousands;
+        const char* text;
+    } cases[] = {
+        {MoneyField::wide, 0.0004999, "        0"},
+        {MoneyField::wide, 0.49999999999999994e-3, "        0"},
+        {MoneyField::wide, 0.0025, "        3"},  // 2.5 pounds
+        {MoneyField::wide, 0.0125, "       13"},
+        {MoneyField::wide, 0.1235, "      124"},
+        {MoneyField::wide, 1.2345, "    1,235"},
+        {MoneyField::wide, -0.0004, "        0"},  // no sign on a nought
+        {MoneyField::wide, -0.0005, "       -1"},
+        {MoneyField::narrow, -12.3455, "-12,346"},
+        {MoneyField::narrow, -123.4, "%-123,400"},
+        {MoneyField::wide, 0x1p52 / 1000, "%4,503,599,627,370,496"},
+        {MoneyField::wide, 999999999999999.875, "%999,999,999,999,999,872"},
+        {MoneyField::wide, 1e15, "%1,000,000,000,000,000,000"},  // past the digit path
+        {MoneyField::wide, -1e15, "%-1,000,000,000,000,000,000"},
+        {MoneyField::narrow, std::numeric_limits<double>::infinity(), "    Inf"},
+        {MoneyField::narrow, std::numeric_limits<double>::quiet_NaN(), "    NaN"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatMoney(c.field, c.thousands), c.text) << c.thousands;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the machine it runs on. Every rule is a free function taking Game&.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -30,8 +32,18 @@ struct Game {
     CareerCounters& counters(float career) {
         return state.counters.at(static_cast<std::size_t>(career));
     }
-    // A whole random number 1..n: 1 + floor(n × r).
-    float drawWhole(float n);
+    // A whole random number 1..n: 1 + floor(n × r). Inline: tens of thousands
+    // of draws a game.
+    float drawWhole(float n) {
+        const float r = platform.random.next();
+        const double scaled = static_cast<double>(n) * r;
+        // Nearly every draw scales to a whole number's range, where truncating
+        // to an integer is the floor: two instructions where std::floor takes a dozen.
+        if (scaled >= 0 && scaled < 2147483648.0) {
+            return 1 + static_cast<double>(static_cast<std::int32_t>(scaled));
+        }
+        return 1 + std::floor(scaled);
+    }
 };
 
 // How many careers and players the loops walk: the state's counts, held

@@ -1,6 +1,9 @@
 #include "offers/offer_job.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,9 +31,21 @@ std::string_view drawClass(Game& game) {
     return game.state.warActive == 1 ? "W" : rarity;
 }
 
+// Whether a career is of the class. Classes are a letter or two: a byte loop
+// inline costs less than the call to memcmp that a string compare makes, and
+// every career drawn for an offer (five or six on average) is tested.
+bool ofClass(const Career& career, std::string_view rarity) {
+    const std::string& own = career.rarity;
+    if (own.size() != rarity.size()) return false;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        if (own[i] != rarity[i]) return false;
+    }
+    return true;
+}
+
 bool classHasMembers(const Game& game, std::string_view rarity) {
     for (float c = 1; c <= game.state.careerCount && c < careerSlots; ++c) {
-        if (game.catalogue.career(c).rarity == rarity) return true;
+        if (ofClass(game.catalogue.career(c), rarity)) return true;
     }
     return false;
 }
@@ -41,22 +56,101 @@ float drawCareer(Game& game, std::string_view rarity) {
     const float count = game.state.careerCount;
     for (;;) {
         const float c = game.drawWhole(count);
-        if (c >= 1 && c <= count && game.catalogue.career(c).rarity == rarity) return c;
+        if (c >= 1 && c <= count && ofClass(game.catalogue.career(c), rarity)) return c;
     }
+}
+
+// An offer's heading (the career's name) and salary line (its first and top
+// salaries and its number of ranks), each joined and in the pieces it is
+// joined from. Making them costs some 600 instructions, and the same careers
+// are offered again and again while the catalogue does not change once
+// loaded; so each career's texts are kept on this thread, keyed by everything
+// they are made from (the name and the bits of the three values): another
+// catalogue, or another game's, misses wherever one of them differs.
+class OfferTexts {
+public:
+    OfferTexts() = default;
+    OfferTexts(const OfferTexts&) = delete;  // the views point into this object
+    OfferTexts& operator=(const OfferTexts&) = delete;
+
+    // Makes the texts again unless they were last made from these very values.
+    void makeFor(const std::string& name, float startingSalary, float topSalary, float rankCount) {
+        const Key key{bitsOf(startingSalary), bitsOf(topSalary), bitsOf(rankCount)};
+        if (made_ && key == key_ && name == name_) return;
+        name_ = name;
+        headingPieces = {"Who would like to join the ", name_, "?"};
+        heading = joined(headingPieces);
+        ranksText_ = formatNumber(rankCount);
+        salaryPieces = {"Starting Salary \x9C",
+                        formatMoney(MoneyField::narrow, startingSalary, startingRoom_),
+                        "  Top Salary \x9C",
+                        formatMoney(MoneyField::narrow, topSalary, topRoom_),
+                        "   Ranks:",
+                        ranksText_};
+        salaryLine = joined(salaryPieces);
+        key_ = key;
+        made_ = true;
+    }
+
+    std::array<std::string_view, 3> headingPieces;
+    std::string heading;
+    std::array<std::string_view, 6> salaryPieces;
+    std::string salaryLine;
+
+private:
+    // The value's bits: -0 and 0 differ, and a NaN is the NaN it is.
+    static std::uint32_t bitsOf(float value) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+
+    template <std::size_t n>
+    static std::string joined(const std::array<std::string_view, n>& pieces) {
+        std::string text;
+        for (const std::string_view piece : pieces) text += piece;
+        return text;
+    }
+
+    using Key = std::array<std::uint32_t, 3>;
+    Key key_{};
+    std::string name_;
+    bool made_ = false;
+    MoneyText startingRoom_, topRoom_;
+    std::string ranksText_;
+};
+
+const OfferTexts& offerTexts(float c, const Career& career, const Rank& starting,
+                             const Rank& top) {
+    // One slot a career number; the key, not the slot, decides what is shown.
+    thread_local std::array<OfferTexts, careerSlots> kept;
+    OfferTexts& texts = kept[static_cast<std::size_t>(c) % kept.size()];
+    texts.makeFor(career.name, starting.salary, top.salary, career.rankCount);
+    return texts;
+}
+
+// Writes pieces of one colour as printTogether does, from their text joined
+// beforehand: one item where they fit short of the row's end, else one item each.
+template <std::size_t n>
+void printJoined(Game& game, std::string_view joined,
+                 const std::array<std::string_view, n>& pieces) {
+    const auto room = static_cast<std::size_t>(Screen::columns + 1 - game.screen.cursorColumn());
+    if (joined.size() < room) {
+        printText(game, joined);
+        return;
+    }
+    for (const std::string_view piece : pieces) printText(game, piece);
 }
 
 void showOffer(Game& game, float c) {
     const Career& career = game.catalogue.career(c);
+    const OfferTexts& texts = offerTexts(c, career, game.catalogue.rank(c, 1),
+                                         game.catalogue.rank(c, career.rankCount));
     setColour(game, career.colour);
     endLine(game);
-    printTogether(game, {"Who would like to join the ", career.name, "?"});
+    printJoined(game, texts.heading, texts.headingPieces);
     endLine(game);
-    printText(game, "Starting Salary \x9C");
-    printMoney(game, MoneyField::narrow, game.catalogue.rank(c, 1).salary);
-    printText(game, "  Top Salary \x9C");
-    printMoney(game, MoneyField::narrow, game.catalogue.rank(c, career.rankCount).salary);
-    printText(game, "   Ranks:");
-    printNumber(game, career.rankCount);
+    printJoined(game, texts.salaryLine, texts.salaryPieces);
     endLine(game);
     if (!career.abilityText.empty()) {
         printText(game, career.abilityText);
@@ -74,8 +168,10 @@ float askPerson(Game& game) {
     return chosen;
 }
 
-void notice(Game& game, const std::string& name, const char* middle, const std::string& subject,
-            const char* end) {
+// The texts are views so that the fixed parts, literals, are not measured by
+// strlen at each notice.
+void notice(Game& game, std::string_view name, std::string_view middle, std::string_view subject,
+            std::string_view end) {
     setColour(game, 15);
     printTogether(game, {"Info -> ", name, middle, subject, end});
     endLine(game);

@@ -35,6 +35,8 @@ struct OfferGame : TestGame {
     static float careerDraw(float career) { return (career - .5f) / 50; }
 
     const CareerCounters& counts(float career) { return game.counters(career); }
+    // Career `number` of this game's catalogue, for a test to change.
+    Career& editCareer(std::size_t number) { return game.catalogue.careers[number]; }
     std::string text() const { return game.screen.transcript(); }
 };
 
@@ -123,6 +125,88 @@ TEST(OfferJob, TheOfferBlockInTheCareersColourThenThePrompt) {
     }
     EXPECT_EQ(t.game.screen.rowColours(5).substr(0, 60), std::string(60, '7'));
     EXPECT_TRUE(t.clock.sleeps.empty());
+}
+
+// An offer's heading and salary line are kept from offer to offer on a
+// thread: every value they are made from must make them again when it
+// differs, and going back must show the old texts again.
+TEST(OfferJob, TheOfferLinesFollowEveryValueTheyAreMadeFrom) {
+    const std::string heading = "Who would like to join the Recruitment Agency?";
+    const std::string salaries = "Starting Salary \x9C 15,000  Top Salary \x9C 42,000   Ranks: 3 ";
+    const struct {
+        const char* change;
+        void (*apply)(Career&);
+        std::string heading, salaries;
+    } cases[] = {
+        {"none", [](Career&) {}, heading, salaries},
+        {"name", [](Career& c) { c.name = "Recruitment Agencies"; },
+         "Who would like to join the Recruitment Agencies?", salaries},
+        {"none", [](Career&) {}, heading, salaries},
+        {"starting salary", [](Career& c) { c.ranks[1].salary = 15.5f; }, heading,
+         "Starting Salary \x9C 15,500  Top Salary \x9C 42,000   Ranks: 3 "},
+        {"none", [](Career&) {}, heading, salaries},
+        {"top salary", [](Career& c) { c.ranks[3].salary = 1234; }, heading,
+         "Starting Salary \x9C 15,000  Top Salary \x9C%1,234,000   Ranks: 3 "},
+        {"none", [](Career&) {}, heading, salaries},
+        // One rank fewer whose top salary is the same: only the count differs.
+        {"rank count",
+         [](Career& c) {
+             c.rankCount = 2;
+             c.ranks[2].salary = 42;
+         },
+         heading, "Starting Salary \x9C 15,000  Top Salary \x9C 42,000   Ranks: 2 "},
+        {"none", [](Career&) {}, heading, salaries},
+        {"starting salary minus zero", [](Career& c) { c.ranks[1].salary = -0.0f; }, heading,
+         "Starting Salary \x9C      0  Top Salary \x9C 42,000   Ranks: 3 "},
+        {"starting salary zero", [](Career& c) { c.ranks[1].salary = 0; }, heading,
+         "Starting Salary \x9C      0  Top Salary \x9C 42,000   Ranks: 3 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        OfferGame t;
+        c.apply(t.editCareer(47));
+        t.offer(47);
+        t.keyboard.type("0");
+        offerJob(t.game, 1);
+        EXPECT_EQ(trimmedRow(t.game.screen, 2), c.heading);
+        EXPECT_EQ(trimmedRow(t.game.screen, 3) + " ", c.salaries);
+    }
+}
+
+// Lines too long for the row are written piece by piece, each under the item
+// rule, exactly as the pieces printed together would be.
+TEST(OfferJob, OfferLinesTooLongForTheRowAreWrittenAsTheirPieces) {
+    const auto longCareer = [](Career& c) {
+        c.name = std::string(60, 'N');
+        c.ranks[1].salary = 1e12f;  // money fields of 22 characters
+        c.ranks[3].salary = 2e12f;
+        c.abilityText.clear();
+    };
+    OfferGame offered;
+    longCareer(offered.editCareer(47));
+    offered.offer(47);
+    offered.keyboard.type("0");
+    offerJob(offered.game, 1);
+
+    OfferGame printed;
+    longCareer(printed.editCareer(47));
+    const Career& career = printed.game.catalogue.career(47);
+    setColour(printed.game, career.colour);
+    endLine(printed.game);
+    printTogether(printed.game, {"Who would like to join the ", career.name, "?"});
+    endLine(printed.game);
+    printTogether(printed.game, {"Starting Salary \x9C", formatMoney(MoneyField::narrow, 1e12f),
+                                 "  Top Salary \x9C", formatMoney(MoneyField::narrow, 2e12f),
+                                 "   Ranks:", formatNumber(3.0f)});
+    endLine(printed.game);
+
+    const std::string prompt = "Which person";
+    const std::string offeredText = offered.text();
+    EXPECT_EQ(offeredText.substr(0, offeredText.find(prompt)), printed.text());
+    ASSERT_GE(printed.game.screen.cursorRow(), 6);  // both lines took two rows each
+    for (int row = 1; row < printed.game.screen.cursorRow(); ++row) {
+        EXPECT_EQ(offered.game.screen.rowText(row), printed.game.screen.rowText(row)) << row;
+    }
 }
 
 TEST(OfferJob, NoAbilityLineForACareerWithoutOne) {

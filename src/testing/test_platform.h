@@ -7,7 +7,6 @@
 #include <deque>
 #include <map>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "console/screen.h"
 #include "game/game.h"
 #include "game/platform.h"
+#include "testing/mersenne_twister.h"
 
 namespace trudgemere::testing {
 
@@ -89,7 +89,7 @@ public:
     float next() override;
 
 private:
-    std::mt19937 generator_;
+    MersenneTwister generator_;
 };
 
 // The scripted values in order, then a seeded stream.

@@ -1,0 +1,87 @@
+// The 32-bit Mersenne Twister: exactly std::mt19937's stream for every seed,
+// kept in 32-bit words. The standard library's engine keeps its state in
+// uint_fast32_t, a 64-bit word here, and twists and tempers one word at a
+// time with a branch; this one twists and tempers all 624 words at once in
+// plain loops without branches, which the compiler vectorises, so that a draw
+// is a load.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace trudgemere::testing {
+
+class MersenneTwister {
+public:
+    using result_type = std::uint32_t;
+    static constexpr result_type default_seed = 5489u;
+
+    // Seeded as std::mt19937(seed) is.
+    explicit MersenneTwister(result_type value = default_seed) { seed(value); }
+
+    void seed(result_type value) {
+        state_[0] = value;
+        for (std::size_t i = 1; i < stateSize; ++i) {
+            const std::uint32_t previous = state_[i - 1];
+            state_[i] = 1812433253u * (previous ^ (previous >> 30)) + static_cast<std::uint32_t>(i);
+        }
+        next_ = stateSize;
+    }
+
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return 0xFFFFFFFFu; }
+
+    // The next word of the stream.
+    result_type operator()() {
+        if (next_ == stateSize) refill();
+        return tempered_[next_++];
+    }
+
+private:
+    static constexpr std::size_t stateSize = 624;
+    static constexpr std::size_t shift = 397;
+
+    // The new word i from the old words i and i + 1 and the word `shift` on.
+    static std::uint32_t mixed(std::uint32_t word, std::uint32_t following, std::uint32_t ahead) {
+        const std::uint32_t y = (word & 0x80000000u) | (following & 0x7FFFFFFFu);
+        // The matrix's constant where the low bit is set, without a branch.
+        return ahead ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908B0DFu);
+    }
+
+    static std::uint32_t tempered(std::uint32_t y) {
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9D2C5680u;
+        y ^= (y << 15) & 0xEFC60000u;
+        return y ^ (y >> 18);
+    }
+
+    // Twists the state into the next 624 words and tempers them all at once.
+    // Words 0..226 mix in the old word 397 on, words 227..622 the new word
+    // 227 back, and the last wraps round to word 0. No word depends on the
+    // one before, so the compiler runs four at a time; at -O2 it does that
+    // only for loops whose length is a multiple of four, hence 224 + 3.
+    void refill() {
+        constexpr std::size_t firstLoop = stateSize - shift;  // 227
+        constexpr std::size_t firstVectorised = firstLoop / 4 * 4;
+        std::size_t i = 0;
+        for (; i < firstVectorised; ++i) {
+            state_[i] = mixed(state_[i], state_[i + 1], state_[i + shift]);
+        }
+        for (; i < firstLoop; ++i) {
+            state_[i] = mixed(state_[i], state_[i + 1], state_[i + shift]);
+        }
+        for (; i < stateSize - 1; ++i) {
+            state_[i] = mixed(state_[i], state_[i + 1], state_[i - firstLoop]);
+        }
+        state_[stateSize - 1] = mixed(state_[stateSize - 1], state_[0], state_[shift - 1]);
+        for (i = 0; i < stateSize; ++i) tempered_[i] = tempered(state_[i]);
+        next_ = 0;
+    }
+
+    std::array<std::uint32_t, stateSize> state_;
+    std::array<std::uint32_t, stateSize> tempered_;  // the words handed out, in order
+    std::size_t next_ = stateSize;
+};
+
+}  // namespace trudgemere::testing
