@@ -1,5 +1,6 @@
 #include "console/line_input.h"
 
+#include <array>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
@@ -83,40 +84,59 @@ float decimalNumber(std::string_view text) {
     return std::fabs(wide) > FLT_MAX ? toFloat(wide) : std::strtof(taken.c_str(), nullptr);
 }
 
-}  // namespace
-
-std::string readLine(Game& game, std::string_view prompt, bool questionMark) {
+// Writes the prompt, then reads one line into `typed` (the line editor of
+// readLine) and returns its length.
+std::size_t typeLine(Game& game, std::string_view prompt, bool questionMark,
+                     char (&typed)[maxLineLength]) {
     Screen& screen = game.screen;
     screen.writeText(prompt);
     if (questionMark) screen.writeText("? ");
-    // The line gathers in fixed room (it never grows past maxLineLength) and
-    // becomes a string once, at Enter.
-    char typed[maxLineLength];
+    // Keys come a run at a time: room for a whole line of the longest length
+    // and its Enter, so most lines are one call to the terminal.
+    std::array<Key, 64> keys;
     std::size_t length = 0;
     for (;;) {
-        const Key key = game.platform.terminal.readKey(screen);
-        switch (key.kind) {
-            case Key::Kind::enter:
-                screen.newLine();
-                return std::string(typed, length);
-            case Key::Kind::backspace:
-            case Key::Kind::left:
-                if (length > 0) {
-                    --length;
-                    screen.eraseBack();
+        const std::size_t count = game.platform.terminal.readKeys(screen, keys);
+        for (std::size_t i = 0; i < count;) {
+            const Key key = keys[i];
+            if (key.kind == Key::Kind::character) {
+                // A run of characters is kept and echoed as one text: the same
+                // cells, cursor and transcript as echoing each in turn. Those
+                // past the longest line are neither kept nor echoed.
+                const std::size_t start = length;
+                for (; i < count && keys[i].kind == Key::Kind::character; ++i) {
+                    if (length < maxLineLength) typed[length++] = static_cast<char>(keys[i].character);
                 }
-                break;
-            case Key::Kind::escape:
-                for (; length > 0; --length) screen.eraseBack();
-                break;
-            case Key::Kind::character:
-                if (length < maxLineLength) {
-                    typed[length++] = static_cast<char>(key.character);
-                    screen.writeCharacter(key.character);
-                }
-                break;
+                if (length > start) screen.writeText(std::string_view(typed + start, length - start));
+                continue;
+            }
+            ++i;
+            switch (key.kind) {
+                case Key::Kind::enter:
+                    screen.newLine();
+                    return length;
+                case Key::Kind::backspace:
+                case Key::Kind::left:
+                    if (length > 0) {
+                        --length;
+                        screen.eraseBack();
+                    }
+                    break;
+                case Key::Kind::escape:
+                    for (; length > 0; --length) screen.eraseBack();
+                    break;
+                case Key::Kind::character:
+                    break;
+            }
         }
     }
+}
+
+}  // namespace
+
+std::string readLine(Game& game, std::string_view prompt, bool questionMark) {
+    char typed[maxLineLength];
+    return std::string(typed, typeLine(game, prompt, questionMark, typed));
 }
 
 std::string textAnswer(std::string_view line) {
@@ -138,12 +158,15 @@ float numberAnswer(std::string_view line) {
     return decimalNumber(line);
 }
 
+// The answers are read from the typed room itself: no string of the line.
 std::string inputText(Game& game, std::string_view prompt, bool questionMark) {
-    return textAnswer(readLine(game, prompt, questionMark));
+    char typed[maxLineLength];
+    return textAnswer(std::string_view(typed, typeLine(game, prompt, questionMark, typed)));
 }
 
 float inputNumber(Game& game, std::string_view prompt, bool questionMark) {
-    return numberAnswer(readLine(game, prompt, questionMark));
+    char typed[maxLineLength];
+    return numberAnswer(std::string_view(typed, typeLine(game, prompt, questionMark, typed)));
 }
 
 }  // namespace trudgemere

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ class Screen;
 
 // One key press, already decoded into code page 437.
 struct Key {
-    enum class Kind { character, enter, backspace, left, escape };
+    enum class Kind : unsigned char { character, enter, backspace, left, escape };
     Kind kind = Kind::character;
     unsigned char character = 0;  // the code page 437 byte when kind is character
 };
@@ -34,6 +35,15 @@ public:
     // Paints the screen, then waits for the next key. Keys typed ahead are kept
     // in order. Throws InputClosed when no key can ever come.
     virtual Key readKey(Screen& screen) = 0;
+    // Paints the screen, waits for the next key and puts it first in `room`,
+    // then the keys already typed after it, up to the room's end and to the
+    // first Enter: never a key of the next line. Returns how many (at least 1;
+    // the room holds at least 1). The line editor takes a run of keys at once;
+    // a terminal that paints before every key keeps this default, one key.
+    virtual std::size_t readKeys(Screen& screen, std::span<Key> room) {
+        room[0] = readKey(screen);
+        return 1;
+    }
 };
 
 class Clock {
