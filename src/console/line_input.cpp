@@ -1,7 +1,9 @@
 #include "console/line_input.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -43,45 +45,58 @@ double radixNumber(std::string_view digits, int base) {
     return value;
 }
 
+// The letters that begin an exponent.
+bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
 // The typed decimal rounded once to the nearest float, not through a double.
 float decimalNumber(std::string_view text) {
-    // A sign, up to seven digits and nothing that would go on with the number:
-    // a whole number a float holds exactly, so no rounding to do (-0 stays -0).
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t start = !text.empty() && (negative || text[0] == '+') ? 1 : 0;
+    // Up to seven digits and nothing that would go on with the number: a
+    // whole number a float holds exactly, so no rounding to do (-0 stays -0).
     {
-        std::size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-        const std::size_t first = i;
+        std::size_t i = start;
         std::int32_t whole = 0;
-        while (i < text.size() && i - first < 8 && isDigit(text[i])) {
+        while (i < text.size() && i - start < 8 && isDigit(text[i])) {
             whole = whole * 10 + (text[i++] - '0');
         }
-        const bool goesOn =
-            i < text.size() && (isDigit(text[i]) || std::strchr(".EeDd", text[i]) != nullptr);
-        if (i > first && i - first <= 7 && !goesOn) {
+        const bool goesOn = i < text.size() && (isDigit(text[i]) || text[i] == '.' ||
+                                                isExponentLetter(text[i]));
+        if (i > start && i - start <= 7 && !goesOn) {
             const float magnitude = static_cast<float>(whole);
-            return first == 1 && text[0] == '-' ? -magnitude : magnitude;
+            return negative ? -magnitude : magnitude;
         }
     }
-    std::size_t i = 0;
-    std::string taken;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) taken += text[i++];
-    bool anyDigit = false;
-    while (i < text.size() && isDigit(text[i])) { taken += text[i++]; anyDigit = true; }
+    // The longest beginning that reads as a decimal: digits, a point and
+    // digits, then an exponent when digits follow its letter and optional sign.
+    std::size_t i = start;
+    std::size_t digits = 0;
+    const auto skipDigits = [&] {
+        for (; i < text.size() && isDigit(text[i]); ++i) ++digits;
+    };
+    skipDigits();
     if (i < text.size() && text[i] == '.') {
-        taken += text[i++];
-        while (i < text.size() && isDigit(text[i])) { taken += text[i++]; anyDigit = true; }
+        ++i;
+        skipDigits();
     }
-    if (!anyDigit) return 0;
-    // An exponent counts only when digits follow its letter and optional sign.
-    if (i < text.size() && std::strchr("EeDd", text[i]) != nullptr) {
+    if (digits == 0) return 0;
+    std::string number(text.substr(start, i - start));
+    if (i < text.size() && isExponentLetter(text[i])) {
         std::size_t j = i + 1;
-        std::string exponent = "e";
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
-        const std::size_t digitsStart = j;
-        while (j < text.size() && isDigit(text[j])) exponent += text[j++];
-        if (j > digitsStart) taken += exponent;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        const std::size_t exponentDigits = j;
+        while (j < text.size() && isDigit(text[j])) ++j;
+        if (j > exponentDigits) number.append("e").append(text.substr(i + 1, j - i - 1));
     }
-    const double wide = std::strtod(taken.c_str(), nullptr);
-    return std::fabs(wide) > FLT_MAX ? toFloat(wide) : std::strtof(taken.c_str(), nullptr);
+    // Rounded straight to a float from the digits.
+    float magnitude = 0;
+    const auto read = std::from_chars(number.data(), number.data() + number.size(), magnitude);
+    if (read.ec != std::errc()) {
+        // Out of a float's range: the largest float beyond it, zero below it.
+        const double wide = std::strtod(number.c_str(), nullptr);
+        magnitude = wide > FLT_MAX ? FLT_MAX : std::strtof(number.c_str(), nullptr);
+    }
+    return negative ? -magnitude : magnitude;
 }
 
 // Writes the prompt, then reads one line into `typed` (the line editor of
@@ -90,7 +105,11 @@ std::size_t typeLine(Game& game, std::string_view prompt, bool questionMark,
                      char (&typed)[maxLineLength]) {
     Screen& screen = game.screen;
     screen.writeText(prompt);
-    if (questionMark) screen.writeText("? ");
+    if (questionMark) {
+        // Two characters: the inline echo writes them for less than a text.
+        screen.writeCharacter('?');
+        screen.writeCharacter(' ');
+    }
     // Keys come a run at a time: room for a whole line of the longest length
     // and its Enter, so most lines are one call to the terminal.
     std::array<Key, 64> keys;
@@ -103,11 +122,15 @@ std::size_t typeLine(Game& game, std::string_view prompt, bool questionMark,
                 // A run of characters is kept and echoed as one text: the same
                 // cells, cursor and transcript as echoing each in turn. Those
                 // past the longest line are neither kept nor echoed.
-                const std::size_t start = length;
-                for (; i < count && keys[i].kind == Key::Kind::character; ++i) {
-                    if (length < maxLineLength) typed[length++] = static_cast<char>(keys[i].character);
+                std::size_t end = i + 1;
+                while (end < count && keys[end].kind == Key::Kind::character) ++end;
+                const std::size_t kept = std::min(end - i, maxLineLength - length);
+                for (std::size_t k = 0; k < kept; ++k) {
+                    typed[length + k] = static_cast<char>(keys[i + k].character);
                 }
-                if (length > start) screen.writeText(std::string_view(typed + start, length - start));
+                if (kept > 0) screen.writeText(std::string_view(typed + length, kept));
+                length += kept;
+                i = end;
                 continue;
             }
             ++i;

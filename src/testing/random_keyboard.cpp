@@ -1,5 +1,6 @@
 #include "testing/random_keyboard.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "console/screen.h"
@@ -63,8 +64,14 @@ std::size_t RandomKeyboard::readKeys(Screen& screen, std::span<Key> room) {
     std::size_t count = 0;
     for (; next_ < strayCount_ && count < room.size(); ++next_) room[count++] = stray_[next_];
     const std::size_t textEnd = strayCount_ + text_.size();
-    for (; next_ < textEnd && count < room.size(); ++next_) {
-        room[count++] = {Key::Kind::character, static_cast<unsigned char>(text_[next_ - strayCount_])};
+    if (next_ >= strayCount_ && next_ < textEnd) {
+        const std::size_t from = next_ - strayCount_;
+        const std::size_t taken = std::min(text_.size() - from, room.size() - count);
+        for (std::size_t k = 0; k < taken; ++k) {
+            room[count + k] = {Key::Kind::character, static_cast<unsigned char>(text_[from + k])};
+        }
+        count += taken;
+        next_ += taken;
     }
     if (next_ == textEnd && count < room.size()) {
         room[count++] = {Key::Kind::enter, 0};
