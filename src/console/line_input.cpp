@@ -1,7 +1,5 @@
 #include "console/line_input.h"
 
-#include <algorithm>
-#include <array>
 #include <cctype>
 #include <charconv>
 #include <cfloat>
@@ -9,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 namespace trudgemere {
 
@@ -92,9 +91,13 @@ float decimalNumber(std::string_view text) {
     float magnitude = 0;
     const auto read = std::from_chars(number.data(), number.data() + number.size(), magnitude);
     if (read.ec != std::errc()) {
-        // Out of a float's range: the largest float beyond it, zero below it.
-        const double wide = std::strtod(number.c_str(), nullptr);
-        magnitude = wide > FLT_MAX ? FLT_MAX : std::strtof(number.c_str(), nullptr);
+        // Out of a float's range: the largest float above it, zero below it.
+        // A double tells which; strtod when the number is out of its range too.
+        double wide = 0;
+        if (std::from_chars(number.data(), number.data() + number.size(), wide).ec != std::errc()) {
+            wide = std::strtod(number.c_str(), nullptr);
+        }
+        magnitude = wide > FLT_MAX ? FLT_MAX : 0.0f;
     }
     return negative ? -magnitude : magnitude;
 }
@@ -110,47 +113,43 @@ std::size_t typeLine(Game& game, std::string_view prompt, bool questionMark,
         screen.writeCharacter('?');
         screen.writeCharacter(' ');
     }
-    // Keys come a run at a time: room for a whole line of the longest length
-    // and its Enter, so most lines are one call to the terminal.
-    std::array<Key, 64> keys;
+    // Typed characters arrive a run at a time, straight into the line's room;
+    // those past the longest line go to `dropped`, neither kept nor echoed.
+    char dropped[64];
     std::size_t length = 0;
     for (;;) {
-        const std::size_t count = game.platform.terminal.readKeys(screen, keys);
-        for (std::size_t i = 0; i < count;) {
-            const Key key = keys[i];
-            if (key.kind == Key::Kind::character) {
-                // A run of characters is kept and echoed as one text: the same
-                // cells, cursor and transcript as echoing each in turn. Those
-                // past the longest line are neither kept nor echoed.
-                std::size_t end = i + 1;
-                while (end < count && keys[end].kind == Key::Kind::character) ++end;
-                const std::size_t kept = std::min(end - i, maxLineLength - length);
-                for (std::size_t k = 0; k < kept; ++k) {
-                    typed[length + k] = static_cast<char>(keys[i + k].character);
+        const bool full = length == maxLineLength;
+        const std::span<char> room =
+            full ? std::span<char>(dropped) : std::span<char>(typed + length, maxLineLength - length);
+        const Typing typing = game.platform.terminal.readTyping(screen, room);
+        if (!full && typing.characters > 0) {
+            // One text: the same cells, cursor and transcript as echoing each
+            // character in turn. Most answers are one character: the inline
+            // echo writes it for less.
+            if (typing.characters == 1) {
+                screen.writeCharacter(static_cast<unsigned char>(typed[length]));
+            } else {
+                screen.writeText(std::string_view(typed + length, typing.characters));
+            }
+            length += typing.characters;
+        }
+        if (!typing.endedBy) continue;
+        switch (*typing.endedBy) {
+            case Key::Kind::enter:
+                screen.newLine();
+                return length;
+            case Key::Kind::backspace:
+            case Key::Kind::left:
+                if (length > 0) {
+                    --length;
+                    screen.eraseBack();
                 }
-                if (kept > 0) screen.writeText(std::string_view(typed + length, kept));
-                length += kept;
-                i = end;
-                continue;
-            }
-            ++i;
-            switch (key.kind) {
-                case Key::Kind::enter:
-                    screen.newLine();
-                    return length;
-                case Key::Kind::backspace:
-                case Key::Kind::left:
-                    if (length > 0) {
-                        --length;
-                        screen.eraseBack();
-                    }
-                    break;
-                case Key::Kind::escape:
-                    for (; length > 0; --length) screen.eraseBack();
-                    break;
-                case Key::Kind::character:
-                    break;
-            }
+                break;
+            case Key::Kind::escape:
+                for (; length > 0; --length) screen.eraseBack();
+                break;
+            case Key::Kind::character:
+                break;
         }
     }
 }

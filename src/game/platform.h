@@ -16,9 +16,16 @@ class Screen;
 
 // One key press, already decoded into code page 437.
 struct Key {
-    enum class Kind : unsigned char { character, enter, backspace, left, escape };
+    enum class Kind { character, enter, backspace, left, escape };
     Kind kind = Kind::character;
     unsigned char character = 0;  // the code page 437 byte when kind is character
+};
+
+// A run of typing from Terminal::readTyping: how many characters were put in
+// the room, then the key that is not a character and ended them, if one did.
+struct Typing {
+    std::size_t characters = 0;
+    std::optional<Key::Kind> endedBy;
 };
 
 // Thrown by Terminal::readKey when the keyboard can give no more keys (a closed
@@ -35,14 +42,17 @@ public:
     // Paints the screen, then waits for the next key. Keys typed ahead are kept
     // in order. Throws InputClosed when no key can ever come.
     virtual Key readKey(Screen& screen) = 0;
-    // Paints the screen, waits for the next key and puts it first in `room`,
-    // then the keys already typed after it, up to the room's end and to the
-    // first Enter: never a key of the next line. Returns how many (at least 1;
-    // the room holds at least 1). The line editor takes a run of keys at once;
-    // a terminal that paints before every key keeps this default, one key.
-    virtual std::size_t readKeys(Screen& screen, std::span<Key> room) {
-        room[0] = readKey(screen);
-        return 1;
+    // Paints the screen, waits for the next key and hands over the typing
+    // from there as one piece: the characters typed, in order, into `room` (at
+    // most its size, which is at least 1), and the key that ended them when
+    // it came next: Enter or an editing key, never a key after it. The line
+    // editor takes typed-ahead keys this way a run at a time; a terminal that
+    // paints before every key keeps this default, one key from readKey.
+    virtual Typing readTyping(Screen& screen, std::span<char> room) {
+        const Key key = readKey(screen);
+        if (key.kind != Key::Kind::character) return {0, key.kind};
+        room[0] = static_cast<char>(key.character);
+        return {1, std::nullopt};
     }
 };
 

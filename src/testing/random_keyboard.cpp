@@ -1,6 +1,7 @@
 #include "testing/random_keyboard.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "console/screen.h"
@@ -35,7 +36,7 @@ void RandomKeyboard::paint(Screen& screen) {
 
 void RandomKeyboard::startKey(Screen& screen) {
     paint(screen);
-    if (next_ < lineKeys_) return;
+    if (piece_ < pieceCount_) return;
     if (linesAnswered_ >= maxLines_) throw InputClosed();
     ++linesAnswered_;
     if (!firstLines_.empty()) {
@@ -50,36 +51,27 @@ void RandomKeyboard::startKey(Screen& screen) {
 
 Key RandomKeyboard::readKey(Screen& screen) {
     startKey(screen);
-    const std::size_t at = next_++;
-    if (at < strayCount_) return stray_[at];
-    if (at - strayCount_ < text_.size()) {
-        return {Key::Kind::character, static_cast<unsigned char>(text_[at - strayCount_])};
+    const Piece& piece = pieces_[piece_];
+    if (typed_ < piece.characters.size()) {
+        return {Key::Kind::character, static_cast<unsigned char>(piece.characters[typed_++])};
     }
-    return {Key::Kind::enter, 0};
+    ++piece_;
+    typed_ = 0;
+    return {piece.endedBy, 0};
 }
 
-std::size_t RandomKeyboard::readKeys(Screen& screen, std::span<Key> room) {
-    if (onShow) return Terminal::readKeys(screen, room);
+Typing RandomKeyboard::readTyping(Screen& screen, std::span<char> room) {
+    if (onShow) return Terminal::readTyping(screen, room);
     startKey(screen);
-    std::size_t count = 0;
-    for (; next_ < strayCount_ && count < room.size(); ++next_) room[count++] = stray_[next_];
-    const std::size_t textEnd = strayCount_ + text_.size();
-    if (next_ >= strayCount_ && next_ < textEnd) {
-        const std::size_t from = next_ - strayCount_;
-        const std::size_t taken = std::min(text_.size() - from, room.size() - count);
-        for (std::size_t k = 0; k < taken; ++k) {
-            room[count + k] = {Key::Kind::character, static_cast<unsigned char>(text_[from + k])};
-        }
-        count += taken;
-        next_ += taken;
-    }
-    if (next_ == textEnd && count < room.size()) {
-        room[count++] = {Key::Kind::enter, 0};
-        ++next_;
-    }
-    return count;
+    const Piece& piece = pieces_[piece_];
+    const std::size_t count = std::min(piece.characters.size() - typed_, room.size());
+    std::memcpy(room.data(), piece.characters.data() + typed_, count);
+    typed_ += count;
+    if (typed_ < piece.characters.size()) return {count, std::nullopt};
+    ++piece_;
+    typed_ = 0;
+    return {count, piece.endedBy};
 }
-
 std::string_view RandomKeyboard::makeAnswer(std::string_view prompt) {
     const bool asksName = prompt.find("Name") != std::string_view::npos;
     const std::size_t roll = below(100);
@@ -104,21 +96,21 @@ std::string_view RandomKeyboard::makeAnswer(std::string_view prompt) {
 }
 
 void RandomKeyboard::queueLine(std::string_view line) {
+    pieceCount_ = 0;
     // Now and then some stray typing is corrected first.
-    strayCount_ = 0;
     const std::size_t roll = below(100);
     if (roll < 4) {
-        for (std::size_t i = 0, n = 1 + below(8); i < n; ++i) {
-            stray_[strayCount_++] = {Key::Kind::character, static_cast<unsigned char>('a' + below(26))};
-        }
-        stray_[strayCount_++] = {Key::Kind::escape, 0};
+        const std::size_t count = 1 + below(8);
+        for (std::size_t i = 0; i < count; ++i) stray_[i] = static_cast<char>('a' + below(26));
+        pieces_[pieceCount_++] = {std::string_view(stray_.data(), count), Key::Kind::escape};
     } else if (roll < 8) {
-        stray_[strayCount_++] = {Key::Kind::character, '9'};
-        stray_[strayCount_++] = {roll < 6 ? Key::Kind::backspace : Key::Kind::left, 0};
+        stray_[0] = '9';
+        pieces_[pieceCount_++] = {std::string_view(stray_.data(), 1),
+                                  roll < 6 ? Key::Kind::backspace : Key::Kind::left};
     }
-    text_ = line;
-    next_ = 0;
-    lineKeys_ = strayCount_ + line.size() + 1;
+    pieces_[pieceCount_++] = {line, Key::Kind::enter};
+    piece_ = 0;
+    typed_ = 0;
 }
 
 }  // namespace trudgemere::testing

@@ -32,9 +32,9 @@ public:
 
     void paint(Screen& screen) override;
     Key readKey(Screen& screen) override;
-    // The rest of the line being typed at once, straight into `room`; only
-    // one key a show when onShow is set, so that it sees every screen.
-    std::size_t readKeys(Screen& screen, std::span<Key> room) override;
+    // The typing of the line at once, straight into `room`; only one key a
+    // show when onShow is set, so that it sees every screen.
+    Typing readTyping(Screen& screen, std::span<char> room) override;
 
     std::size_t linesAnswered() const { return linesAnswered_; }
     // Called with the screen each time the game shows it (it blocks).
@@ -53,13 +53,19 @@ private:
     std::size_t linesAnswered_ = 0;
     std::deque<std::string> firstLines_;
     std::string made_;  // the text of the line being typed when no table holds it
-    // The line being typed is its stray keys, then the characters of its
-    // text, then Enter; next_ counts through all of them.
-    std::array<Key, 10> stray_;
-    std::size_t strayCount_ = 0;
-    std::string_view text_;
-    std::size_t next_ = 0;
-    std::size_t lineKeys_ = 0;  // all the keys of the line being typed
+    // The line being typed, as pieces of characters each ended by a key:
+    // stray typing and the key that corrects it, if any, then the answer and
+    // Enter. The keys still to give are those of pieces_[piece_] from
+    // character typed_ on, and the pieces after it.
+    struct Piece {
+        std::string_view characters;
+        Key::Kind endedBy;
+    };
+    std::array<Piece, 2> pieces_;
+    std::size_t pieceCount_ = 0;
+    std::size_t piece_ = 0;
+    std::size_t typed_ = 0;
+    std::array<char, 8> stray_;
 };
 
 }  // namespace trudgemere::testing
