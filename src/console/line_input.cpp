@@ -107,11 +107,15 @@ float decimalNumber(std::string_view text) {
 std::size_t typeLine(Game& game, std::string_view prompt, bool questionMark,
                      char (&typed)[maxLineLength]) {
     Screen& screen = game.screen;
-    screen.writeText(prompt);
-    if (questionMark) {
-        // Two characters: the inline echo writes them for less than a text.
-        screen.writeCharacter('?');
-        screen.writeCharacter(' ');
+    if (questionMark && prompt.size() + 2 <= maxLineLength) {
+        // The prompt and its "? " as one text, put together in the line's
+        // room before anything is typed there.
+        std::memcpy(typed, prompt.data(), prompt.size());
+        std::memcpy(typed + prompt.size(), "? ", 2);
+        screen.writeText(std::string_view(typed, prompt.size() + 2));
+    } else {
+        screen.writeText(prompt);
+        if (questionMark) screen.writeText("? ");
     }
     // Typed characters arrive a run at a time, straight into the line's room;
     // those past the longest line go to `dropped`, neither kept nor echoed.

@@ -260,6 +260,27 @@ TEST(LineInputRuns, EchoAsOneKeyAtATime) {
     }
 }
 
+// The prompt and its question mark show as the two texts written in turn,
+// whatever the prompt's length.
+TEST(LineInputPrompt, QuestionMarkFollowsPromptsOfEveryLength) {
+    for (const std::size_t length : {0, 5, 78, 79, 80, 253, 254, 300}) {
+        SCOPED_TRACE("prompt of " + std::to_string(length));
+        TestGame t;
+        const std::string prompt(length, 'p');
+        t.keyboard.type("4");
+        EXPECT_EQ(inputNumber(t.game, prompt, true), 4);
+        Screen expected;
+        expected.writeText(prompt);
+        expected.writeText("? 4");
+        expected.newLine();
+        for (int row = 1; row <= Screen::rows; ++row) {
+            EXPECT_EQ(t.game.screen.rowText(row), expected.rowText(row)) << "row " << row;
+        }
+        EXPECT_EQ(t.game.screen.cursorRow(), expected.cursorRow());
+        EXPECT_EQ(t.game.screen.transcript(), expected.transcript());
+    }
+}
+
 TEST_F(LineInputTest, AClosedKeyboardEndsTheInput) {
     keys("half a line");
     EXPECT_THROW(inputText(game, "?", false), InputClosed);

@@ -34,8 +34,7 @@ void RandomKeyboard::paint(Screen& screen) {
     if (onShow) onShow(screen);
 }
 
-void RandomKeyboard::startKey(Screen& screen) {
-    paint(screen);
+void RandomKeyboard::startLineWhenTyped(const Screen& screen) {
     if (piece_ < pieceCount_) return;
     if (linesAnswered_ >= maxLines_) throw InputClosed();
     ++linesAnswered_;
@@ -50,7 +49,8 @@ void RandomKeyboard::startKey(Screen& screen) {
 }
 
 Key RandomKeyboard::readKey(Screen& screen) {
-    startKey(screen);
+    paint(screen);
+    startLineWhenTyped(screen);
     const Piece& piece = pieces_[piece_];
     if (typed_ < piece.characters.size()) {
         return {Key::Kind::character, static_cast<unsigned char>(piece.characters[typed_++])};
@@ -61,8 +61,9 @@ Key RandomKeyboard::readKey(Screen& screen) {
 }
 
 Typing RandomKeyboard::readTyping(Screen& screen, std::span<char> room) {
+    // A watched keyboard shows each key; an unwatched one paints nothing.
     if (onShow) return Terminal::readTyping(screen, room);
-    startKey(screen);
+    startLineWhenTyped(screen);
     const Piece& piece = pieces_[piece_];
     const std::size_t count = std::min(piece.characters.size() - typed_, room.size());
     std::memcpy(room.data(), piece.characters.data() + typed_, count);

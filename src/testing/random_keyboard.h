@@ -41,8 +41,8 @@ public:
     std::function<void(const Screen&)> onShow;
 
 private:
-    // Paints, and makes up the next line when the last one has been typed.
-    void startKey(Screen& screen);
+    // Takes or makes up the next line when the last one has been typed.
+    void startLineWhenTyped(const Screen& screen);
     // The answer's text: a fixed table entry, or text kept in made_.
     std::string_view makeAnswer(std::string_view prompt);
     void queueLine(std::string_view line);
