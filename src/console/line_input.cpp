@@ -123,8 +123,8 @@ std::size_t typeLine(Game& game, std::string_view prompt, bool questionMark,
     std::size_t length = 0;
     for (;;) {
         const bool full = length == maxLineLength;
-        const std::span<char> room =
-            full ? std::span<char>(dropped) : std::span<char>(typed + length, maxLineLength - length);
+        const std::span<char> room = full ? std::span<char>(dropped)
+                                          : std::span<char>(typed + length, maxLineLength - length);
         const Typing typing = game.platform.terminal.readTyping(screen, room);
         if (!full && typing.characters > 0) {
             // One text: the same cells, cursor and transcript as echoing each

@@ -176,7 +176,8 @@ public:
         if (keys_.empty()) throw InputClosed();
         Typing typing;
         const std::size_t most = std::min(room.size(), most_);
-        while (!keys_.empty() && keys_.front().kind == Key::Kind::character && typing.characters < most) {
+        while (!keys_.empty() && keys_.front().kind == Key::Kind::character &&
+               typing.characters < most) {
             room[typing.characters++] = static_cast<char>(keys_.front().character);
             keys_.pop_front();
         }
@@ -227,7 +228,8 @@ TEST(LineInputRuns, EchoAsOneKeyAtATime) {
          join({text("xyz"), escape, text("Zoe"), left, text("\x82")})},
         {"longer than a line is kept", 2, 1, "", false,
          join({text(std::string(300, 'k')), backspace, text("end")})},
-        {"Esc over many rows", 20, 1, "", false, join({text(std::string(250, 'q')), escape, text("7")})},
+        {"Esc over many rows", 20, 1, "", false,
+         join({text(std::string(250, 'q')), escape, text("7")})},
     };
     for (const auto& c : cases) {
         for (const std::size_t most : {std::size_t{1}, std::size_t{3}, std::size_t{1000}}) {

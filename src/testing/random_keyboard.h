@@ -26,6 +26,9 @@ public:
     // a closed input, so a game that keeps asking cannot run forever.
     explicit RandomKeyboard(std::uint32_t seed, std::size_t maxLines = 20000)
         : generator_(seed), maxLines_(maxLines) {}
+    // The line being typed views the keyboard's own text: not to be copied.
+    RandomKeyboard(const RandomKeyboard&) = delete;
+    RandomKeyboard& operator=(const RandomKeyboard&) = delete;
 
     // Lines typed, in order, before any made-up one.
     void typeFirst(const std::vector<std::string>& lines);
@@ -65,7 +68,7 @@ private:
     std::size_t pieceCount_ = 0;
     std::size_t piece_ = 0;
     std::size_t typed_ = 0;
-    std::array<char, 8> stray_;
+    std::array<char, 8> stray_;  // the stray typing's characters
 };
 
 }  // namespace trudgemere::testing
