@@ -175,6 +175,8 @@ std::string textAnswer(std::string_view line) {
 }
 
 float numberAnswer(std::string_view line) {
+    // One digit alone, the usual answer to an offer.
+    if (line.size() == 1 && isDigit(line[0])) return static_cast<float>(line[0] - '0');
     line = skipBlanks(line);
     if (line.size() >= 2 && line[0] == '&') {
         const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line[1])));

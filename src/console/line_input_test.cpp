@@ -63,6 +63,15 @@ TEST(NumberAnswer, WholeNumbersShortAndLong) {
     EXPECT_FALSE(std::signbit(numberAnswer("+0")));
 }
 
+// A line of one byte is its digit's value, or 0 for any other byte.
+TEST(NumberAnswer, EveryOneByteLine) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const float expected = c >= '0' && c <= '9' ? static_cast<float>(c - '0') : 0.0f;
+        EXPECT_EQ(numberAnswer(std::string_view(&c, 1)), expected) << "byte " << byte;
+    }
+}
+
 // Beyond a float's range a number is held at the largest float; below it, at
 // zero of its sign; in between, even the smallest steps are kept.
 TEST(NumberAnswer, OutOfAFloatsRange) {
