@@ -43,11 +43,12 @@ public:
     // in order. Throws InputClosed when no key can ever come.
     virtual Key readKey(Screen& screen) = 0;
     // Paints the screen, waits for the next key and hands over the typing
-    // from there as one piece: the characters typed, in order, into `room` (at
-    // most its size, which is at least 1), and the key that ended them when
-    // it came next: Enter or an editing key, never a key after it. The line
-    // editor takes typed-ahead keys this way a run at a time; a terminal that
-    // paints before every key keeps this default, one key from readKey.
+    // from there as one piece of at least that key: the characters typed, in
+    // order, into `room` (at most its size, which is at least 1), and the key
+    // that ended them when it came next: Enter or an editing key, never a key
+    // after it. Throws InputClosed as readKey does. The line editor takes
+    // typed-ahead keys this way a run at a time; a terminal that paints before
+    // every key keeps this default, one key from readKey.
     virtual Typing readTyping(Screen& screen, std::span<char> room) {
         const Key key = readKey(screen);
         if (key.kind != Key::Kind::character) return {0, key.kind};
