@@ -73,6 +73,7 @@ Typing RandomKeyboard::readTyping(Screen& screen, std::span<char> room) {
     typed_ = 0;
     return {count, piece.endedBy};
 }
+
 std::string_view RandomKeyboard::makeAnswer(std::string_view prompt) {
     const bool asksName = prompt.find("Name") != std::string_view::npos;
     const std::size_t roll = below(100);
