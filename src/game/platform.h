@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,13 @@ struct Key {
     enum class Kind { character, enter, backspace, left, escape };
     Kind kind = Kind::character;
     unsigned char character = 0;  // the code page 437 byte when kind is character
+};
+
+// A run of typing from Terminal::readTyping: how many characters were put in
+// the room, then the key that is not a character and ended them, if one did.
+struct Typing {
+    std::size_t characters = 0;
+    std::optional<Key::Kind> endedBy;
 };
 
 // Thrown by Terminal::readKey when the keyboard can give no more keys (a closed
@@ -34,6 +42,19 @@ public:
     // Paints the screen, then waits for the next key. Keys typed ahead are kept
     // in order. Throws InputClosed when no key can ever come.
     virtual Key readKey(Screen& screen) = 0;
+    // Paints the screen, waits for the next key and hands over the typing
+    // from there as one piece of at least that key: the characters typed, in
+    // order, into `room` (at most its size, which is at least 1), and the key
+    // that ended them when it came next: Enter or an editing key, never a key
+    // after it. Throws InputClosed as readKey does. The line editor takes
+    // typed-ahead keys this way a run at a time; a terminal that paints before
+    // every key keeps this default, one key from readKey.
+    virtual Typing readTyping(Screen& screen, std::span<char> room) {
+        const Key key = readKey(screen);
+        if (key.kind != Key::Kind::character) return {0, key.kind};
+        room[0] = static_cast<char>(key.character);
+        return {1, std::nullopt};
+    }
 };
 
 class Clock {

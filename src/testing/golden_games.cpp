@@ -45,6 +45,13 @@ public:
         atLineStart_ = key.kind == Key::Kind::enter;
         return key;
     }
+    // The keyboard's typing a run at a time, folded at the same points.
+    Typing readTyping(Screen& screen, std::span<char> room) override {
+        if (atLineStart_) fold(screen);
+        const Typing typing = keys.readTyping(screen, room);
+        atLineStart_ = typing.endedBy == Key::Kind::enter;
+        return typing;
+    }
 
     RandomKeyboard keys;
     Digest digest;
