@@ -10,13 +10,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <random>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/platform.h"
+#include "testing/mersenne_twister.h"
 
 namespace trudgemere::testing {
 
@@ -51,7 +51,7 @@ private:
     void queueLine(std::string_view line);
     std::size_t below(std::size_t n) { return generator_() % n; }
 
-    std::mt19937 generator_;
+    MersenneTwister generator_;
     std::size_t maxLines_;
     std::size_t linesAnswered_ = 0;
     std::deque<std::string> firstLines_;
