@@ -52,6 +52,32 @@ inline void fill(unsigned char* to, unsigned char value, std::size_t count) {
     }
 }
 
+// True when the `count` bytes at `a` and `b` are the same, compared by the
+// same fixed-size (overlapping) loads as copy moves them.
+inline bool same(const unsigned char* a, const char* b, std::size_t count) {
+    if (count > 16) return std::memcmp(a, b, count) == 0;
+    if (count >= 8) {
+        std::uint64_t headA, tailA, headB, tailB;
+        std::memcpy(&headA, a, 8);
+        std::memcpy(&tailA, a + count - 8, 8);
+        std::memcpy(&headB, b, 8);
+        std::memcpy(&tailB, b + count - 8, 8);
+        return ((headA ^ headB) | (tailA ^ tailB)) == 0;
+    }
+    if (count >= 4) {
+        std::uint32_t headA, tailA, headB, tailB;
+        std::memcpy(&headA, a, 4);
+        std::memcpy(&tailA, a + count - 4, 4);
+        std::memcpy(&headB, b, 4);
+        std::memcpy(&tailB, b + count - 4, 4);
+        return ((headA ^ headB) | (tailA ^ tailB)) == 0;
+    }
+    if (count == 0) return true;
+    return a[0] == static_cast<unsigned char>(b[0]) &&
+           a[count / 2] == static_cast<unsigned char>(b[count / 2]) &&
+           a[count - 1] == static_cast<unsigned char>(b[count - 1]);
+}
+
 }  // namespace screen_bytes
 
 struct Cell {
@@ -116,6 +142,22 @@ public:
         } else {
             writeLongItem(text);
         }
+    }
+    // Writes `count` cells at the cursor, each character with its own colour, as
+    // items of those colours written there one after another would, provided they
+    // end short of column 80 (none of them then moves to the next row): the
+    // cells, the transcript and the cursor come out the same. Returns false and
+    // writes nothing when they would reach column 80. The current colour stays.
+    bool writeRun(const unsigned char* characters, const unsigned char* colours, std::size_t count) {
+        if (count >= static_cast<std::size_t>(columns + 1 - cursorColumn_)) return false;
+        const int slot = slot_[cursorRow_];
+        const char* text = reinterpret_cast<const char*>(characters);
+        screen_bytes::copy(&characters_[slot][cursorColumn_], text, count);
+        screen_bytes::copy(&colours_[slot][cursorColumn_], reinterpret_cast<const char*>(colours), count);
+        appendTranscript(std::string_view(text, count));
+        transcriptLineOpen_ = transcriptLineOpen_ || count > 0;
+        cursorColumn_ += static_cast<int>(count);
+        return true;
     }
     // Blanks the cell before the cursor and moves the cursor onto it (the line
     // editor's Backspace). Does nothing at row 1, column 1.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "console/console.h"
 #include "testing/test_platform.h"
 
@@ -167,6 +170,52 @@ TEST_F(ScreenTest, TheTranscriptHoldsEveryByteWhereverItIsRead) {
     EXPECT_EQ(next.transcript(), "");
     next.writeText("new");
     EXPECT_EQ(next.transcript(), "new");
+}
+
+// Everything a screen shows and has printed, for comparing two screens.
+std::string everything(const Screen& screen) {
+    std::string all;
+    for (int row = 1; row <= Screen::rows; ++row) all += screen.rowText(row) + screen.rowColours(row) + "\n";
+    return all + std::to_string(screen.cursorRow()) + "," + std::to_string(screen.cursorColumn()) +
+           "|" + screen.transcript();
+}
+
+// A run of cells with a colour each lands as items of those colours written
+// one after another would, wherever it starts short of column 80; one that
+// would reach column 80 is refused and changes nothing.
+TEST(ScreenRun, ARunOfColouredCellsIsWrittenAsItsItemsWouldBe) {
+    const std::string text = "ab cdefghij";
+    std::array<unsigned char, Screen::columns> colours{1, 1, 7};
+    std::fill(colours.begin() + 3, colours.begin() + 11, 12);
+    const struct {
+        int row, column;
+        bool fits;
+    } cases[] = {{1, 1, true}, {3, 40, true}, {24, 69, true}, {24, 70, false}, {5, 80, false}};
+    for (const auto& c : cases) {
+        TestGame one, other;
+        Screen& run = one.game.screen;
+        Screen& items = other.game.screen;
+        for (Screen* s : {&run, &items}) {
+            s->writeText("before");
+            s->newLine();
+            s->moveCursor(c.row, c.column);
+            s->setColour(9);
+        }
+        const std::string before = everything(run);
+        const bool written = run.writeRun(reinterpret_cast<const unsigned char*>(text.data()), colours.data(),
+                                             text.size());
+        EXPECT_EQ(written, c.fits) << c.column;
+        if (!c.fits) {
+            EXPECT_EQ(everything(run), before) << c.column;
+            continue;
+        }
+        for (const auto& [piece, colour] : {std::pair{"ab", 1}, {" ", 7}, {"cdefghij", 12}}) {
+            items.setColour(colour);
+            items.writeItem(piece);
+        }
+        items.setColour(9);
+        EXPECT_EQ(everything(run), everything(items)) << c.row << "," << c.column;
+    }
 }
 
 }  // namespace
