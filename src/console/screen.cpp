@@ -57,7 +57,7 @@ void Screen::writeAcrossRows(std::string_view text) {
         writeOnRow(piece);
         cursorColumn_ += static_cast<int>(piece.size());
         text.remove_prefix(piece.size());
-        if (cursorColumn_ > columns) advanceRow();
+        if (cursorColumn_ > columns) newLine();
     }
 }
 
@@ -119,18 +119,6 @@ void Screen::flushTranscript() const {
 void Screen::endTranscriptLine() {
     if (transcriptLineOpen_) appendTranscript("\n");
     transcriptLineOpen_ = false;
-}
-
-void Screen::advanceRow() {
-    appendTranscript("\n");
-    transcriptLineOpen_ = false;
-    cursorColumn_ = 1;
-    if (cursorRow_ >= lastLineRow) {
-        // Row 25 is outside line output: a cursor placed there stays there.
-        if (cursorRow_ == lastLineRow) scrollUp();
-        return;
-    }
-    ++cursorRow_;
 }
 
 void Screen::scrollUp() {

@@ -130,7 +130,23 @@ public:
         }
     }
     // Cursor to column 1 of the next row, scrolling rows 2..24 up at row 24.
-    void newLine() { advanceRow(); }
+    void newLine() {
+        // Some seventy thousand line ends a game: a byte into the transcript
+        // buffer and a row down are all most of them take.
+        if (pendingLength_ < pending_.size()) {
+            pending_[pendingLength_++] = '\n';
+        } else {
+            appendTranscript("\n");
+        }
+        transcriptLineOpen_ = false;
+        cursorColumn_ = 1;
+        if (cursorRow_ < lastLineRow) {
+            ++cursorRow_;
+        } else if (cursorRow_ == lastLineRow) {
+            scrollUp();
+        }
+        // Row 25 is outside line output: a cursor placed there stays there.
+    }
     // Writes one item under the item rule: an item that would not end within
     // column 80 and is not itself longer than 80 starts on the next row.
     void writeItem(std::string_view text) {
@@ -215,7 +231,6 @@ private:
     void flushTranscript() const;
     void scrollUp();
     void blankSlot(int slot);
-    void advanceRow();
     void endTranscriptLine();
 
     // The cells, [slot][column] from column 1: characters and colours apart,

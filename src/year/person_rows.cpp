@@ -8,11 +8,9 @@ namespace {
 constexpr int grey = 7;
 }  // namespace
 
-void PersonRow::append(std::string_view text, int colour) {
-    endColour_ = colour;
+void PersonRow::append(std::string_view text) {
     if (text.empty()) return;
     std::memcpy(&characters_[length_], text.data(), text.size());
-    std::memset(&colours_[length_], colour, text.size());
     length_ += text.size();
 }
 
@@ -24,14 +22,19 @@ void PersonRow::make(const PersonRowText& text) {
                               (text.named ? text.name.size() + 2 : 0);
     if (total > room) return;
 
-    append(text.numbered, grey);
-    append(text.title, text.titleColour);
-    append(" ", text.titleColour);
-    if (text.knighted) append(sir, grey);
+    // All grey but the title and its blank: the whole room at once (a fixed
+    // size, so no call), then the title's run.
+    colours_.fill(grey);
+    std::memset(&colours_[text.numbered.size()], text.titleColour, text.title.size() + 1);
+    append(text.numbered);
+    append(text.title);
+    append(" ");
+    if (text.knighted) append(sir);
     if (text.named) {
-        append(text.name, grey);
-        append("  ", grey);
+        append(text.name);
+        append("  ");
     }
+    endColour_ = text.knighted || text.named ? grey : text.titleColour;
     numberedLength_ = text.numbered.size();
     titleLength_ = text.title.size();
     nameLength_ = text.named ? text.name.size() : 0;

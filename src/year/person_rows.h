@@ -56,7 +56,7 @@ private:
     bool holdsAt(std::size_t start, std::size_t length, std::string_view text) const {
         return length == text.size() && screen_bytes::same(&characters_[start], text.data(), length);
     }
-    void append(std::string_view text, int colour);
+    void append(std::string_view text);
 
     std::array<unsigned char, room> characters_{};
     std::array<unsigned char, room> colours_{};
