@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "console/console.h"
 #include "testing/test_platform.h"
@@ -75,10 +76,13 @@ TEST_F(ScreenTest, NumbersAndMoneyAreItemsToo) {
     EXPECT_EQ(trimmedRow(screen, 4), "   25,000");
 }
 
-// Small whole numbers come from a table: at its edges, and for -0 and
-// fractions, the text is formatNumber's.
+// Small whole numbers come from a table: each of them, the table's edges, -0
+// and fractions read as formatNumber writes them.
 TEST_F(ScreenTest, PrintedNumbersReadAsFormatNumberSays) {
-    for (double value : {0.0, -0.0, 1.0, -1.0, 999.0, -999.0, 1000.0, -1000.0, 0.5, -998.5}) {
+    std::vector<double> values{-0.0, 1000.0, -1000.0, 0.5, -998.5};
+    for (int n = -999; n <= 999; ++n) values.push_back(n);
+    for (double value : values) {
+        clearScreen(game);
         screen.takeTranscript();
         printNumber(game, value);
         EXPECT_EQ(screen.takeTranscript(), formatNumber(value)) << value;
