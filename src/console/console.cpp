@@ -61,20 +61,8 @@ void printNumber(Game& game, double value) {
 }
 
 void printTogether(Game& game, std::initializer_list<std::string_view> texts) {
-    std::size_t total = 0;
-    for (const std::string_view text : texts) total += text.size();
-    if (total >= static_cast<std::size_t>(Screen::columns + 1 - game.screen.cursorColumn())) {
-        for (const std::string_view text : texts) printText(game, text);
-        return;
-    }
-    // Short pieces: the screen's own inline moves, not a call to memcpy each.
-    unsigned char joined[Screen::columns];
-    unsigned char* end = joined;
-    for (const std::string_view text : texts) {
-        screen_bytes::copy(end, text.data(), text.size());
-        end += text.size();
-    }
-    printText(game, std::string_view(reinterpret_cast<const char*>(joined), total));
+    if (game.screen.writeTogether(texts)) return;
+    for (const std::string_view text : texts) printText(game, text);
 }
 
 void printMoney(Game& game, MoneyField field, double thousands) {

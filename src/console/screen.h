@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -158,6 +159,32 @@ public:
         } else {
             writeLongItem(text);
         }
+    }
+    // Writes texts in the current colour as writeItem writes each in turn,
+    // provided together they end short of column 80 (each then fits on this
+    // row, so the cells and the transcript are the same). Returns false and
+    // writes nothing when they would reach column 80.
+    bool writeTogether(std::initializer_list<std::string_view> texts) {
+        std::size_t total = 0;
+        for (const std::string_view text : texts) total += text.size();
+        if (total >= static_cast<std::size_t>(columns + 1 - cursorColumn_)) return false;
+        // Each piece goes straight to its cells and to the transcript buffer,
+        // which then has room for the whole row.
+        if (pendingLength_ + total > pending_.size()) flushTranscript();
+        const int slot = slot_[cursorRow_];
+        unsigned char* cells = &characters_[slot][cursorColumn_];
+        unsigned char* pending = &pending_[pendingLength_];
+        for (const std::string_view text : texts) {
+            screen_bytes::copy(cells, text.data(), text.size());
+            screen_bytes::copy(pending, text.data(), text.size());
+            cells += text.size();
+            pending += text.size();
+        }
+        screen_bytes::fill(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_), total);
+        pendingLength_ += total;
+        transcriptLineOpen_ = transcriptLineOpen_ || total > 0;
+        cursorColumn_ += static_cast<int>(total);
+        return true;
     }
     // Writes `count` cells at the cursor, each character with its own colour, as
     // items of those colours written there one after another would, provided they
