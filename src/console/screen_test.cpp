@@ -222,5 +222,25 @@ TEST(ScreenRun, ARunOfColouredCellsIsWrittenAsItsItemsWouldBe) {
     }
 }
 
+// Texts printed together land as each printed in turn would: ending short of
+// column 80 (written at once), at column 80 and past it (one item each), and
+// with the transcript buffer nearly full.
+TEST(PrintTogether, LandsAsItsItemsPrintedInTurnWould) {
+    const std::string_view texts[] = {"abc", "", "defghijklmnopqrst", "uv"};  // 22 columns
+    for (const int column : {1, 58, 59, 70}) {
+        for (const std::size_t before : {0u, 4040u}) {  // 4040 leave the buffer 5 bytes short of full
+            TestGame one, other;
+            for (Game* g : {&one.game, &other.game}) {
+                g->screen.writeText(std::string(before, 'x'));
+                moveCursor(*g, 7, static_cast<float>(column));
+                setColour(*g, 5);
+            }
+            printTogether(one.game, {texts[0], texts[1], texts[2], texts[3]});
+            for (const std::string_view text : texts) printText(other.game, text);
+            EXPECT_EQ(everything(one.game.screen), everything(other.game.screen)) << column << " " << before;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace trudgemere::testing
