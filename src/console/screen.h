@@ -38,6 +38,20 @@ inline void copy(unsigned char* to, const char* from, std::size_t count) {
     }
 }
 
+// copy for runs that are mostly 17 to 32 bytes long (a status row): two
+// overlapping 16-byte moves for those.
+inline void copyRow(unsigned char* to, const unsigned char* from, std::size_t count) {
+    if (count >= 16 && count <= 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, from, 16);
+        std::memcpy(words + 2, from + count - 16, 16);
+        std::memcpy(to, words, 16);
+        std::memcpy(to + count - 16, words + 2, 16);
+    } else {
+        copy(to, reinterpret_cast<const char*>(from), count);
+    }
+}
+
 inline void fill(unsigned char* to, unsigned char value, std::size_t count) {
     const std::uint64_t pattern = 0x0101010101010101ull * value;
     if (count > 16) {
@@ -194,10 +208,11 @@ public:
     bool writeRun(const unsigned char* characters, const unsigned char* colours, std::size_t count) {
         if (count >= static_cast<std::size_t>(columns + 1 - cursorColumn_)) return false;
         const int slot = slot_[cursorRow_];
-        const char* text = reinterpret_cast<const char*>(characters);
-        screen_bytes::copy(&characters_[slot][cursorColumn_], text, count);
-        screen_bytes::copy(&colours_[slot][cursorColumn_], reinterpret_cast<const char*>(colours), count);
-        appendTranscript(std::string_view(text, count));
+        if (pendingLength_ + count > pending_.size()) flushTranscript();
+        screen_bytes::copyRow(&characters_[slot][cursorColumn_], characters, count);
+        screen_bytes::copyRow(&colours_[slot][cursorColumn_], colours, count);
+        screen_bytes::copyRow(&pending_[pendingLength_], characters, count);
+        pendingLength_ += count;
         transcriptLineOpen_ = transcriptLineOpen_ || count > 0;
         cursorColumn_ += static_cast<int>(count);
         return true;
