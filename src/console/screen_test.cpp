@@ -194,18 +194,20 @@ TEST(ScreenRun, ARunOfColouredCellsIsWrittenAsItsItemsWouldBe) {
     const struct {
         int row, column;
         bool fits;
-    } cases[] = {{1, 1, true}, {3, 40, true}, {24, 69, true}, {24, 70, false}, {5, 80, false}};
+        std::size_t before = 6;  // 4040 leave the transcript buffer 5 bytes short of full
+    } cases[] = {{1, 1, true}, {3, 40, true}, {24, 69, true}, {24, 70, false}, {5, 80, false}, {9, 1, true, 4040}};
     for (const auto& c : cases) {
         TestGame one, other;
         Screen& run = one.game.screen;
         Screen& items = other.game.screen;
         for (Screen* s : {&run, &items}) {
-            s->writeText("before");
+            s->writeText(std::string(c.before, 'x'));
             s->newLine();
             s->moveCursor(c.row, c.column);
             s->setColour(9);
         }
-        const std::string before = everything(run);
+        // (Reading the transcript empties its buffer: only where nothing is written.)
+        const std::string before = c.fits ? "" : everything(run);
         const bool written = run.writeRun(reinterpret_cast<const unsigned char*>(text.data()), colours.data(),
                                              text.size());
         EXPECT_EQ(written, c.fits) << c.column;
