@@ -14,8 +14,6 @@ namespace trudgemere {
 
 // Every cell blank, cursor to row 1, column 1; the current colour is kept.
 void clearScreen(Game& game);
-// The screen colour 0..15 that a colour of the rules selects.
-inline int screenColour(float colour) { return static_cast<int>(colour) & 15; }
 // The colour 0..15 of every character written from now on.
 inline void setColour(Game& game, float colour) { game.screen.setColour(screenColour(colour)); }
 // Row 1..25, column 1..80.

@@ -95,6 +95,9 @@ inline bool same(const unsigned char* a, const char* b, std::size_t count) {
 
 }  // namespace screen_bytes
 
+// The screen colour 0..15 that a colour of the rules selects.
+inline int screenColour(float colour) { return static_cast<int>(colour) & 15; }
+
 struct Cell {
     unsigned char character = ' ';
     unsigned char colour = 7;

@@ -28,9 +28,9 @@ std::string_view numberAndDash(int number) {
     return texts[static_cast<std::size_t>(number)];
 }
 
-// The opening of a person's row item by item, for a row that reaches the end of
-// the screen's row and so falls under the item rule's wrapping.
-void showOpeningByItems(Game& game, int number, const PersonRowText& text) {
+// A person's row up to its wait reminder item by item, for a row that reaches
+// the end of the screen's row and so falls under the item rule's wrapping.
+void showRowByItems(Game& game, int number, const PersonRowText& text) {
     setColour(game, 7);
     if (text.numbered.size() < static_cast<std::size_t>(Screen::columns + 1 - game.screen.cursorColumn())) {
         printText(game, text.numbered);
@@ -51,6 +51,13 @@ void showOpeningByItems(Game& game, int number, const PersonRowText& text) {
         setColour(game, 7);
         printTogether(game, {text.name, "  "});
     }
+    const auto& awards = *text.awards;
+    for (int k = 1; k <= text.careersInPlay; ++k) {
+        if (awards[static_cast<std::size_t>(k)] != 1) continue;
+        const Career& career = game.catalogue.career(static_cast<float>(k));
+        setColour(game, career.colour);
+        printTogether(game, {career.awardName, PersonRow::awardGap});
+    }
 }
 
 void showPerson(Game& game, int player, int number, const Person& person) {
@@ -64,29 +71,18 @@ void showPerson(Game& game, int player, int number, const Person& person) {
     // The holder of the title "M" is known by the title alone.
     text.named = text.title != "M";
     if (text.named) text.name = person.name;
+    text.awards = &person.awards;
+    text.careersInPlay = careersInPlay(game);
+    text.catalogue = &game.catalogue;
 
-    // Last year's opening is copied whole when it shows the same; a row that
-    // would reach column 80 is written item by item instead.
+    // Last year's row is copied whole when it shows the same; a row that would
+    // reach column 80 is written item by item instead.
     PersonRow& kept = game.personRows.of(player, number);
     if (!kept.shows(text)) kept.make(text);
     if (kept.length() > 0 && game.screen.writeRun(kept.characters(), kept.colours(), kept.length())) {
         game.screen.setColour(kept.endColour());
     } else {
-        showOpeningByItems(game, number, text);
-    }
-
-    // Few people hold any award: most rows are all zeros, told at once; else
-    // look for the next award held, not at each.
-    static const decltype(person.awards) none{};
-    const bool holdsNone = std::memcmp(person.awards.data(), none.data(), sizeof none) == 0;
-    const auto firstAward = person.awards.begin() + 1;
-    const auto endAwards = holdsNone ? firstAward : firstAward + careersInPlay(game);
-    for (auto held = std::find(firstAward, endAwards, 1.0f); held != endAwards;
-         held = std::find(held + 1, endAwards, 1.0f)) {
-        const int k = static_cast<int>(held - person.awards.begin());
-        const Career& career = game.catalogue.career(static_cast<float>(k));
-        setColour(game, career.colour);
-        printTogether(game, {career.awardName, "  "});
+        showRowByItems(game, number, text);
     }
     if (person.promotionMark - state.yearsLeft > 12) {
         setColour(game, 15);

@@ -190,12 +190,18 @@ TEST(YearStatus, AKeptRowIsRemadeWhenAnythingItShowsChanges) {
         {"the title that stands alone", [](Game& g) { g.person(1, 4).career = 12, g.person(1, 4).rank = 4; }},
         {"a name for a knight", [](Game& g) { g.person(1, 2).name = "Robert"; }},
         {"an award", [](Game& g) { g.person(1, 1).awards[1] = 1; }},
+        {"an award lost", [](Game& g) { g.person(1, 3).awards[1] = 0; }},
+        {"an award's name", [](Game& g) { g.catalogue.careers[1].awardName = "Crosz"; }},
+        {"an award's colour", [](Game& g) { g.catalogue.careers[30].colour = 3; }},
+        {"fewer careers in play", [](Game& g) { g.state.careerCount = 20; }},
         {"a wait reminder", [](Game& g) { g.person(1, 5).promotionMark = 40; }},
     };
     const auto setUp = [](StatusGame& t) {
         t.game.person(1, 1).career = 2;
         t.game.person(1, 1).rank = 3;
         t.game.person(1, 2).awards[6] = 1;
+        t.game.person(1, 3).awards[1] = 1;
+        t.game.person(1, 3).awards[30] = 1;
     };
     for (const auto& c : cases) {
         StatusGame kept(1, 20);
@@ -229,6 +235,20 @@ TEST(YearStatus, ARowThatReachesTheLastColumnWrapsAsItsItemsDo) {
             EXPECT_EQ(t.game.screen.rowText(6).substr(0, row.size()), row) << length;
             EXPECT_EQ(t.row(7), length == 72 ? "" : " 2 -  Bob") << length;
         }
+    }
+
+    // The second award's name ends in column 80; its blanks go to the next row.
+    StatusGame awarded(1, 20);
+    awarded.game.person(1, 1).name = std::string(60, 'n');
+    awarded.game.person(1, 1).awards[1] = 1;
+    awarded.game.person(1, 1).awards[30] = 1;
+    for (int year = 0; year < 2; ++year) {
+        awarded.keyboard.type("0");
+        showYearStatus(awarded.game);
+        EXPECT_EQ(awarded.game.screen.rowText(6), " 1 -  " + std::string(60, 'n') + "  Cross  Cross");
+        EXPECT_EQ(awarded.game.screen.rowColours(6).substr(68), "AAAAAAA55555");
+        EXPECT_EQ(awarded.game.screen.rowText(7).substr(0, 3), "   ");
+        EXPECT_EQ(awarded.row(8), " 2 -  Bob");
     }
 }
 
