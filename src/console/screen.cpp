@@ -28,11 +28,6 @@ Screen::~Screen() {
     if (transcript_.capacity() > spareTranscript.capacity()) spareTranscript.swap(transcript_);
 }
 
-void Screen::blankSlot(int slot) {
-    characters_[slot].fill(Cell{}.character);
-    colours_[slot].fill(Cell{}.colour);
-}
-
 void Screen::clear() {
     for (int slot = 0; slot <= rows; ++slot) blankSlot(slot);
     cursorRow_ = 1;

@@ -275,7 +275,10 @@ private:
     }
     void flushTranscript() const;
     void scrollUp();
-    void blankSlot(int slot);
+    void blankSlot(int slot) {
+        characters_[slot].fill(Cell{}.character);
+        colours_[slot].fill(Cell{}.colour);
+    }
     void endTranscriptLine();
 
     // The cells, [slot][column] from column 1: characters and colours apart,
