@@ -67,26 +67,24 @@ inline void fill(unsigned char* to, unsigned char value, std::size_t count) {
     }
 }
 
+// True when the first and the last sizeof(Word) of `count` bytes (at least
+// that many) are the same at `a` and `b`: all of them, for count up to twice that.
+template <typename Word>
+bool sameEnds(const unsigned char* a, const char* b, std::size_t count) {
+    Word headA, tailA, headB, tailB;
+    std::memcpy(&headA, a, sizeof(Word));
+    std::memcpy(&tailA, a + count - sizeof(Word), sizeof(Word));
+    std::memcpy(&headB, b, sizeof(Word));
+    std::memcpy(&tailB, b + count - sizeof(Word), sizeof(Word));
+    return ((headA ^ headB) | (tailA ^ tailB)) == 0;
+}
+
 // True when the `count` bytes at `a` and `b` are the same, compared by the
 // same fixed-size (overlapping) loads as copy moves them.
 inline bool same(const unsigned char* a, const char* b, std::size_t count) {
     if (count > 16) return std::memcmp(a, b, count) == 0;
-    if (count >= 8) {
-        std::uint64_t headA, tailA, headB, tailB;
-        std::memcpy(&headA, a, 8);
-        std::memcpy(&tailA, a + count - 8, 8);
-        std::memcpy(&headB, b, 8);
-        std::memcpy(&tailB, b + count - 8, 8);
-        return ((headA ^ headB) | (tailA ^ tailB)) == 0;
-    }
-    if (count >= 4) {
-        std::uint32_t headA, tailA, headB, tailB;
-        std::memcpy(&headA, a, 4);
-        std::memcpy(&tailA, a + count - 4, 4);
-        std::memcpy(&headB, b, 4);
-        std::memcpy(&tailB, b + count - 4, 4);
-        return ((headA ^ headB) | (tailA ^ tailB)) == 0;
-    }
+    if (count >= 8) return sameEnds<std::uint64_t>(a, b, count);
+    if (count >= 4) return sameEnds<std::uint32_t>(a, b, count);
     if (count == 0) return true;
     return a[0] == static_cast<unsigned char>(b[0]) &&
            a[count / 2] == static_cast<unsigned char>(b[count / 2]) &&

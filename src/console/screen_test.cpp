@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "console/console.h"
@@ -240,6 +241,22 @@ TEST(PrintTogether, LandsAsItsItemsPrintedInTurnWould) {
             printTogether(one.game, {texts[0], texts[1], texts[2], texts[3]});
             for (const std::string_view text : texts) printText(other.game, text);
             EXPECT_EQ(everything(one.game.screen), everything(other.game.screen)) << column << " " << before;
+        }
+    }
+}
+
+// Runs of every length up to two words past the inline cases: equal runs
+// compare the same, and a difference in any one byte is seen.
+TEST(ScreenBytes, SameSeesADifferenceInAnyByte) {
+    const std::string text = "The quick brown fox jumps over the lazy dog";
+    for (std::size_t count = 0; count <= 34; ++count) {
+        std::array<unsigned char, 64> copy{};
+        std::memcpy(copy.data(), text.data(), count);
+        EXPECT_TRUE(screen_bytes::same(copy.data(), text.data(), count)) << count;
+        for (std::size_t at = 0; at < count; ++at) {
+            copy[at] ^= 0x20;
+            EXPECT_FALSE(screen_bytes::same(copy.data(), text.data(), count)) << count << " " << at;
+            copy[at] ^= 0x20;
         }
     }
 }
