@@ -26,7 +26,7 @@ struct PersonRowText {
     bool knighted = false;
     bool named = true;
     std::string_view name;  // shown only when named
-    const std::array<float, careerSlots>* awards = nullptr;  // 1 = held
+    const std::array<float, careerSlots>* awards = nullptr;  // required; 1 = held
     int careersInPlay = 0;
     const CareerCatalogue* catalogue = nullptr;  // the awards' names and colours
 };

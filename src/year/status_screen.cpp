@@ -1,8 +1,6 @@
 #include "year/status_screen.h"
 
-#include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
 #include <string_view>
 
