@@ -15,18 +15,36 @@ void moveCursor(Game& game, float row, float column) {
 namespace {
 
 // Whole numbers below this, most of what the game prints (counts, ranks,
-// years, people), are written from a table made by formatNumber itself.
+// years, people), are written from a table made when the program is built (a
+// test holds every entry to formatNumber).
 constexpr int tabledNumbers = 1000;
 
-std::string_view tabledNumber(int value) {
-    static const auto table = [] {
-        std::array<std::string, 2 * tabledNumbers - 1> texts;
-        for (int n = 1 - tabledNumbers; n < tabledNumbers; ++n) {
-            texts[static_cast<std::size_t>(n + tabledNumbers - 1)] = formatNumber(double(n));
+// The plain number format of a whole number: its sign (a blank when it is not
+// negative), its digits and a blank.
+struct TabledNumber {
+    std::array<char, 5> text{};
+    std::size_t length = 0;
+};
+
+constexpr auto tabledNumberTexts = [] {
+    std::array<TabledNumber, 2 * tabledNumbers - 1> table{};
+    for (int n = 1 - tabledNumbers; n < tabledNumbers; ++n) {
+        TabledNumber& entry = table[static_cast<std::size_t>(n + tabledNumbers - 1)];
+        std::array<char, 3> digits{};
+        std::size_t count = 0;
+        for (int left = n < 0 ? -n : n; count == 0 || left > 0; left /= 10) {
+            digits[count++] = static_cast<char>('0' + left % 10);
         }
-        return texts;
-    }();
-    return table[static_cast<std::size_t>(value + tabledNumbers - 1)];
+        entry.text[entry.length++] = n < 0 ? '-' : ' ';
+        while (count > 0) entry.text[entry.length++] = digits[--count];
+        entry.text[entry.length++] = ' ';
+    }
+    return table;
+}();
+
+std::string_view tabledNumber(int value) {
+    const TabledNumber& entry = tabledNumberTexts[static_cast<std::size_t>(value + tabledNumbers - 1)];
+    return std::string_view(entry.text.data(), entry.length);
 }
 
 }  // namespace
@@ -43,20 +61,8 @@ void printNumber(Game& game, double value) {
 }
 
 void printTogether(Game& game, std::initializer_list<std::string_view> texts) {
-    std::size_t total = 0;
-    for (const std::string_view text : texts) total += text.size();
-    if (total >= static_cast<std::size_t>(Screen::columns + 1 - game.screen.cursorColumn())) {
-        for (const std::string_view text : texts) printText(game, text);
-        return;
-    }
-    // Short pieces: the screen's own inline moves, not a call to memcpy each.
-    unsigned char joined[Screen::columns];
-    unsigned char* end = joined;
-    for (const std::string_view text : texts) {
-        screen_bytes::copy(end, text.data(), text.size());
-        end += text.size();
-    }
-    printText(game, std::string_view(reinterpret_cast<const char*>(joined), total));
+    if (game.screen.writeTogether(texts)) return;
+    for (const std::string_view text : texts) printText(game, text);
 }
 
 void printMoney(Game& game, MoneyField field, double thousands) {

@@ -15,7 +15,7 @@ namespace trudgemere {
 // Every cell blank, cursor to row 1, column 1; the current colour is kept.
 void clearScreen(Game& game);
 // The colour 0..15 of every character written from now on.
-inline void setColour(Game& game, float colour) { game.screen.setColour(static_cast<int>(colour)); }
+inline void setColour(Game& game, float colour) { game.screen.setColour(screenColour(colour)); }
 // Row 1..25, column 1..80.
 void moveCursor(Game& game, float row, float column);
 // One item under the item rule (see Screen::writeItem).

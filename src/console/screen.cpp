@@ -28,11 +28,6 @@ Screen::~Screen() {
     if (transcript_.capacity() > spareTranscript.capacity()) spareTranscript.swap(transcript_);
 }
 
-void Screen::blankSlot(int slot) {
-    characters_[slot].fill(Cell{}.character);
-    colours_[slot].fill(Cell{}.colour);
-}
-
 void Screen::clear() {
     for (int slot = 0; slot <= rows; ++slot) blankSlot(slot);
     cursorRow_ = 1;
@@ -57,7 +52,7 @@ void Screen::writeAcrossRows(std::string_view text) {
         writeOnRow(piece);
         cursorColumn_ += static_cast<int>(piece.size());
         text.remove_prefix(piece.size());
-        if (cursorColumn_ > columns) advanceRow();
+        if (cursorColumn_ > columns) newLine();
     }
 }
 
@@ -119,18 +114,6 @@ void Screen::flushTranscript() const {
 void Screen::endTranscriptLine() {
     if (transcriptLineOpen_) appendTranscript("\n");
     transcriptLineOpen_ = false;
-}
-
-void Screen::advanceRow() {
-    appendTranscript("\n");
-    transcriptLineOpen_ = false;
-    cursorColumn_ = 1;
-    if (cursorRow_ >= lastLineRow) {
-        // Row 25 is outside line output: a cursor placed there stays there.
-        if (cursorRow_ == lastLineRow) scrollUp();
-        return;
-    }
-    ++cursorRow_;
 }
 
 void Screen::scrollUp() {

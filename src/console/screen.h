@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,20 @@ inline void copy(unsigned char* to, const char* from, std::size_t count) {
     }
 }
 
+// copy for runs that are mostly 17 to 32 bytes long (a status row): two
+// overlapping 16-byte moves for those.
+inline void copyRow(unsigned char* to, const unsigned char* from, std::size_t count) {
+    if (count >= 16 && count <= 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, from, 16);
+        std::memcpy(words + 2, from + count - 16, 16);
+        std::memcpy(to, words, 16);
+        std::memcpy(to + count - 16, words + 2, 16);
+    } else {
+        copy(to, reinterpret_cast<const char*>(from), count);
+    }
+}
+
 inline void fill(unsigned char* to, unsigned char value, std::size_t count) {
     const std::uint64_t pattern = 0x0101010101010101ull * value;
     if (count > 16) {
@@ -52,7 +67,34 @@ inline void fill(unsigned char* to, unsigned char value, std::size_t count) {
     }
 }
 
+// True when the first and the last sizeof(Word) of `count` bytes (at least
+// that many) are the same at `a` and `b`: all of them, for count up to twice that.
+template <typename Word>
+bool sameEnds(const unsigned char* a, const char* b, std::size_t count) {
+    Word headA, tailA, headB, tailB;
+    std::memcpy(&headA, a, sizeof(Word));
+    std::memcpy(&tailA, a + count - sizeof(Word), sizeof(Word));
+    std::memcpy(&headB, b, sizeof(Word));
+    std::memcpy(&tailB, b + count - sizeof(Word), sizeof(Word));
+    return ((headA ^ headB) | (tailA ^ tailB)) == 0;
+}
+
+// True when the `count` bytes at `a` and `b` are the same, compared by the
+// same fixed-size (overlapping) loads as copy moves them.
+inline bool same(const unsigned char* a, const char* b, std::size_t count) {
+    if (count > 16) return std::memcmp(a, b, count) == 0;
+    if (count >= 8) return sameEnds<std::uint64_t>(a, b, count);
+    if (count >= 4) return sameEnds<std::uint32_t>(a, b, count);
+    if (count == 0) return true;
+    return a[0] == static_cast<unsigned char>(b[0]) &&
+           a[count / 2] == static_cast<unsigned char>(b[count / 2]) &&
+           a[count - 1] == static_cast<unsigned char>(b[count - 1]);
+}
+
 }  // namespace screen_bytes
+
+// The screen colour 0..15 that a colour of the rules selects.
+inline int screenColour(float colour) { return static_cast<int>(colour) & 15; }
 
 struct Cell {
     unsigned char character = ' ';
@@ -104,7 +146,23 @@ public:
         }
     }
     // Cursor to column 1 of the next row, scrolling rows 2..24 up at row 24.
-    void newLine() { advanceRow(); }
+    void newLine() {
+        // Some seventy thousand line ends a game: a byte into the transcript
+        // buffer and a row down are all most of them take.
+        if (pendingLength_ < pending_.size()) {
+            pending_[pendingLength_++] = '\n';
+        } else {
+            appendTranscript("\n");
+        }
+        transcriptLineOpen_ = false;
+        cursorColumn_ = 1;
+        if (cursorRow_ < lastLineRow) {
+            ++cursorRow_;
+        } else if (cursorRow_ == lastLineRow) {
+            scrollUp();
+        }
+        // Row 25 is outside line output: a cursor placed there stays there.
+    }
     // Writes one item under the item rule: an item that would not end within
     // column 80 and is not itself longer than 80 starts on the next row.
     void writeItem(std::string_view text) {
@@ -116,6 +174,49 @@ public:
         } else {
             writeLongItem(text);
         }
+    }
+    // Writes texts in the current colour as writeItem writes each in turn,
+    // provided together they end short of column 80 (each then fits on this
+    // row, so the cells and the transcript are the same). Returns false and
+    // writes nothing when they would reach column 80.
+    bool writeTogether(std::initializer_list<std::string_view> texts) {
+        std::size_t total = 0;
+        for (const std::string_view text : texts) total += text.size();
+        if (total >= static_cast<std::size_t>(columns + 1 - cursorColumn_)) return false;
+        // Each piece goes straight to its cells and to the transcript buffer,
+        // which then has room for the whole row.
+        if (pendingLength_ + total > pending_.size()) flushTranscript();
+        const int slot = slot_[cursorRow_];
+        unsigned char* cells = &characters_[slot][cursorColumn_];
+        unsigned char* pending = &pending_[pendingLength_];
+        for (const std::string_view text : texts) {
+            screen_bytes::copy(cells, text.data(), text.size());
+            screen_bytes::copy(pending, text.data(), text.size());
+            cells += text.size();
+            pending += text.size();
+        }
+        screen_bytes::fill(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_), total);
+        pendingLength_ += total;
+        transcriptLineOpen_ = transcriptLineOpen_ || total > 0;
+        cursorColumn_ += static_cast<int>(total);
+        return true;
+    }
+    // Writes `count` cells at the cursor, each character with its own colour, as
+    // items of those colours written there one after another would, provided they
+    // end short of column 80 (none of them then moves to the next row): the
+    // cells, the transcript and the cursor come out the same. Returns false and
+    // writes nothing when they would reach column 80. The current colour stays.
+    bool writeRun(const unsigned char* characters, const unsigned char* colours, std::size_t count) {
+        if (count >= static_cast<std::size_t>(columns + 1 - cursorColumn_)) return false;
+        const int slot = slot_[cursorRow_];
+        if (pendingLength_ + count > pending_.size()) flushTranscript();
+        screen_bytes::copyRow(&characters_[slot][cursorColumn_], characters, count);
+        screen_bytes::copyRow(&colours_[slot][cursorColumn_], colours, count);
+        screen_bytes::copyRow(&pending_[pendingLength_], characters, count);
+        pendingLength_ += count;
+        transcriptLineOpen_ = transcriptLineOpen_ || count > 0;
+        cursorColumn_ += static_cast<int>(count);
+        return true;
     }
     // Blanks the cell before the cursor and moves the cursor onto it (the line
     // editor's Backspace). Does nothing at row 1, column 1.
@@ -172,8 +273,10 @@ private:
     }
     void flushTranscript() const;
     void scrollUp();
-    void blankSlot(int slot);
-    void advanceRow();
+    void blankSlot(int slot) {
+        characters_[slot].fill(Cell{}.character);
+        colours_[slot].fill(Cell{}.colour);
+    }
     void endTranscriptLine();
 
     // The cells, [slot][column] from column 1: characters and colours apart,

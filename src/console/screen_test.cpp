@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
 #include "console/console.h"
 #include "testing/test_platform.h"
 
@@ -72,10 +77,13 @@ TEST_F(ScreenTest, NumbersAndMoneyAreItemsToo) {
     EXPECT_EQ(trimmedRow(screen, 4), "   25,000");
 }
 
-// Small whole numbers come from a table: at its edges, and for -0 and
-// fractions, the text is formatNumber's.
+// Small whole numbers come from a table: each of them, the table's edges, -0
+// and fractions read as formatNumber writes them.
 TEST_F(ScreenTest, PrintedNumbersReadAsFormatNumberSays) {
-    for (double value : {0.0, -0.0, 1.0, -1.0, 999.0, -999.0, 1000.0, -1000.0, 0.5, -998.5}) {
+    std::vector<double> values{-0.0, 1000.0, -1000.0, 0.5, -998.5};
+    for (int n = -999; n <= 999; ++n) values.push_back(n);
+    for (double value : values) {
+        clearScreen(game);
         screen.takeTranscript();
         printNumber(game, value);
         EXPECT_EQ(screen.takeTranscript(), formatNumber(value)) << value;
@@ -167,6 +175,90 @@ TEST_F(ScreenTest, TheTranscriptHoldsEveryByteWhereverItIsRead) {
     EXPECT_EQ(next.transcript(), "");
     next.writeText("new");
     EXPECT_EQ(next.transcript(), "new");
+}
+
+// Everything a screen shows and has printed, for comparing two screens.
+std::string everything(const Screen& screen) {
+    std::string all;
+    for (int row = 1; row <= Screen::rows; ++row) all += screen.rowText(row) + screen.rowColours(row) + "\n";
+    return all + std::to_string(screen.cursorRow()) + "," + std::to_string(screen.cursorColumn()) +
+           "|" + screen.transcript();
+}
+
+// A run of cells with a colour each lands as items of those colours written
+// one after another would, wherever it starts short of column 80; one that
+// would reach column 80 is refused and changes nothing.
+TEST(ScreenRun, ARunOfColouredCellsIsWrittenAsItsItemsWouldBe) {
+    const std::string text = "ab cdefghij";
+    std::array<unsigned char, Screen::columns> colours{1, 1, 7};
+    std::fill(colours.begin() + 3, colours.begin() + 11, 12);
+    const struct {
+        int row, column;
+        bool fits;
+        std::size_t before = 6;  // 4040 leave the transcript buffer 5 bytes short of full
+    } cases[] = {{1, 1, true}, {3, 40, true}, {24, 69, true}, {24, 70, false}, {5, 80, false}, {9, 1, true, 4040}};
+    for (const auto& c : cases) {
+        TestGame one, other;
+        Screen& run = one.game.screen;
+        Screen& items = other.game.screen;
+        for (Screen* s : {&run, &items}) {
+            s->writeText(std::string(c.before, 'x'));
+            s->newLine();
+            s->moveCursor(c.row, c.column);
+            s->setColour(9);
+        }
+        // (Reading the transcript empties its buffer: only where nothing is written.)
+        const std::string before = c.fits ? "" : everything(run);
+        const bool written = run.writeRun(reinterpret_cast<const unsigned char*>(text.data()), colours.data(),
+                                             text.size());
+        EXPECT_EQ(written, c.fits) << c.column;
+        if (!c.fits) {
+            EXPECT_EQ(everything(run), before) << c.column;
+            continue;
+        }
+        for (const auto& [piece, colour] : {std::pair{"ab", 1}, {" ", 7}, {"cdefghij", 12}}) {
+            items.setColour(colour);
+            items.writeItem(piece);
+        }
+        items.setColour(9);
+        EXPECT_EQ(everything(run), everything(items)) << c.row << "," << c.column;
+    }
+}
+
+// Texts printed together land as each printed in turn would: ending short of
+// column 80 (written at once), at column 80 and past it (one item each), and
+// with the transcript buffer nearly full.
+TEST(PrintTogether, LandsAsItsItemsPrintedInTurnWould) {
+    const std::string_view texts[] = {"abc", "", "defghijklmnopqrst", "uv"};  // 22 columns
+    for (const int column : {1, 58, 59, 70}) {
+        for (const std::size_t before : {0u, 4040u}) {  // 4040 leave the buffer 5 bytes short of full
+            TestGame one, other;
+            for (Game* g : {&one.game, &other.game}) {
+                g->screen.writeText(std::string(before, 'x'));
+                moveCursor(*g, 7, static_cast<float>(column));
+                setColour(*g, 5);
+            }
+            printTogether(one.game, {texts[0], texts[1], texts[2], texts[3]});
+            for (const std::string_view text : texts) printText(other.game, text);
+            EXPECT_EQ(everything(one.game.screen), everything(other.game.screen)) << column << " " << before;
+        }
+    }
+}
+
+// Runs of every length up to two words past the inline cases: equal runs
+// compare the same, and a difference in any one byte is seen.
+TEST(ScreenBytes, SameSeesADifferenceInAnyByte) {
+    const std::string text = "The quick brown fox jumps over the lazy dog";
+    for (std::size_t count = 0; count <= 34; ++count) {
+        std::array<unsigned char, 64> copy{};
+        std::memcpy(copy.data(), text.data(), count);
+        EXPECT_TRUE(screen_bytes::same(copy.data(), text.data(), count)) << count;
+        for (std::size_t at = 0; at < count; ++at) {
+            copy[at] ^= 0x20;
+            EXPECT_FALSE(screen_bytes::same(copy.data(), text.data(), count)) << count << " " << at;
+            copy[at] ^= 0x20;
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "console/screen.h"
 #include "game/game_state.h"
 #include "game/platform.h"
+#include "year/person_rows.h"
 
 namespace trudgemere {
 
@@ -21,6 +22,9 @@ struct Game {
     CareerCatalogue catalogue;
     Screen screen;
     Platform platform;
+    // The people's rows of the year's status screen as last shown, so that a
+    // row that has not changed is copied whole (see year/person_rows.h).
+    PersonRows personRows;
     // Called after each phase of the game with the phase's name; tests and the
     // soak run use it to check the state between phases. Empty in the real game.
     std::function<void(std::string_view phase)> afterPhase;

@@ -1,8 +1,6 @@
 #include "year/status_screen.h"
 
-#include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,46 +26,61 @@ std::string_view numberAndDash(int number) {
     return texts[static_cast<std::size_t>(number)];
 }
 
-void showPerson(Game& game, int number, const Person& person) {
-    const GameState& state = game.state;
+// A person's row up to its wait reminder item by item, for a row that reaches
+// the end of the screen's row and so falls under the item rule's wrapping.
+void showRowByItems(Game& game, int number, const PersonRowText& text) {
     setColour(game, 7);
-    const std::string_view numbered = numberAndDash(number);
-    if (numbered.size() < static_cast<std::size_t>(Screen::columns + 1 - game.screen.cursorColumn())) {
-        printText(game, numbered);
+    if (text.numbered.size() < static_cast<std::size_t>(Screen::columns + 1 - game.screen.cursorColumn())) {
+        printText(game, text.numbered);
     } else {
         printNumber(game, static_cast<float>(number));
         printText(game, "- ");
     }
-
-    const std::string& title = game.catalogue.rank(person.career, person.rank).title;
-    setColour(game, game.catalogue.career(person.career).colour);
-    printTogether(game, {title, " "});
-
-    // The holder of the title "M" is known by the title alone.
-    const bool named = std::string_view(title) != "M";
-    if (holdsAward(person, knightingCareer)) {
+    game.screen.setColour(text.titleColour);
+    printTogether(game, {text.title, " "});
+    if (text.knighted) {
         setColour(game, 7);
-        if (named) {
-            printTogether(game, {"Sir ", person.name, "  "});
+        if (text.named) {
+            printTogether(game, {"Sir ", text.name, "  "});
         } else {
             printText(game, "Sir ");
         }
-    } else if (named) {
+    } else if (text.named) {
         setColour(game, 7);
-        printTogether(game, {person.name, "  "});
+        printTogether(game, {text.name, "  "});
     }
-    // Few people hold any award: most rows are all zeros, told at once; else
-    // look for the next award held, not at each.
-    static const decltype(person.awards) none{};
-    const bool holdsNone = std::memcmp(person.awards.data(), none.data(), sizeof none) == 0;
-    const auto firstAward = person.awards.begin() + 1;
-    const auto endAwards = holdsNone ? firstAward : firstAward + careersInPlay(game);
-    for (auto held = std::find(firstAward, endAwards, 1.0f); held != endAwards;
-         held = std::find(held + 1, endAwards, 1.0f)) {
-        const int k = static_cast<int>(held - person.awards.begin());
+    const auto& awards = *text.awards;
+    for (int k = 1; k <= text.careersInPlay; ++k) {
+        if (awards[static_cast<std::size_t>(k)] != 1) continue;
         const Career& career = game.catalogue.career(static_cast<float>(k));
         setColour(game, career.colour);
-        printTogether(game, {career.awardName, "  "});
+        printTogether(game, {career.awardName, PersonRow::awardGap});
+    }
+}
+
+void showPerson(Game& game, int player, int number, const Person& person) {
+    const GameState& state = game.state;
+    const std::string& title = game.catalogue.rank(person.career, person.rank).title;
+    PersonRowText text;
+    text.numbered = numberAndDash(number);
+    text.title = title;
+    text.titleColour = screenColour(game.catalogue.career(person.career).colour);
+    text.knighted = holdsAward(person, knightingCareer);
+    // The holder of the title "M" is known by the title alone.
+    text.named = text.title != "M";
+    if (text.named) text.name = person.name;
+    text.awards = &person.awards;
+    text.careersInPlay = careersInPlay(game);
+    text.catalogue = &game.catalogue;
+
+    // Last year's row is copied whole when it shows the same; a row that would
+    // reach column 80 is written item by item instead.
+    PersonRow& kept = game.personRows.of(player, number);
+    if (!kept.shows(text)) kept.make(text);
+    if (kept.length() > 0 && game.screen.writeRun(kept.characters(), kept.colours(), kept.length())) {
+        game.screen.setColour(kept.endColour());
+    } else {
+        showRowByItems(game, number, text);
     }
     if (person.promotionMark - state.yearsLeft > 12) {
         setColour(game, 15);
@@ -106,7 +119,7 @@ void showYearStatus(Game& game) {
             printMoney(game, MoneyField::wide, player.fortune);
         }
         endLine(game);
-        for (int n = 1; n <= peoplePerPlayer; ++n) showPerson(game, n, player.people[n]);
+        for (int n = 1; n <= peoplePerPlayer; ++n) showPerson(game, p, n, player.people[n]);
         offerJob(game, static_cast<float>(p));
     }
     setColour(game, 7);

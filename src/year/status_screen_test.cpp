@@ -164,5 +164,93 @@ TEST(YearStatus, AHireShowsOnTheNextYearsScreen) {
     EXPECT_EQ(t.colours(9), "77777AAAAAAA7777");
 }
 
+// Everything the people's rows left on the screen and in the transcript.
+std::string peopleRows(const StatusGame& t) {
+    std::string all;
+    for (int r = 6; r <= 10; ++r) all += t.game.screen.rowText(r) + t.game.screen.rowColours(r) + "\n";
+    return all + t.text().substr(0, t.text().find("Who would like"));
+}
+
+// Each row is kept from the year before and copied when it shows the same:
+// a change to anything the row shows must show, exactly as a game that never
+// saw the old row shows it.
+TEST(YearStatus, AKeptRowIsRemadeWhenAnythingItShowsChanges) {
+    const struct {
+        const char* name;
+        void (*change)(Game&);
+    } cases[] = {
+        {"a promotion", [](Game& g) { g.person(1, 1).rank = 4; }},
+        {"a new career", [](Game& g) { g.person(1, 1).career = 1; }},
+        {"the title's text", [](Game& g) { g.catalogue.careers[2].ranks[3].title = "Sergeanu"; }},
+        {"the career's colour", [](Game& g) { g.catalogue.careers[2].colour = 11; }},
+        {"a knighthood", [](Game& g) { g.person(1, 1).awards[6] = 1; }},
+        {"a knighthood lost", [](Game& g) { g.person(1, 2).awards[6] = 0; }},
+        {"a name of the same length", [](Game& g) { g.person(1, 1).name = "Alicf"; }},
+        {"a longer name", [](Game& g) { g.person(1, 3).name = "Caroline"; }},
+        {"the title that stands alone", [](Game& g) { g.person(1, 4).career = 12, g.person(1, 4).rank = 4; }},
+        {"a name for a knight", [](Game& g) { g.person(1, 2).name = "Robert"; }},
+        {"an award", [](Game& g) { g.person(1, 1).awards[1] = 1; }},
+        {"an award lost", [](Game& g) { g.person(1, 3).awards[1] = 0; }},
+        {"an award's name", [](Game& g) { g.catalogue.careers[1].awardName = "Crosz"; }},
+        {"an award's colour", [](Game& g) { g.catalogue.careers[30].colour = 3; }},
+        {"fewer careers in play", [](Game& g) { g.state.careerCount = 20; }},
+        {"a wait reminder", [](Game& g) { g.person(1, 5).promotionMark = 40; }},
+    };
+    const auto setUp = [](StatusGame& t) {
+        t.game.person(1, 1).career = 2;
+        t.game.person(1, 1).rank = 3;
+        t.game.person(1, 2).awards[6] = 1;
+        t.game.person(1, 3).awards[1] = 1;
+        t.game.person(1, 3).awards[30] = 1;
+    };
+    for (const auto& c : cases) {
+        StatusGame kept(1, 20);
+        setUp(kept);
+        showYearStatus(kept.game);
+        c.change(kept.game);
+        kept.game.screen.takeTranscript();
+        kept.keyboard.type("0");
+        showYearStatus(kept.game);
+
+        StatusGame fresh(1, 20);
+        setUp(fresh);
+        c.change(fresh.game);
+        showYearStatus(fresh.game);
+        EXPECT_EQ(peopleRows(kept), peopleRows(fresh)) << c.name;
+    }
+}
+
+// A row that reaches column 80 falls under the item rule: its last item
+// fills the row and the line end leaves an empty one; one column shorter, it
+// does not.
+TEST(YearStatus, ARowThatReachesTheLastColumnWrapsAsItsItemsDo) {
+    for (const std::size_t length : {71u, 72u}) {
+        StatusGame t(1, 20);
+        t.game.person(1, 1).name = std::string(length, 'n');
+        for (int year = 0; year < 2; ++year) {
+            t.keyboard.type("0");
+            showYearStatus(t.game);
+            const std::string row = " 1 -  " + std::string(length, 'n') + "  ";
+            EXPECT_EQ(t.row(6), row.substr(0, row.size() - 2)) << length;
+            EXPECT_EQ(t.game.screen.rowText(6).substr(0, row.size()), row) << length;
+            EXPECT_EQ(t.row(7), length == 72 ? "" : " 2 -  Bob") << length;
+        }
+    }
+
+    // The second award's name ends in column 80; its blanks go to the next row.
+    StatusGame awarded(1, 20);
+    awarded.game.person(1, 1).name = std::string(60, 'n');
+    awarded.game.person(1, 1).awards[1] = 1;
+    awarded.game.person(1, 1).awards[30] = 1;
+    for (int year = 0; year < 2; ++year) {
+        awarded.keyboard.type("0");
+        showYearStatus(awarded.game);
+        EXPECT_EQ(awarded.game.screen.rowText(6), " 1 -  " + std::string(60, 'n') + "  Cross  Cross");
+        EXPECT_EQ(awarded.game.screen.rowColours(6).substr(68), "AAAAAAA55555");
+        EXPECT_EQ(awarded.game.screen.rowText(7).substr(0, 3), "   ");
+        EXPECT_EQ(awarded.row(8), " 2 -  Bob");
+    }
+}
+
 }  // namespace
 }  // namespace trudgemere::testing
