@@ -95,13 +95,14 @@ void loadCatalogueText(CareerCatalogue& catalogue, std::string_view stored) {
 }
 
 void loadCatalogue(Game& game) {
-    // The stored text never changes: it is read once, and each game copies it.
+    // The stored text never changes: it is read once, and every game (on any
+    // thread) reads the same careers, which nothing writes after this.
     static const CareerCatalogue stored = [] {
         CareerCatalogue catalogue;
         loadCatalogueText(catalogue, storedCatalogueText());
         return catalogue;
     }();
-    game.catalogue = stored;
+    game.catalogue.share(stored);
 }
 
 }  // namespace trudgemere

@@ -16,7 +16,7 @@ struct Game {
     explicit Game(Platform machine) : platform(machine) {}
 
     GameState state;
-    CareerCatalogue catalogue;
+    GameCatalogue catalogue;
     Screen screen;
     Platform platform;
     // Called after each phase of the game with the phase's name; tests and the

@@ -27,7 +27,7 @@ constexpr std::size_t longestPersonName = 17;
 void startUp(Game& game) {
     // The random source is seeded from the clock when the platform builds it.
     game.state = GameState{};
-    game.catalogue = CareerCatalogue{};
+    game.catalogue.share(GameCatalogue::none());
     game.state.attribution = readAttribution(storedCatalogueText());
     loadCareerStatistics(game);
 }
