@@ -13,53 +13,76 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The longest beginning of `text` that reads as a number, rounded once to the
 // nearest float (not through a double on the way); 0 when it holds none.
-// Parsed by hand and converted with from_chars so that the result does not
-// depend on the locale. Beyond a float's range it is held at the largest float.
+// Scanned by hand and converted with from_chars, straight from the text, so
+// that the result does not depend on the locale. Beyond a float's range it is
+// held at the largest float.
 float leadingNumber(std::string_view text) {
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::string number;
+    const std::size_t start = i;
     bool anyDigit = false;
     // Where the first significant digit stands against the point: 1 for 5.0,
     // 0 for .5, -2 for .005; with the exponent it tells a huge from a tiny number.
     long long magnitude = 0;
     bool significant = false;
+    // The digits as a whole number and how many of them follow the point,
+    // while there are at most 7 of them (see the plain number below).
+    long digits = 0, whole = 0, decimals = 0;
     while (i < text.size() && isDigit(text[i])) {
         significant = significant || text[i] != '0';
         if (significant) ++magnitude;
-        number += text[i++];
+        if (++digits <= 7) whole = whole * 10 + (text[i] - '0');
+        ++i;
         anyDigit = true;
     }
     if (i < text.size() && text[i] == '.') {
-        number += text[i++];
+        ++i;
         while (i < text.size() && isDigit(text[i])) {
             if (!significant && text[i] == '0') --magnitude;
             significant = significant || text[i] != '0';
-            number += text[i++];
+            if (++digits <= 7) whole = whole * 10 + (text[i] - '0'), ++decimals;
+            ++i;
             anyDigit = true;
         }
     }
     if (!anyDigit) return 0;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    const bool exponentFollows =
+        i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd');
+    if (digits <= 7 && !exponentFollows) {
+        // A plain number of at most 7 digits, as every record file the game
+        // writes holds: the whole number and the power of ten are both floats
+        // exactly, so one division rounded from double to float is the
+        // correctly rounded value that from_chars gives, at a fraction of its cost.
+        static constexpr double powersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+        const float value = static_cast<float>(static_cast<double>(whole) / powersOfTen[decimals]);
+        return negative ? -value : value;
+    }
+    std::size_t end = i;
+    bool fortranExponent = false;  // written with D, which from_chars does not read
+    if (exponentFollows) {
         // The exponent counts only when digits follow its letter and sign.
         std::size_t j = i + 1;
-        std::string exponent = "e";
         bool negativeExponent = false;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
-            negativeExponent = text[j] == '-';
-            exponent += text[j++];
-        }
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) negativeExponent = text[j++] == '-';
         const std::size_t digitsStart = j;
         long long power = 0;
         while (j < text.size() && isDigit(text[j])) {
             power = std::min(power * 10 + (text[j] - '0'), 1000000LL);
-            exponent += text[j++];
+            ++j;
         }
         if (j > digitsStart) {
-            number += exponent;
+            end = j;
+            fortranExponent = text[i] == 'D' || text[i] == 'd';
             magnitude += negativeExponent ? -power : power;
         }
+    }
+    std::string_view number = text.substr(start, end - start);
+    std::string spelled;
+    if (fortranExponent) {
+        spelled = number;
+        spelled[i - start] = 'e';
+        number = spelled;
     }
     float value = 0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
@@ -82,10 +105,11 @@ std::string readLabel(std::string_view line) {
 }
 
 float readNumber(std::string_view line) {
-    const std::size_t start = line.find_first_not_of(' ');
-    if (start == std::string_view::npos) return 0;
-    line.remove_prefix(start);
-    return leadingNumber(line.substr(0, line.find_first_of(" ,")));
+    std::size_t start = 0;
+    while (start < line.size() && line[start] == ' ') ++start;
+    // A space or a comma is never part of a number, so the number read from
+    // the rest ends at the first of them, if not before.
+    return leadingNumber(line.substr(start));
 }
 
 std::string writableLabel(std::string_view label) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
+#include <random>
+#include <string>
 
 #include "console/number_format.h"
 
@@ -51,6 +54,31 @@ TEST(RecordFileFormat, ANumberIsTheTextUpToASpaceCommaOrLineEnd) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(readNumber(c.line), c.value) << "line \"" << c.line << "\"";
+    }
+}
+
+// Plain numbers of up to 7 digits are read without from_chars: every one must
+// still come out as the correctly rounded float that from_chars gives, at the
+// edges of that shortcut (7 and 8 digits, every number of decimals) and for
+// random digits.
+TEST(RecordFileFormat, PlainNumbersReadAsFromCharsReadsThem) {
+    const auto fromChars = [](const std::string& digits) {
+        float value = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return value;
+    };
+    std::vector<std::string> texts = {"9999999", "16777217", "16777216", "0.1", ".3333333", "3.333333",
+                                      "0.0000001", "1234.567", "8388609", "99999999", "0000001.5",
+                                      "9.999999", "33554433.", "1.0000001", "0.00000001"};
+    std::mt19937 generator(11);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = std::to_string(generator() % 100000000);
+        text.insert(generator() % (text.size() + 1), ".");
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        EXPECT_EQ(readNumber(" " + text + " "), fromChars(text)) << text;
+        EXPECT_EQ(readNumber("-" + text), -fromChars(text)) << text;
     }
 }
 
