@@ -121,13 +121,14 @@ void loadCareerStatistics(Game& game) {
 }
 
 bool saveCareerStatistics(Game& game) {
-    std::vector<std::string> lines{formatNumber(game.state.gamesPlayed),
-                                   formatNumber(game.state.grandTotal)};
+    std::string bytes;
+    appendRecordLine(bytes, formatNumber(game.state.gamesPlayed));
+    appendRecordLine(bytes, formatNumber(game.state.grandTotal));
     for (int c = 1; c <= fileCareers; ++c) {
-        lines.push_back(formatNumber(game.counters(c).timesOffered));
-        lines.push_back(formatNumber(game.counters(c).timesAccepted));
+        appendRecordLine(bytes, formatNumber(game.counters(c).timesOffered));
+        appendRecordLine(bytes, formatNumber(game.counters(c).timesAccepted));
     }
-    return saveRecordLines(game, careerStatisticsFile, lines);
+    return saveRecordFile(game, careerStatisticsFile, bytes);
 }
 
 void showSalaryExtremes(Game& game) {

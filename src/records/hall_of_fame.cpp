@@ -62,12 +62,12 @@ void loadHallOfFame(Game& game, const std::string& file) {
 }
 
 bool saveHallOfFame(Game& game, const std::string& file) {
-    std::vector<std::string> lines;
+    std::string bytes;
     for (int i = 1; i <= hallOfFameSize; ++i) {
-        lines.push_back(writableLabel(entry(game, i).label));
-        lines.push_back(formatNumber(entry(game, i).score));
+        appendLabelLine(bytes, entry(game, i).label);
+        appendRecordLine(bytes, formatNumber(entry(game, i).score));
     }
-    return saveRecordLines(game, file, lines);
+    return saveRecordFile(game, file, bytes);
 }
 
 void insertHallOfFame(Game& game, const std::string& label, float score) {

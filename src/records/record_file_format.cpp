@@ -113,20 +113,23 @@ float readNumber(std::string_view line) {
 }
 
 std::string writableLabel(std::string_view label) {
-    std::string text(label);
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
+    std::string text;
+    appendLabelLine(text, label);
+    text.resize(label.size());
     return text;
 }
 
-std::string joinRecordLines(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
-    return bytes;
+void appendRecordLine(std::string& bytes, std::string_view line) {
+    bytes.append(line);
+    bytes.append("\r\n", 2);
+}
+
+void appendLabelLine(std::string& bytes, std::string_view label) {
+    const std::size_t start = bytes.size();
+    bytes.append(label);
+    std::replace_if(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(),
+                    [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    bytes.append("\r\n", 2);
 }
 
 }  // namespace trudgemere

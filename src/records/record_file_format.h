@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace trudgemere {
 
@@ -30,7 +29,10 @@ float readNumber(std::string_view line);
 // and shift every entry after it, become spaces; every other byte is kept.
 std::string writableLabel(std::string_view label);
 
-// The lines joined into a file's bytes, each ended by CR LF.
-std::string joinRecordLines(const std::vector<std::string>& lines);
+// Adds one line and its CR LF end to a record file's bytes: a file is built a
+// line at a time, in one string.
+void appendRecordLine(std::string& bytes, std::string_view line);
+// Adds a label's line as writableLabel writes it, and its CR LF end.
+void appendLabelLine(std::string& bytes, std::string_view label);
 
 }  // namespace trudgemere

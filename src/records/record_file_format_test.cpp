@@ -96,7 +96,12 @@ TEST(RecordFileFormat, ALabelLosesOnlyItsLeadingSpaces) {
 }
 
 TEST(RecordFileFormat, LinesEndInCrLfAndALabelCannotSplitItsLine) {
-    EXPECT_EQ(joinRecordLines({"a", " 5 ", ""}), "a\r\n 5 \r\n\r\n");
+    std::string bytes;
+    appendRecordLine(bytes, "a");
+    appendLabelLine(bytes, "one\ntwo\rthree\x9C");
+    appendRecordLine(bytes, " 5 ");
+    appendLabelLine(bytes, "");
+    EXPECT_EQ(bytes, "a\r\none two three\x9C\r\n 5 \r\n\r\n");
     EXPECT_EQ(writableLabel("one\ntwo\rthree\x9C"), "one two three\x9C");
 }
 
