@@ -164,37 +164,42 @@ float acceptancePercent(Game& game, float career) {
 
 void showPopularCareers(Game& game) {
     startStatisticsScreen(game, "The most popular careers of all time are:");
-    // Each career's share, and whether it may be listed, worked out once.
-    float shares[careerSlots] = {};
-    bool eligible[careerSlots] = {};
+    // The careers that may be listed, by share from 100 % down to 1 %, and in
+    // catalogue order within a share: one sort, not a pass over every career
+    // for each of the hundred shares.
+    struct Popular {
+        int career;
+        float share;
+    };
+    std::array<Popular, careerSlots> popular;
+    int count = 0;
     for (int c = 1; c <= careersInPlay(game); ++c) {
-        shares[c] = acceptancePercent(game, c);
-        eligible[c] = !isWarCareer(game.catalogue.career(c)) && game.counters(c).timesOffered > 2;
+        const float share = acceptancePercent(game, c);
+        const bool eligible = !isWarCareer(game.catalogue.career(c)) && game.counters(c).timesOffered > 2;
+        if (eligible && share >= 1 && share <= 100) popular[static_cast<std::size_t>(count++)] = {c, share};
     }
-    int position = 1;
-    for (int percent = 100; percent >= 1 && position <= popularLines; --percent) {
-        for (int c = 1; c <= careersInPlay(game); ++c) {
-            if (shares[c] != static_cast<float>(percent) || position > popularLines || !eligible[c]) continue;
-            const Career& career = game.catalogue.career(c);
-            setColour(game, career.colour);
-            const float row = static_cast<float>(position + 2);
-            moveCursor(game, row, 1);
-            printNumber(game, static_cast<float>(position));
-            printText(game, ". ");
-            printText(game, career.name);
-            endLine(game);
-            moveCursor(game, row, 30);
-            printText(game, "offered:");
-            printNumber(game, game.counters(c).timesOffered);
-            printText(game, "  accepted:");
-            printNumber(game, game.counters(c).timesAccepted);
-            endLine(game);
-            moveCursor(game, row, 70);
-            printNumber(game, shares[c]);
-            printText(game, "%");
-            endLine(game);
-            ++position;
-        }
+    std::stable_sort(popular.begin(), popular.begin() + count,
+                     [](const Popular& a, const Popular& b) { return a.share > b.share; });
+    for (int position = 1; position <= std::min(count, popularLines); ++position) {
+        const auto [c, share] = popular[static_cast<std::size_t>(position - 1)];
+        const Career& career = game.catalogue.career(c);
+        setColour(game, career.colour);
+        const float row = static_cast<float>(position + 2);
+        moveCursor(game, row, 1);
+        printNumber(game, static_cast<float>(position));
+        printText(game, ". ");
+        printText(game, career.name);
+        endLine(game);
+        moveCursor(game, row, 30);
+        printText(game, "offered:");
+        printNumber(game, game.counters(c).timesOffered);
+        printText(game, "  accepted:");
+        printNumber(game, game.counters(c).timesAccepted);
+        endLine(game);
+        moveCursor(game, row, 70);
+        printNumber(game, share);
+        printText(game, "%");
+        endLine(game);
     }
     setColour(game, 7);
     endLine(game);
