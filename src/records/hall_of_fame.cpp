@@ -62,7 +62,12 @@ void loadHallOfFame(Game& game, const std::string& file) {
 }
 
 bool saveHallOfFame(Game& game, const std::string& file) {
+    // Room for the whole file at once: each label, and a score of up to 16
+    // characters, with their line ends.
+    std::size_t size = 0;
+    for (int i = 1; i <= hallOfFameSize; ++i) size += entry(game, i).label.size() + 20;
     std::string bytes;
+    bytes.reserve(size);
     for (int i = 1; i <= hallOfFameSize; ++i) {
         appendLabelLine(bytes, entry(game, i).label);
         appendRecordLine(bytes, formatNumber(entry(game, i).score));
@@ -104,10 +109,10 @@ void showPlayerHallOfFame(Game& game) {
         moveCursor(game, static_cast<float>(i), 1);
         printPlace(game, i);
         setColour(game, 7);
-        printText(game, entry(game, i).label.substr(0, shownPlayerLabel));
+        printText(game, std::string_view(entry(game, i).label).substr(0, shownPlayerLabel));
         endLine(game);
         moveCursor(game, static_cast<float>(i), 46);
-        printText(game, std::string("  totalled  ") + poundSign);
+        printText(game, "  totalled  \x9C");  // the pound sign in code page 437
         printMoney(game, MoneyField::wide, entry(game, i).score);
         endLine(game);
     }
@@ -119,9 +124,9 @@ void showPeopleHallOfFame(Game& game) {
         moveCursor(game, static_cast<float>(i), 1);
         printPlace(game, i);
         setColour(game, 7);
-        printText(game, entry(game, i).label.substr(0, shownPersonLabel));
+        printText(game, std::string_view(entry(game, i).label).substr(0, shownPersonLabel));
         moveCursor(game, static_cast<float>(i), 60);
-        printText(game, std::string("had  ") + poundSign);
+        printText(game, "had  \x9C");  // the pound sign in code page 437
         printMoney(game, MoneyField::wide, entry(game, i).score);
         endLine(game);
     }

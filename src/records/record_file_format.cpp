@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace trudgemere {
 
@@ -127,8 +128,12 @@ void appendRecordLine(std::string& bytes, std::string_view line) {
 void appendLabelLine(std::string& bytes, std::string_view label) {
     const std::size_t start = bytes.size();
     bytes.append(label);
-    std::replace_if(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(),
-                    [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    // Labels hardly ever hold a line end: two quick searches tell, before any byte is looked at one by one.
+    if (!label.empty() && (std::memchr(label.data(), '\n', label.size()) != nullptr ||
+                           std::memchr(label.data(), '\r', label.size()) != nullptr)) {
+        std::replace_if(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(),
+                        [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    }
     bytes.append("\r\n", 2);
 }
 
