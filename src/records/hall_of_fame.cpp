@@ -54,9 +54,10 @@ void recordHallsOfFame(Game& game) {
 }
 
 void loadHallOfFame(Game& game, const std::string& file) {
-    const std::vector<std::string> lines = loadRecordLines(game, file, linesPerTable);
+    std::vector<std::string> lines = loadRecordLines(game, file, linesPerTable);
     for (int i = 1; i <= hallOfFameSize; ++i) {
-        entry(game, i).label = readLabel(lines[2 * i - 2]);
+        trimToLabel(lines[2 * i - 2]);
+        entry(game, i).label = std::move(lines[2 * i - 2]);
         entry(game, i).score = readNumber(lines[2 * i - 1]);
     }
 }

@@ -105,6 +105,8 @@ std::string readLabel(std::string_view line) {
     return start == std::string_view::npos ? std::string() : std::string(line.substr(start));
 }
 
+void trimToLabel(std::string& line) { line.erase(0, std::min(line.find_first_not_of(' '), line.size())); }
+
 float readNumber(std::string_view line) {
     std::size_t start = 0;
     while (start < line.size() && line[start] == ' ') ++start;
