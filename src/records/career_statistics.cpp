@@ -25,18 +25,31 @@ constexpr int salaryLevels = 130;  // the salary screens look at levels 0..129
 
 bool isWarCareer(const Career& career) { return career.rarity == "W"; }
 
+// "£", the salary of whole level `level` (0..129) in the narrow money field,
+// and " pa": made once a process for every level, as the salary screens show
+// them hundreds of times a game. As one item it fills the same cells as its
+// three parts would one by one, since together they end far short of the row's end.
+std::string_view salaryText(int level) {
+    static const auto texts = [] {
+        std::array<std::string, salaryLevels> all;
+        for (int l = 0; l < salaryLevels; ++l) {
+            all[static_cast<std::size_t>(l)] = poundSign + formatMoney(MoneyField::narrow, l) + " pa";
+        }
+        return all;
+    }();
+    return texts[static_cast<std::size_t>(level)];
+}
+
 // Rank `rank` of career `career`, at screen row `row`: the title in the
 // career's colour, then "£", the salary and " pa" in colour 7 from column 27.
-void printSalaryRow(Game& game, int row, int career, int rank, float level) {
+void printSalaryRow(Game& game, int row, int career, int rank, int level) {
     moveCursor(game, static_cast<float>(row), 1);
     setColour(game, game.catalogue.career(career).colour);
     printText(game, game.catalogue.rank(career, rank).title);
     endLine(game);
     moveCursor(game, static_cast<float>(row), 27);
     setColour(game, 7);
-    printText(game, std::string(1, poundSign));
-    printMoney(game, MoneyField::narrow, level);
-    printText(game, " pa");
+    printText(game, salaryText(level));
     endLine(game);
 }
 
@@ -89,7 +102,7 @@ void listSalaryLevel(Game& game, const SalaryLevels& levels, float level, int& l
         if (listed >= salaryRows) return;
         ++listed;
         const RankAt& rank = levels.ranks[static_cast<std::size_t>(i)];
-        printSalaryRow(game, rowOf(listed), rank.career, rank.rank, level);
+        printSalaryRow(game, rowOf(listed), rank.career, rank.rank, at);
     }
 }
 

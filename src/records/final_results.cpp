@@ -21,6 +21,14 @@ constexpr std::array<BlockCorner, maxPlayers + 1> blockCorners{{
 }};
 
 
+// The first career from `from` up to `last` (at most 50) whose award the
+// person holds; past `last` when none. Most people hold few awards: this scan
+// past the rest stays a tight loop, away from the printing.
+int nextAward(const Person& person, int from, int last) {
+    while (from <= last && person.awards[static_cast<std::size_t>(from)] != 1) ++from;
+    return from;
+}
+
 }  // namespace
 
 void printPersonHonours(Game& game, float playerNumber, float personNumber) {
@@ -32,8 +40,9 @@ void printPersonHonours(Game& game, float playerNumber, float personNumber) {
     setColour(game, 7);
     printText(game, person.name);
     printText(game, "  ");
-    for (int career = 1; career <= careersInPlay(game); ++career) {
-        if (!holdsAward(person, career)) continue;
+    const int careers = careersInPlay(game);
+    for (int career = nextAward(person, 1, careers); career <= careers;
+         career = nextAward(person, career + 1, careers)) {
         setColour(game, game.catalogue.career(career).colour);
         printText(game, game.catalogue.career(career).awardName);
         printText(game, ",");
