@@ -74,7 +74,10 @@ void forEachListedRank(Game& game, Visit visit) {
         const int ranks = career.rankCount < maxRanks ? static_cast<int>(career.rankCount) : maxRanks;
         for (int k = 1; k <= ranks; ++k) {
             const float salary = career.ranks[k].salary;
-            if (salary >= 0 && salary < salaryLevels && salary == std::floor(salary)) {
+            // Within 0..129 a whole salary is the one its whole part equals
+            // (no call to floor).
+            const bool inRange = salary >= 0 && salary < salaryLevels;
+            if (inRange && salary == static_cast<float>(static_cast<int>(salary))) {
                 visit(static_cast<int>(salary), c, k);
             }
         }
