@@ -92,14 +92,15 @@ std::string playerLabel(Game& game, float playerNumber) {
 
 std::string personLabel(Game& game, float playerNumber, float personNumber) {
     const Person& person = game.person(playerNumber, personNumber);
+    // Appended piece by piece into one string: no joined temporaries.
     std::string label = holdsAward(person, knightingCareer)
                             ? "Sir"
                             : game.catalogue.rank(person.career, person.rank).title;
-    label += " " + person.name + " (";
+    label.append(" ").append(person.name).append(" (");
     for (int career = 1; career <= careersInPlay(game); ++career) {
-        if (holdsAward(person, career)) label += " " + game.catalogue.career(career).awardName;
+        if (holdsAward(person, career)) label.append(" ").append(game.catalogue.career(career).awardName);
     }
-    label += " " + game.player(playerNumber).name + " - " + year(game) + ")";
+    label.append(" ").append(game.player(playerNumber).name).append(" - ").append(year(game)).append(")");
     return label;
 }
 
