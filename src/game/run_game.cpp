@@ -28,7 +28,9 @@ void startUp(Game& game) {
     // The random source is seeded from the clock when the platform builds it.
     game.state = GameState{};
     game.catalogue.share(GameCatalogue::none());
-    game.state.attribution = readAttribution(storedCatalogueText());
+    // The stored text never changes, so neither does its attribution: read once a process.
+    static const std::string attribution = readAttribution(storedCatalogueText());
+    game.state.attribution = attribution;
     loadCareerStatistics(game);
 }
 
