@@ -224,7 +224,8 @@ TEST_F(LoadedCatalogue, CareerZeroAndRankZeroReadEmpty) {
 // Games share the loaded careers: an edit belongs to its own game alone, and
 // loading again gives the stored careers back.
 TEST(CatalogueLoader, AnEditStaysInItsOwnGameUntilLoadedAgain) {
-    const std::string church = "Deacon( 20) Rev.( 28) Canon( 38) Archdeac( 48) Bishop( 60) Archbish( 72) ";
+    const std::string church =
+        "Deacon( 20) Rev.( 28) Canon( 38) Archdeac( 48) Bishop( 60) Archbish( 72) ";
     TestGame edited, other;
     EXPECT_EQ(edited.game.catalogue.career(1).name, "");  // nothing before the load
     loadCatalogue(edited.game);

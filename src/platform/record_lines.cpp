@@ -11,7 +11,8 @@ void RecordLines::add(const char* bytes, std::size_t count) {
     lines_.reserve(std::min(maxLines_, lines_.size() + count));
     // A run of bytes up to the next LF at a time, copied whole as far as the cap allows.
     while (bytes < end && !full()) {
-        const char* lineEnd = static_cast<const char*>(std::memchr(bytes, '\n', static_cast<std::size_t>(end - bytes)));
+        const char* lineEnd = static_cast<const char*>(
+            std::memchr(bytes, '\n', static_cast<std::size_t>(end - bytes)));
         const char* const runEnd = lineEnd != nullptr ? lineEnd : end;
         const std::size_t run = static_cast<std::size_t>(runEnd - bytes);
         if (length_ == 0 && lineEnd != nullptr) {

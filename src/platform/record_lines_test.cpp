@@ -8,7 +8,8 @@
 namespace trudgemere {
 namespace {
 
-std::vector<std::string> splitWhole(const std::string& bytes, std::size_t maxLines, std::size_t cap) {
+std::vector<std::string> splitWhole(const std::string& bytes, std::size_t maxLines,
+                                    std::size_t cap) {
     RecordLines lines(maxLines, cap);
     lines.add(bytes.data(), bytes.size());
     return lines.finish();
@@ -27,13 +28,18 @@ TEST(RecordLines, TheSameLinesHoweverTheBytesArrive) {
         {"crlf ends", "Ann\r\n 833 \r\n\r\nlast", 10, {"Ann", " 833 ", "", "last"}},
         {"lone cr kept", "a\rb\r\n\r\r\n\rc\r", 10, {"a\rb", "\r", "\rc\r"}},
         {"lf ends", "one\ntwo\n\n", 10, {"one", "two", ""}},
-        {"cut to the cap", "abcdefgh\r\nabcde\r\nabcdef\r\nabcd\r\r\n", 10,
+        {"cut to the cap",
+         "abcdefgh\r\nabcde\r\nabcdef\r\nabcd\r\r\n",
+         10,
          {"abcde", "abcde", "abcde", "abcd\r"}},
         {"cap beyond the cr", "abcde\r\r\nxy", 10, {"abcde", "xy"}},
         {"lines capped", "1\r\n2\r\n3\r\n4", 2, {"1", "2"}},
         {"a last line at the cap", "1\r\n2\r\n3", 3, {"1", "2", "3"}},
         {"nothing", "", 10, {}},
-        {"zero bytes", std::string("\0\r\n\0", 4), 10, {std::string(1, '\0'), std::string(1, '\0')}},
+        {"zero bytes",
+         std::string("\0\r\n\0", 4),
+         10,
+         {std::string(1, '\0'), std::string(1, '\0')}},
     };
     const std::size_t cap = 5;
     for (const auto& c : cases) {

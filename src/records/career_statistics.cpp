@@ -33,7 +33,8 @@ std::string_view salaryText(int level) {
     static const auto texts = [] {
         std::array<std::string, salaryLevels> all;
         for (int l = 0; l < salaryLevels; ++l) {
-            all[static_cast<std::size_t>(l)] = poundSign + formatMoney(MoneyField::narrow, l) + " pa";
+            all[static_cast<std::size_t>(l)] =
+                poundSign + formatMoney(MoneyField::narrow, l) + " pa";
         }
         return all;
     }();
@@ -191,8 +192,10 @@ void showPopularCareers(Game& game) {
     int count = 0;
     for (int c = 1; c <= careersInPlay(game); ++c) {
         const float share = acceptancePercent(game, c);
-        const bool eligible = !isWarCareer(game.catalogue.career(c)) && game.counters(c).timesOffered > 2;
-        if (eligible && share >= 1 && share <= 100) popular[static_cast<std::size_t>(count++)] = {c, share};
+        const bool eligible =
+            !isWarCareer(game.catalogue.career(c)) && game.counters(c).timesOffered > 2;
+        if (eligible && share >= 1 && share <= 100)
+            popular[static_cast<std::size_t>(count++)] = {c, share};
     }
     std::stable_sort(popular.begin(), popular.begin() + count,
                      [](const Popular& a, const Popular& b) { return a.share > b.share; });

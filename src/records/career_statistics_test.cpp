@@ -152,7 +152,7 @@ TEST(PopularCareers, PercentagesEligibilityAndTheAverage) {
     t.game.catalogue.edit().careers[5].rarity = "W";
     counts(6, 5, 0);    // 0 % is never listed
     counts(7, 0, 4);
-    counts(8, 3, 6);    // over 100 %, as only a damaged file holds, is never listed
+    counts(8, 3, 6);  // over 100 %, as only a damaged file holds, is never listed
     t.game.state.gamesPlayed = 3;
     t.game.state.grandTotal = 2500;
     t.keyboard.type("");

@@ -21,7 +21,6 @@ constexpr std::array<BlockCorner, maxPlayers + 1> blockCorners{{
     {0, 0}, {1, 1}, {1, 31}, {13, 1}, {13, 31}, {1, 58}, {13, 58},
 }};
 
-
 // The first career from `from` up to `last` (at most 50) whose award the
 // person holds; past `last` when none. Most people hold no award at all, or
 // few: a run of awards that are all zero bytes holds none, and memcmp tells
@@ -30,7 +29,8 @@ int nextAward(const Person& person, int from, int last) {
     static constexpr std::array<float, careerSlots> noAwards{};
     if (from > last) return from;
     const std::size_t run = static_cast<std::size_t>(last - from + 1) * sizeof(float);
-    if (std::memcmp(&person.awards[static_cast<std::size_t>(from)], noAwards.data(), run) == 0) return last + 1;
+    if (std::memcmp(&person.awards[static_cast<std::size_t>(from)], noAwards.data(), run) == 0)
+        return last + 1;
     while (from <= last && person.awards[static_cast<std::size_t>(from)] != 1) ++from;
     return from;
 }

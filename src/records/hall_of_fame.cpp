@@ -98,9 +98,14 @@ std::string personLabel(Game& game, float playerNumber, float personNumber) {
                             : game.catalogue.rank(person.career, person.rank).title;
     label.append(" ").append(person.name).append(" (");
     for (int career = 1; career <= careersInPlay(game); ++career) {
-        if (holdsAward(person, career)) label.append(" ").append(game.catalogue.career(career).awardName);
+        if (holdsAward(person, career))
+            label.append(" ").append(game.catalogue.career(career).awardName);
     }
-    label.append(" ").append(game.player(playerNumber).name).append(" - ").append(year(game)).append(")");
+    label.append(" ")
+        .append(game.player(playerNumber).name)
+        .append(" - ")
+        .append(year(game))
+        .append(")");
     return label;
 }
 

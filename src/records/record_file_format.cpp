@@ -65,7 +65,8 @@ float leadingNumber(std::string_view text) {
         // The exponent counts only when digits follow its letter and sign.
         std::size_t j = i + 1;
         bool negativeExponent = false;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) negativeExponent = text[j++] == '-';
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            negativeExponent = text[j++] == '-';
         const std::size_t digitsStart = j;
         long long power = 0;
         while (j < text.size() && isDigit(text[j])) {
@@ -105,7 +106,9 @@ std::string readLabel(std::string_view line) {
     return start == std::string_view::npos ? std::string() : std::string(line.substr(start));
 }
 
-void trimToLabel(std::string& line) { line.erase(0, std::min(line.find_first_not_of(' '), line.size())); }
+void trimToLabel(std::string& line) {
+    line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
+}
 
 float readNumber(std::string_view line) {
     std::size_t start = 0;
@@ -130,11 +133,13 @@ void appendRecordLine(std::string& bytes, std::string_view line) {
 void appendLabelLine(std::string& bytes, std::string_view label) {
     const std::size_t start = bytes.size();
     bytes.append(label);
-    // Labels hardly ever hold a line end: two quick searches tell, before any byte is looked at one by one.
+    // Labels hardly ever hold a line end: two quick searches tell, before any byte is looked at one
+    // by one.
     if (!label.empty() && (std::memchr(label.data(), '\n', label.size()) != nullptr ||
                            std::memchr(label.data(), '\r', label.size()) != nullptr)) {
-        std::replace_if(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(),
-                        [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        std::replace_if(
+            bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(),
+            [](char c) { return c == '\n' || c == '\r'; }, ' ');
     }
     bytes.append("\r\n", 2);
 }

@@ -67,9 +67,10 @@ TEST(RecordFileFormat, PlainNumbersReadAsFromCharsReadsThem) {
         std::from_chars(digits.data(), digits.data() + digits.size(), value);
         return value;
     };
-    std::vector<std::string> texts = {"9999999", "16777217", "16777216", "0.1", ".3333333", "3.333333",
-                                      "0.0000001", "1234.567", "8388609", "99999999", "0000001.5",
-                                      "9.999999", "33554433.", "1.0000001", "0.00000001"};
+    std::vector<std::string> texts = {"9999999",   "16777217",  "16777216",  "0.1",
+                                      ".3333333",  "3.333333",  "0.0000001", "1234.567",
+                                      "8388609",   "99999999",  "0000001.5", "9.999999",
+                                      "33554433.", "1.0000001", "0.00000001"};
     std::mt19937 generator(11);
     for (int round = 0; round < 20000; ++round) {
         std::string text = std::to_string(generator() % 100000000);
@@ -94,7 +95,8 @@ TEST(RecordFileFormat, ALabelLosesOnlyItsLeadingSpaces) {
     EXPECT_EQ(readLabel("    "), "");
     EXPECT_EQ(readLabel(std::string("\0a", 2)), std::string("\0a", 2));
     // Made in the line's own room, the same labels.
-    for (const std::string& line : std::vector<std::string>{"  Ann (2026)  ", "    ", "", "x", std::string(40, ' ') + "long label"}) {
+    for (const std::string& line : std::vector<std::string>{"  Ann (2026)  ", "    ", "", "x",
+                                                            std::string(40, ' ') + "long label"}) {
         std::string label = line;
         trimToLabel(label);
         EXPECT_EQ(label, readLabel(line)) << line;
