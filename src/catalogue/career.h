@@ -55,7 +55,8 @@ class GameCatalogue {
 
     const Career& career(float number) const { return shown_->career(number); }
     const Rank& rank(float number, float rank) const { return shown_->rank(number, rank); }
-    // Every career as the game sees it now, wherever a whole catalogue is read.
+    // Every career as the game sees it now, wherever a whole catalogue is
+    // read; valid until the next share() or the first edit().
     operator const CareerCatalogue&() const { return *shown_; }
 
     // Plays with `shared` from now on (it must outlive the game); a copy of
