@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/line_input.h"
 #include "console/waits.h"
+#include "records/places.h"
 #include "records/record_file_format.h"
 #include "records/record_files.h"
 
@@ -205,9 +206,7 @@ void showPopularCareers(Game& game) {
         setColour(game, career.colour);
         const float row = static_cast<float>(position + 2);
         moveCursor(game, row, 1);
-        printNumber(game, static_cast<float>(position));
-        printText(game, ". ");
-        printText(game, career.name);
+        printTogether(game, {placeText(position), career.name});
         endLine(game);
         moveCursor(game, row, 30);
         printText(game, "offered:");

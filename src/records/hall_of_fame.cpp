@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/waits.h"
+#include "records/places.h"
 #include "records/record_file_format.h"
 #include "records/record_files.h"
 
@@ -24,11 +25,11 @@ HallOfFameEntry& entry(Game& game, int place) { return game.state.hallOfFame.ent
 // A score below the last place's leaves the table as it is.
 bool entersHallOfFame(Game& game, float score) { return !(entry(game, hallOfFameSize).score > score); }
 
-// Place i in yellow: the plain number format, then ". ".
+// Place i in yellow: the plain number format, then ". ", as one item (they
+// always fit together at the row's start).
 void printPlace(Game& game, int place) {
     setColour(game, 14);
-    printNumber(game, static_cast<float>(place));
-    printText(game, ". ");
+    printText(game, placeText(place));
 }
 
 }  // namespace
