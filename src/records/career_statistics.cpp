@@ -62,15 +62,18 @@ void printSalaryRow(Game& game, int row, int career, int rank, int level) {
 struct RankAt {
     int career, rank;
 };
+// Room for every rank of every career.
+constexpr std::size_t mostRanks = static_cast<std::size_t>(careerSlots) * maxRanks;
 struct SalaryLevels {
-    std::vector<RankAt> ranks;
+    std::array<RankAt, mostRanks> ranks;
     std::array<int, salaryLevels + 1> start{};
 };
 
 // Calls `visit(level, career, rank)` for every listed rank, in catalogue then rank order.
 template <typename Visit>
 void forEachListedRank(Game& game, Visit visit) {
-    for (int c = 1; c <= careersInPlay(game); ++c) {
+    const int careers = careersInPlay(game);
+    for (int c = 1; c <= careers; ++c) {
         const Career& career = game.catalogue.career(c);
         if (game.counters(c).offeredThisGame != 1 || isWarCareer(career)) continue;
         const int ranks = career.rankCount < maxRanks ? static_cast<int>(career.rankCount) : maxRanks;
@@ -87,14 +90,22 @@ void forEachListedRank(Game& game, Visit visit) {
 }
 
 void sortBySalary(Game& game, SalaryLevels& levels) {
-    forEachListedRank(game, [&](int level, int, int) { ++levels.start[level + 1]; });
+    // The catalogue walked once: the listed ranks kept in order with their
+    // levels, and counted by level.
+    std::array<int, mostRanks> levelOf;
+    std::array<RankAt, mostRanks> listed;
+    std::size_t count = 0;
+    forEachListedRank(game, [&](int level, int c, int k) {
+        levelOf[count] = level;
+        listed[count++] = {c, k};
+        ++levels.start[level + 1];
+    });
     for (int level = 0; level < salaryLevels; ++level) levels.start[level + 1] += levels.start[level];
-    levels.ranks.resize(static_cast<std::size_t>(levels.start[salaryLevels]));
     std::array<int, salaryLevels> next{};
     std::copy(levels.start.begin(), levels.start.end() - 1, next.begin());
-    forEachListedRank(game, [&](int level, int c, int k) {
-        levels.ranks[static_cast<std::size_t>(next[level]++)] = {c, k};
-    });
+    for (std::size_t i = 0; i < count; ++i) {
+        levels.ranks[static_cast<std::size_t>(next[levelOf[i]]++)] = listed[i];
+    }
 }
 
 // Every rank paying exactly `level`, in catalogue then rank order, while
