@@ -12,53 +12,70 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The digits of a number, with at most one point among them, as scanned from
+// `at`: where they end, how many there are, and the first 7 of them as a whole
+// number with how many of those follow the point.
+struct Digits {
+    std::size_t end = 0;
+    long count = 0, whole = 0, decimals = 0;
+};
+
+Digits scanDigits(std::string_view text, std::size_t at) {
+    Digits digits;
+    const auto take = [&](bool afterPoint) {
+        for (; at < text.size() && isDigit(text[at]); ++at) {
+            if (++digits.count > 7) continue;
+            digits.whole = digits.whole * 10 + (text[at] - '0');
+            digits.decimals += afterPoint;
+        }
+    };
+    take(false);
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        take(true);
+    }
+    digits.end = at;
+    return digits;
+}
+
+// Where the first significant digit of `digits` (digits with at most one
+// point) stands against the point: 1 for 5.0, 0 for .5, -2 for .005, 0 when
+// all are zeros. With the exponent it tells a huge number from a tiny one.
+long long magnitudeOf(std::string_view digits) {
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    const std::size_t first = digits.find_first_not_of("0.");
+    if (first == std::string_view::npos) return 0;
+    return first < point ? static_cast<long long>(point - first)
+                         : -static_cast<long long>(first - point - 1);
+}
+
 // The longest beginning of `text` that reads as a number, rounded once to the
 // nearest float (not through a double on the way); 0 when it holds none.
 // Scanned by hand and converted with from_chars, straight from the text, so
 // that the result does not depend on the locale. Beyond a float's range it is
 // held at the largest float.
 float leadingNumber(std::string_view text) {
-    std::size_t i = 0;
+    std::size_t start = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    const std::size_t start = i;
-    bool anyDigit = false;
-    // Where the first significant digit stands against the point: 1 for 5.0,
-    // 0 for .5, -2 for .005; with the exponent it tells a huge from a tiny number.
-    long long magnitude = 0;
-    bool significant = false;
-    // The digits as a whole number and how many of them follow the point,
-    // while there are at most 7 of them (see the plain number below).
-    long digits = 0, whole = 0, decimals = 0;
-    while (i < text.size() && isDigit(text[i])) {
-        significant = significant || text[i] != '0';
-        if (significant) ++magnitude;
-        if (++digits <= 7) whole = whole * 10 + (text[i] - '0');
-        ++i;
-        anyDigit = true;
+    if (start < text.size() && (text[start] == '+' || text[start] == '-')) {
+        negative = text[start++] == '-';
     }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(text[i])) {
-            if (!significant && text[i] == '0') --magnitude;
-            significant = significant || text[i] != '0';
-            if (++digits <= 7) whole = whole * 10 + (text[i] - '0'), ++decimals;
-            ++i;
-            anyDigit = true;
-        }
-    }
-    if (!anyDigit) return 0;
+    const Digits digits = scanDigits(text, start);
+    if (digits.count == 0) return 0;
+    const std::size_t i = digits.end;
     const bool exponentFollows =
         i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd');
-    if (digits <= 7 && !exponentFollows) {
+    if (digits.count <= 7 && !exponentFollows) {
         // A plain number of at most 7 digits, as every record file the game
         // writes holds: the whole number and the power of ten are both floats
         // exactly, so one division rounded from double to float is the
         // correctly rounded value that from_chars gives, at a fraction of its cost.
         static constexpr double powersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
-        const float value = static_cast<float>(static_cast<double>(whole) / powersOfTen[decimals]);
+        const double exact = static_cast<double>(digits.whole) / powersOfTen[digits.decimals];
+        const float value = static_cast<float>(exact);
         return negative ? -value : value;
     }
+    long long magnitude = magnitudeOf(text.substr(start, i - start));
     std::size_t end = i;
     bool fortranExponent = false;  // written with D, which from_chars does not read
     if (exponentFollows) {
