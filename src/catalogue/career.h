@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace trudgemere {
@@ -41,6 +42,48 @@ struct CareerCatalogue {
         if (!(rank >= 1 && rank <= c.rankCount && rank <= maxRanks)) return empty;
         return c.ranks[static_cast<std::size_t>(rank)];
     }
+};
+
+// The catalogue a game plays with. Games share one read-only catalogue (the
+// loaded one) instead of each copying its some 1,100 strings; a test that
+// builds careers of its own edits a copy that belongs to its game alone.
+class GameCatalogue {
+  public:
+    GameCatalogue() : shown_(&none()) {}
+    GameCatalogue(const GameCatalogue&) = delete;
+    GameCatalogue& operator=(const GameCatalogue&) = delete;
+
+    const Career& career(float number) const { return shown_->career(number); }
+    const Rank& rank(float number, float rank) const { return shown_->rank(number, rank); }
+    // Every career as the game sees it now, wherever a whole catalogue is
+    // read; valid until the next share() or the first edit().
+    operator const CareerCatalogue&() const { return *shown_; }
+
+    // Plays with `shared` from now on (it must outlive the game); a copy of
+    // the game's own, if any, is dropped.
+    void share(const CareerCatalogue& shared) {
+        own_.reset();
+        shown_ = &shared;
+    }
+    // The game's own copy of the careers it plays with, made at the first
+    // call; a later share() replaces it.
+    CareerCatalogue& edit() {
+        if (!own_) {
+            own_ = std::make_unique<CareerCatalogue>(*shown_);
+            shown_ = own_.get();
+        }
+        return *own_;
+    }
+
+    // The catalogue with no careers at all: every career the empty one.
+    static const CareerCatalogue& none() {
+        static const CareerCatalogue empty;
+        return empty;
+    }
+
+  private:
+    const CareerCatalogue* shown_;
+    std::unique_ptr<CareerCatalogue> own_;
 };
 
 }  // namespace trudgemere

@@ -1,5 +1,6 @@
 #include "catalogue/catalogue.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,10 +31,12 @@ class FieldReader {
         return field;
     }
 
-    // A field read as a plain decimal (".25" is 0.25); 0 when it holds none.
+    // A field read as a plain decimal (".25" is 0.25), whatever the locale;
+    // 0 when it holds none.
     float number() {
-        const std::string field(text());
-        const float value = std::strtof(field.c_str(), nullptr);
+        const std::string_view field = text();
+        float value = 0;
+        std::from_chars(field.data(), field.data() + field.size(), value);
         return std::isfinite(value) ? value : 0;
     }
 
@@ -47,12 +50,14 @@ float wholeWithin(float value, float lowest, float highest) {
     return whole < lowest ? lowest : whole > highest ? highest : whole;
 }
 
-// "Deacon( 20) ": the title's first 8 characters, then the salary with its sign
-// position and digits (the plain number format without its trailing blank).
-std::string summaryPiece(const Rank& rank) {
-    std::string salary = formatNumber(rank.salary);
-    if (!salary.empty() && salary.back() == ' ') salary.pop_back();
-    return rank.title.substr(0, 8) + "(" + salary + ") ";
+// Adds "Deacon( 20) " to the summary: the title's first 8 characters, then the
+// salary with its sign position and digits (the plain number format without
+// its trailing blank).
+void appendSummaryPiece(std::string& summary, const Rank& rank) {
+    const std::string number = formatNumber(rank.salary);
+    std::string_view salary = number;
+    if (!salary.empty() && salary.back() == ' ') salary.remove_suffix(1);
+    summary.append(rank.title, 0, 8).append("(").append(salary).append(") ");
 }
 
 }  // namespace
@@ -89,19 +94,20 @@ void loadCatalogueText(CareerCatalogue& catalogue, std::string_view stored) {
             Rank& rank = career.ranks[static_cast<std::size_t>(r)];
             rank.title = fields.text();
             rank.salary = fields.number();
-            career.summary += summaryPiece(rank);
+            appendSummaryPiece(career.summary, rank);
         }
     }
 }
 
 void loadCatalogue(Game& game) {
-    // The stored text never changes: it is read once, and each game copies it.
+    // The stored text never changes: it is read once, and every game (on any
+    // thread) reads the same careers, which nothing writes after this.
     static const CareerCatalogue stored = [] {
         CareerCatalogue catalogue;
         loadCatalogueText(catalogue, storedCatalogueText());
         return catalogue;
     }();
-    game.catalogue = stored;
+    game.catalogue.share(stored);
 }
 
 }  // namespace trudgemere

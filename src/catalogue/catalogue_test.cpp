@@ -221,13 +221,28 @@ TEST_F(LoadedCatalogue, CareerZeroAndRankZeroReadEmpty) {
     EXPECT_EQ(catalogue.rank(15, 11).title, "General");
 }
 
-TEST(CatalogueLoader, LoadingAgainGivesTheSameCatalogue) {
-    TestGame t;
-    loadCatalogue(t.game);
-    t.game.catalogue.careers[1].summary += "changed";
-    loadCatalogue(t.game);
-    EXPECT_EQ(t.game.catalogue.careers[1].summary,
-              "Deacon( 20) Rev.( 28) Canon( 38) Archdeac( 48) Bishop( 60) Archbish( 72) ");
+// Games share the loaded careers: an edit belongs to its own game alone, and
+// loading again gives the stored careers back.
+TEST(CatalogueLoader, AnEditStaysInItsOwnGameUntilLoadedAgain) {
+    const std::string church =
+        "Deacon( 20) Rev.( 28) Canon( 38) Archdeac( 48) Bishop( 60) Archbish( 72) ";
+    TestGame edited, other;
+    EXPECT_EQ(edited.game.catalogue.career(1).name, "");  // nothing before the load
+    loadCatalogue(edited.game);
+    loadCatalogue(other.game);
+    edited.game.catalogue.edit().careers[1].summary += "changed";
+    edited.game.catalogue.edit().careers[2].name = "Navy";  // the same copy again
+    EXPECT_EQ(edited.game.catalogue.career(1).summary, church + "changed");
+    EXPECT_EQ(edited.game.catalogue.career(2).name, "Navy");
+    EXPECT_EQ(edited.game.catalogue.career(3).name, "Police");  // the copy holds every career
+    EXPECT_EQ(other.game.catalogue.career(1).summary, church);
+    EXPECT_EQ(other.game.catalogue.career(2).name, "Army");
+    TestGame later;
+    loadCatalogue(later.game);
+    EXPECT_EQ(later.game.catalogue.career(2).name, "Army");
+    loadCatalogue(edited.game);
+    EXPECT_EQ(edited.game.catalogue.career(1).summary, church);
+    EXPECT_EQ(edited.game.catalogue.career(2).name, "Army");
 }
 
 TEST(CatalogueLoader, DamagedTextsStayWithinBounds) {

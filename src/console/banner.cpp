@@ -12,7 +12,9 @@ namespace {
 void drawDashRow(Game& game) {
     for (int i = 0; i < 80; ++i) {
         setColour(game, game.drawWhole(15));
-        printText(game, "-");
+        // One character always fits as an item: written as a character it
+        // lands in the same cell, without the item rule's measuring.
+        game.screen.writeCharacter('-');
     }
 }
 

@@ -19,7 +19,7 @@ struct Game {
     explicit Game(Platform machine) : platform(machine) {}
 
     GameState state;
-    CareerCatalogue catalogue;
+    GameCatalogue catalogue;
     Screen screen;
     Platform platform;
     // The people's rows of the year's status screen as last shown, so that a

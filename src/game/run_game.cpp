@@ -27,8 +27,10 @@ constexpr std::size_t longestPersonName = 17;
 void startUp(Game& game) {
     // The random source is seeded from the clock when the platform builds it.
     game.state = GameState{};
-    game.catalogue = CareerCatalogue{};
-    game.state.attribution = readAttribution(storedCatalogueText());
+    game.catalogue.share(GameCatalogue::none());
+    // The stored text never changes, so neither does its attribution: read once a process.
+    static const std::string attribution = readAttribution(storedCatalogueText());
+    game.state.attribution = attribution;
     loadCareerStatistics(game);
 }
 

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/line_input.h"
 #include "console/waits.h"
+#include "records/places.h"
 #include "records/record_file_format.h"
 #include "records/record_files.h"
 
@@ -25,18 +26,32 @@ constexpr int salaryLevels = 130;  // the salary screens look at levels 0..129
 
 bool isWarCareer(const Career& career) { return career.rarity == "W"; }
 
+// "£", the salary of whole level `level` (0..129) in the narrow money field,
+// and " pa": made once a process for every level, as the salary screens show
+// them hundreds of times a game. As one item it fills the same cells as its
+// three parts would one by one, since together they end far short of the row's end.
+std::string_view salaryText(int level) {
+    static const auto texts = [] {
+        std::array<std::string, salaryLevels> all;
+        for (int l = 0; l < salaryLevels; ++l) {
+            all[static_cast<std::size_t>(l)] =
+                poundSign + formatMoney(MoneyField::narrow, l) + " pa";
+        }
+        return all;
+    }();
+    return texts[static_cast<std::size_t>(level)];
+}
+
 // Rank `rank` of career `career`, at screen row `row`: the title in the
 // career's colour, then "£", the salary and " pa" in colour 7 from column 27.
-void printSalaryRow(Game& game, int row, int career, int rank, float level) {
+void printSalaryRow(Game& game, int row, int career, int rank, int level) {
     moveCursor(game, static_cast<float>(row), 1);
     setColour(game, game.catalogue.career(career).colour);
     printText(game, game.catalogue.rank(career, rank).title);
     endLine(game);
     moveCursor(game, static_cast<float>(row), 27);
     setColour(game, 7);
-    printText(game, std::string(1, poundSign));
-    printMoney(game, MoneyField::narrow, level);
-    printText(game, " pa");
+    printText(game, salaryText(level));
     endLine(game);
 }
 
@@ -47,21 +62,27 @@ void printSalaryRow(Game& game, int row, int career, int rank, float level) {
 struct RankAt {
     int career, rank;
 };
+// Room for every rank of every career.
+constexpr std::size_t mostRanks = static_cast<std::size_t>(careerSlots) * maxRanks;
 struct SalaryLevels {
-    std::vector<RankAt> ranks;
+    std::array<RankAt, mostRanks> ranks;
     std::array<int, salaryLevels + 1> start{};
 };
 
 // Calls `visit(level, career, rank)` for every listed rank, in catalogue then rank order.
 template <typename Visit>
 void forEachListedRank(Game& game, Visit visit) {
-    for (int c = 1; c <= careersInPlay(game); ++c) {
+    const int careers = careersInPlay(game);
+    for (int c = 1; c <= careers; ++c) {
         const Career& career = game.catalogue.career(c);
         if (game.counters(c).offeredThisGame != 1 || isWarCareer(career)) continue;
         const int ranks = career.rankCount < maxRanks ? static_cast<int>(career.rankCount) : maxRanks;
         for (int k = 1; k <= ranks; ++k) {
             const float salary = career.ranks[k].salary;
-            if (salary >= 0 && salary < salaryLevels && salary == std::floor(salary)) {
+            // Within 0..129 a whole salary is the one its whole part equals
+            // (no call to floor).
+            const bool inRange = salary >= 0 && salary < salaryLevels;
+            if (inRange && salary == static_cast<float>(static_cast<int>(salary))) {
                 visit(static_cast<int>(salary), c, k);
             }
         }
@@ -69,14 +90,22 @@ void forEachListedRank(Game& game, Visit visit) {
 }
 
 void sortBySalary(Game& game, SalaryLevels& levels) {
-    forEachListedRank(game, [&](int level, int, int) { ++levels.start[level + 1]; });
+    // The catalogue walked once: the listed ranks kept in order with their
+    // levels, and counted by level.
+    std::array<int, mostRanks> levelOf;
+    std::array<RankAt, mostRanks> listed;
+    std::size_t count = 0;
+    forEachListedRank(game, [&](int level, int c, int k) {
+        levelOf[count] = level;
+        listed[count++] = {c, k};
+        ++levels.start[level + 1];
+    });
     for (int level = 0; level < salaryLevels; ++level) levels.start[level + 1] += levels.start[level];
-    levels.ranks.resize(static_cast<std::size_t>(levels.start[salaryLevels]));
     std::array<int, salaryLevels> next{};
     std::copy(levels.start.begin(), levels.start.end() - 1, next.begin());
-    forEachListedRank(game, [&](int level, int c, int k) {
-        levels.ranks[static_cast<std::size_t>(next[level]++)] = {c, k};
-    });
+    for (std::size_t i = 0; i < count; ++i) {
+        levels.ranks[static_cast<std::size_t>(next[levelOf[i]]++)] = listed[i];
+    }
 }
 
 // Every rank paying exactly `level`, in catalogue then rank order, while
@@ -89,7 +118,7 @@ void listSalaryLevel(Game& game, const SalaryLevels& levels, float level, int& l
         if (listed >= salaryRows) return;
         ++listed;
         const RankAt& rank = levels.ranks[static_cast<std::size_t>(i)];
-        printSalaryRow(game, rowOf(listed), rank.career, rank.rank, level);
+        printSalaryRow(game, rowOf(listed), rank.career, rank.rank, at);
     }
 }
 
@@ -121,13 +150,14 @@ void loadCareerStatistics(Game& game) {
 }
 
 bool saveCareerStatistics(Game& game) {
-    std::vector<std::string> lines{formatNumber(game.state.gamesPlayed),
-                                   formatNumber(game.state.grandTotal)};
+    std::string bytes;
+    appendRecordLine(bytes, formatNumber(game.state.gamesPlayed));
+    appendRecordLine(bytes, formatNumber(game.state.grandTotal));
     for (int c = 1; c <= fileCareers; ++c) {
-        lines.push_back(formatNumber(game.counters(c).timesOffered));
-        lines.push_back(formatNumber(game.counters(c).timesAccepted));
+        appendRecordLine(bytes, formatNumber(game.counters(c).timesOffered));
+        appendRecordLine(bytes, formatNumber(game.counters(c).timesAccepted));
     }
-    return saveRecordLines(game, careerStatisticsFile, lines);
+    return saveRecordFile(game, careerStatisticsFile, bytes);
 }
 
 void showSalaryExtremes(Game& game) {
@@ -163,37 +193,42 @@ float acceptancePercent(Game& game, float career) {
 
 void showPopularCareers(Game& game) {
     startStatisticsScreen(game, "The most popular careers of all time are:");
-    // Each career's share, and whether it may be listed, worked out once.
-    float shares[careerSlots] = {};
-    bool eligible[careerSlots] = {};
+    // The careers that may be listed, by share from 100 % down to 1 %, and in
+    // catalogue order within a share: one sort, not a pass over every career
+    // for each of the hundred shares.
+    struct Popular {
+        int career;
+        float share;
+    };
+    std::array<Popular, careerSlots> popular;
+    int count = 0;
     for (int c = 1; c <= careersInPlay(game); ++c) {
-        shares[c] = acceptancePercent(game, c);
-        eligible[c] = !isWarCareer(game.catalogue.career(c)) && game.counters(c).timesOffered > 2;
+        const float share = acceptancePercent(game, c);
+        const bool eligible =
+            !isWarCareer(game.catalogue.career(c)) && game.counters(c).timesOffered > 2;
+        if (eligible && share >= 1 && share <= 100)
+            popular[static_cast<std::size_t>(count++)] = {c, share};
     }
-    int position = 1;
-    for (int percent = 100; percent >= 1 && position <= popularLines; --percent) {
-        for (int c = 1; c <= careersInPlay(game); ++c) {
-            if (shares[c] != static_cast<float>(percent) || position > popularLines || !eligible[c]) continue;
-            const Career& career = game.catalogue.career(c);
-            setColour(game, career.colour);
-            const float row = static_cast<float>(position + 2);
-            moveCursor(game, row, 1);
-            printNumber(game, static_cast<float>(position));
-            printText(game, ". ");
-            printText(game, career.name);
-            endLine(game);
-            moveCursor(game, row, 30);
-            printText(game, "offered:");
-            printNumber(game, game.counters(c).timesOffered);
-            printText(game, "  accepted:");
-            printNumber(game, game.counters(c).timesAccepted);
-            endLine(game);
-            moveCursor(game, row, 70);
-            printNumber(game, shares[c]);
-            printText(game, "%");
-            endLine(game);
-            ++position;
-        }
+    std::stable_sort(popular.begin(), popular.begin() + count,
+                     [](const Popular& a, const Popular& b) { return a.share > b.share; });
+    for (int position = 1; position <= std::min(count, popularLines); ++position) {
+        const auto [c, share] = popular[static_cast<std::size_t>(position - 1)];
+        const Career& career = game.catalogue.career(c);
+        setColour(game, career.colour);
+        const float row = static_cast<float>(position + 2);
+        moveCursor(game, row, 1);
+        printTogether(game, {placeText(position), career.name});
+        endLine(game);
+        moveCursor(game, row, 30);
+        printText(game, "offered:");
+        printNumber(game, game.counters(c).timesOffered);
+        printText(game, "  accepted:");
+        printNumber(game, game.counters(c).timesAccepted);
+        endLine(game);
+        moveCursor(game, row, 70);
+        printNumber(game, share);
+        printText(game, "%");
+        endLine(game);
     }
     setColour(game, 7);
     endLine(game);

@@ -1,6 +1,7 @@
 #include "records/final_results.h"
 
 #include <array>
+#include <cstring>
 
 #include "console/console.h"
 #include "console/line_input.h"
@@ -20,6 +21,19 @@ constexpr std::array<BlockCorner, maxPlayers + 1> blockCorners{{
     {0, 0}, {1, 1}, {1, 31}, {13, 1}, {13, 31}, {1, 58}, {13, 58},
 }};
 
+// The first career from `from` up to `last` (at most 50) whose award the
+// person holds; past `last` when none. Most people hold no award at all, or
+// few: a run of awards that are all zero bytes holds none, and memcmp tells
+// that many bytes at a time; only a run with something else is looked at one by one.
+int nextAward(const Person& person, int from, int last) {
+    static constexpr std::array<float, careerSlots> noAwards{};
+    if (from > last) return from;
+    const std::size_t run = static_cast<std::size_t>(last - from + 1) * sizeof(float);
+    if (std::memcmp(&person.awards[static_cast<std::size_t>(from)], noAwards.data(), run) == 0)
+        return last + 1;
+    while (from <= last && person.awards[static_cast<std::size_t>(from)] != 1) ++from;
+    return from;
+}
 
 }  // namespace
 
@@ -32,8 +46,9 @@ void printPersonHonours(Game& game, float playerNumber, float personNumber) {
     setColour(game, 7);
     printText(game, person.name);
     printText(game, "  ");
-    for (int career = 1; career <= careersInPlay(game); ++career) {
-        if (!holdsAward(person, career)) continue;
+    const int careers = careersInPlay(game);
+    for (int career = nextAward(person, 1, careers); career <= careers;
+         career = nextAward(person, career + 1, careers)) {
         setColour(game, game.catalogue.career(career).colour);
         printText(game, game.catalogue.career(career).awardName);
         printText(game, ",");

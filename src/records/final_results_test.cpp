@@ -70,6 +70,10 @@ TEST(FinalResults, PersonLinesWithSirAwardsInTheirColoursAndEarnings) {
     ann.awards[1] = 1;
     ann.earnings = 1234.5f;
     t.game.person(1, 2).earnings = 25;
+    // Only the last career's award is held: 2 and -0 are not 1.
+    t.game.person(1, 2).awards[50] = 1;
+    t.game.person(1, 2).awards[2] = 2;
+    t.game.person(1, 2).awards[3] = -0.0f;
     t.game.player(1).fortune = 1;  // as left by the end-of-game penalty
     t.keyboard.type("");
     showFinalResults(t.game);
@@ -81,7 +85,7 @@ TEST(FinalResults, PersonLinesWithSirAwardsInTheirColoursAndEarnings) {
     // (1 + c % 15: Church 2, Parliament 7, career 9 10), the money in 7.
     EXPECT_EQ(screen.rowColours(3).substr(0, annLine.size()),
               "777777777" "222222" "777" "AAA" "77777777777");
-    EXPECT_EQ(trimmedRow(screen, 4), "n12   \x9C   25,000");
+    EXPECT_EQ(trimmedRow(screen, 4), "n12  A50, \x9C   25,000");
     EXPECT_EQ(trimmedRow(screen, 7), "n15   \x9C        0");
     // The prompt at row 20, column 1.
     EXPECT_EQ(trimmedRow(screen, 20), "Press RETURN");

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/waits.h"
+#include "records/places.h"
 #include "records/record_file_format.h"
 #include "records/record_files.h"
 
@@ -24,11 +25,11 @@ HallOfFameEntry& entry(Game& game, int place) { return game.state.hallOfFame.ent
 // A score below the last place's leaves the table as it is.
 bool entersHallOfFame(Game& game, float score) { return !(entry(game, hallOfFameSize).score > score); }
 
-// Place i in yellow: the plain number format, then ". ".
+// Place i in yellow: the plain number format, then ". ", as one item (they
+// always fit together at the row's start).
 void printPlace(Game& game, int place) {
     setColour(game, 14);
-    printNumber(game, static_cast<float>(place));
-    printText(game, ". ");
+    printText(game, placeText(place));
 }
 
 }  // namespace
@@ -54,20 +55,26 @@ void recordHallsOfFame(Game& game) {
 }
 
 void loadHallOfFame(Game& game, const std::string& file) {
-    const std::vector<std::string> lines = loadRecordLines(game, file, linesPerTable);
+    std::vector<std::string> lines = loadRecordLines(game, file, linesPerTable);
     for (int i = 1; i <= hallOfFameSize; ++i) {
-        entry(game, i).label = readLabel(lines[2 * i - 2]);
+        trimToLabel(lines[2 * i - 2]);
+        entry(game, i).label = std::move(lines[2 * i - 2]);
         entry(game, i).score = readNumber(lines[2 * i - 1]);
     }
 }
 
 bool saveHallOfFame(Game& game, const std::string& file) {
-    std::vector<std::string> lines;
+    // Room for the whole file at once: each label, and a score of up to 16
+    // characters, with their line ends.
+    std::size_t size = 0;
+    for (int i = 1; i <= hallOfFameSize; ++i) size += entry(game, i).label.size() + 20;
+    std::string bytes;
+    bytes.reserve(size);
     for (int i = 1; i <= hallOfFameSize; ++i) {
-        lines.push_back(writableLabel(entry(game, i).label));
-        lines.push_back(formatNumber(entry(game, i).score));
+        appendLabelLine(bytes, entry(game, i).label);
+        appendRecordLine(bytes, formatNumber(entry(game, i).score));
     }
-    return saveRecordLines(game, file, lines);
+    return saveRecordFile(game, file, bytes);
 }
 
 void insertHallOfFame(Game& game, const std::string& label, float score) {
@@ -86,14 +93,20 @@ std::string playerLabel(Game& game, float playerNumber) {
 
 std::string personLabel(Game& game, float playerNumber, float personNumber) {
     const Person& person = game.person(playerNumber, personNumber);
+    // Appended piece by piece into one string: no joined temporaries.
     std::string label = holdsAward(person, knightingCareer)
                             ? "Sir"
                             : game.catalogue.rank(person.career, person.rank).title;
-    label += " " + person.name + " (";
+    label.append(" ").append(person.name).append(" (");
     for (int career = 1; career <= careersInPlay(game); ++career) {
-        if (holdsAward(person, career)) label += " " + game.catalogue.career(career).awardName;
+        if (holdsAward(person, career))
+            label.append(" ").append(game.catalogue.career(career).awardName);
     }
-    label += " " + game.player(playerNumber).name + " - " + year(game) + ")";
+    label.append(" ")
+        .append(game.player(playerNumber).name)
+        .append(" - ")
+        .append(year(game))
+        .append(")");
     return label;
 }
 
@@ -104,10 +117,10 @@ void showPlayerHallOfFame(Game& game) {
         moveCursor(game, static_cast<float>(i), 1);
         printPlace(game, i);
         setColour(game, 7);
-        printText(game, entry(game, i).label.substr(0, shownPlayerLabel));
+        printText(game, std::string_view(entry(game, i).label).substr(0, shownPlayerLabel));
         endLine(game);
         moveCursor(game, static_cast<float>(i), 46);
-        printText(game, std::string("  totalled  ") + poundSign);
+        printText(game, "  totalled  \x9C");  // the pound sign in code page 437
         printMoney(game, MoneyField::wide, entry(game, i).score);
         endLine(game);
     }
@@ -119,9 +132,9 @@ void showPeopleHallOfFame(Game& game) {
         moveCursor(game, static_cast<float>(i), 1);
         printPlace(game, i);
         setColour(game, 7);
-        printText(game, entry(game, i).label.substr(0, shownPersonLabel));
+        printText(game, std::string_view(entry(game, i).label).substr(0, shownPersonLabel));
         moveCursor(game, static_cast<float>(i), 60);
-        printText(game, std::string("had  ") + poundSign);
+        printText(game, "had  \x9C");  // the pound sign in code page 437
         printMoney(game, MoneyField::wide, entry(game, i).score);
         endLine(game);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "records/places.h"
 #include "records/records_test_support.h"
 #include "testing/test_platform.h"
 
@@ -182,6 +183,9 @@ TEST(HallOfFameScreens, PlayersTableWithMoneyFromColumn46) {
               " 2 . " + std::string(40, 'L') + "  totalled  \x9C    1,000");
     EXPECT_EQ(trimmedRow(t.game.screen, 20), padTo(" 20 . ", 46) + "  totalled  \x9C        0");
     EXPECT_EQ(t.game.screen.cursorRow(), 21);
+    // The places' texts are made for places 1..20 only.
+    EXPECT_THROW(placeText(0), std::out_of_range);
+    EXPECT_THROW(placeText(21), std::out_of_range);
 }
 
 TEST(HallOfFameScreens, PeoplesTableCutsLabelsTo55) {

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace trudgemere {
 
@@ -11,55 +12,96 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The digits of a number, with at most one point among them, as scanned from
+// `at`: where they end, how many there are, and the first 7 of them as a whole
+// number with how many of those follow the point.
+struct Digits {
+    std::size_t end = 0;
+    long count = 0, whole = 0, decimals = 0;
+};
+
+Digits scanDigits(std::string_view text, std::size_t at) {
+    Digits digits;
+    const auto take = [&](bool afterPoint) {
+        for (; at < text.size() && isDigit(text[at]); ++at) {
+            if (++digits.count > 7) continue;
+            digits.whole = digits.whole * 10 + (text[at] - '0');
+            digits.decimals += afterPoint;
+        }
+    };
+    take(false);
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        take(true);
+    }
+    digits.end = at;
+    return digits;
+}
+
+// Where the first significant digit of `digits` (digits with at most one
+// point) stands against the point: 1 for 5.0, 0 for .5, -2 for .005, 0 when
+// all are zeros. With the exponent it tells a huge number from a tiny one.
+long long magnitudeOf(std::string_view digits) {
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    const std::size_t first = digits.find_first_not_of("0.");
+    if (first == std::string_view::npos) return 0;
+    return first < point ? static_cast<long long>(point - first)
+                         : -static_cast<long long>(first - point - 1);
+}
+
 // The longest beginning of `text` that reads as a number, rounded once to the
 // nearest float (not through a double on the way); 0 when it holds none.
-// Parsed by hand and converted with from_chars so that the result does not
-// depend on the locale. Beyond a float's range it is held at the largest float.
+// Scanned by hand and converted with from_chars, straight from the text, so
+// that the result does not depend on the locale. Beyond a float's range it is
+// held at the largest float.
 float leadingNumber(std::string_view text) {
-    std::size_t i = 0;
+    std::size_t start = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::string number;
-    bool anyDigit = false;
-    // Where the first significant digit stands against the point: 1 for 5.0,
-    // 0 for .5, -2 for .005; with the exponent it tells a huge from a tiny number.
-    long long magnitude = 0;
-    bool significant = false;
-    while (i < text.size() && isDigit(text[i])) {
-        significant = significant || text[i] != '0';
-        if (significant) ++magnitude;
-        number += text[i++];
-        anyDigit = true;
+    if (start < text.size() && (text[start] == '+' || text[start] == '-')) {
+        negative = text[start++] == '-';
     }
-    if (i < text.size() && text[i] == '.') {
-        number += text[i++];
-        while (i < text.size() && isDigit(text[i])) {
-            if (!significant && text[i] == '0') --magnitude;
-            significant = significant || text[i] != '0';
-            number += text[i++];
-            anyDigit = true;
-        }
+    const Digits digits = scanDigits(text, start);
+    if (digits.count == 0) return 0;
+    const std::size_t i = digits.end;
+    const bool exponentFollows =
+        i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd');
+    if (digits.count <= 7 && !exponentFollows) {
+        // A plain number of at most 7 digits, as every record file the game
+        // writes holds: the whole number and the power of ten are both floats
+        // exactly, so one division rounded from double to float is the
+        // correctly rounded value that from_chars gives, at a fraction of its cost.
+        static constexpr double powersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+        const double exact = static_cast<double>(digits.whole) / powersOfTen[digits.decimals];
+        const float value = static_cast<float>(exact);
+        return negative ? -value : value;
     }
-    if (!anyDigit) return 0;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    long long magnitude = magnitudeOf(text.substr(start, i - start));
+    std::size_t end = i;
+    bool fortranExponent = false;  // written with D, which from_chars does not read
+    if (exponentFollows) {
         // The exponent counts only when digits follow its letter and sign.
         std::size_t j = i + 1;
-        std::string exponent = "e";
         bool negativeExponent = false;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
-            negativeExponent = text[j] == '-';
-            exponent += text[j++];
-        }
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            negativeExponent = text[j++] == '-';
         const std::size_t digitsStart = j;
         long long power = 0;
         while (j < text.size() && isDigit(text[j])) {
             power = std::min(power * 10 + (text[j] - '0'), 1000000LL);
-            exponent += text[j++];
+            ++j;
         }
         if (j > digitsStart) {
-            number += exponent;
+            end = j;
+            fortranExponent = text[i] == 'D' || text[i] == 'd';
             magnitude += negativeExponent ? -power : power;
         }
+    }
+    std::string_view number = text.substr(start, end - start);
+    std::string spelled;
+    if (fortranExponent) {
+        spelled = number;
+        spelled[i - start] = 'e';
+        number = spelled;
     }
     float value = 0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
@@ -81,28 +123,42 @@ std::string readLabel(std::string_view line) {
     return start == std::string_view::npos ? std::string() : std::string(line.substr(start));
 }
 
+void trimToLabel(std::string& line) {
+    line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
+}
+
 float readNumber(std::string_view line) {
-    const std::size_t start = line.find_first_not_of(' ');
-    if (start == std::string_view::npos) return 0;
-    line.remove_prefix(start);
-    return leadingNumber(line.substr(0, line.find_first_of(" ,")));
+    std::size_t start = 0;
+    while (start < line.size() && line[start] == ' ') ++start;
+    // A space or a comma is never part of a number, so the number read from
+    // the rest ends at the first of them, if not before.
+    return leadingNumber(line.substr(start));
 }
 
 std::string writableLabel(std::string_view label) {
-    std::string text(label);
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
+    std::string text;
+    appendLabelLine(text, label);
+    text.resize(label.size());
     return text;
 }
 
-std::string joinRecordLines(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line;
-        bytes += "\r\n";
+void appendRecordLine(std::string& bytes, std::string_view line) {
+    bytes.append(line);
+    bytes.append("\r\n", 2);
+}
+
+void appendLabelLine(std::string& bytes, std::string_view label) {
+    const std::size_t start = bytes.size();
+    bytes.append(label);
+    // Labels hardly ever hold a line end: two quick searches tell, before any byte is looked at one
+    // by one.
+    if (!label.empty() && (std::memchr(label.data(), '\n', label.size()) != nullptr ||
+                           std::memchr(label.data(), '\r', label.size()) != nullptr)) {
+        std::replace_if(
+            bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(),
+            [](char c) { return c == '\n' || c == '\r'; }, ' ');
     }
-    return bytes;
+    bytes.append("\r\n", 2);
 }
 
 }  // namespace trudgemere

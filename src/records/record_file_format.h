@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace trudgemere {
 
@@ -18,6 +17,8 @@ inline constexpr std::size_t recordLineLength = 64 * 1024;
 
 // A label as read from its line: the line without its leading spaces.
 std::string readLabel(std::string_view line);
+// Makes the line its own label, in its own room: readLabel without a copy.
+void trimToLabel(std::string& line);
 
 // The number on a line: leading spaces skipped, then the text up to the next
 // space, comma or the line end read as a number (an optional sign, digits with
@@ -30,7 +31,10 @@ float readNumber(std::string_view line);
 // and shift every entry after it, become spaces; every other byte is kept.
 std::string writableLabel(std::string_view label);
 
-// The lines joined into a file's bytes, each ended by CR LF.
-std::string joinRecordLines(const std::vector<std::string>& lines);
+// Adds one line and its CR LF end to a record file's bytes: a file is built a
+// line at a time, in one string.
+void appendRecordLine(std::string& bytes, std::string_view line);
+// Adds a label's line as writableLabel writes it, and its CR LF end.
+void appendLabelLine(std::string& bytes, std::string_view label);
 
 }  // namespace trudgemere

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
+#include <random>
+#include <string>
 
 #include "console/number_format.h"
 
@@ -54,6 +57,32 @@ TEST(RecordFileFormat, ANumberIsTheTextUpToASpaceCommaOrLineEnd) {
     }
 }
 
+// Plain numbers of up to 7 digits are read without from_chars: every one must
+// still come out as the correctly rounded float that from_chars gives, at the
+// edges of that shortcut (7 and 8 digits, every number of decimals) and for
+// random digits.
+TEST(RecordFileFormat, PlainNumbersReadAsFromCharsReadsThem) {
+    const auto fromChars = [](const std::string& digits) {
+        float value = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return value;
+    };
+    std::vector<std::string> texts = {"9999999",   "16777217",  "16777216",  "0.1",
+                                      ".3333333",  "3.333333",  "0.0000001", "1234.567",
+                                      "8388609",   "99999999",  "0000001.5", "9.999999",
+                                      "33554433.", "1.0000001", "0.00000001"};
+    std::mt19937 generator(11);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = std::to_string(generator() % 100000000);
+        text.insert(generator() % (text.size() + 1), ".");
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        EXPECT_EQ(readNumber(" " + text + " "), fromChars(text)) << text;
+        EXPECT_EQ(readNumber("-" + text), -fromChars(text)) << text;
+    }
+}
+
 TEST(RecordFileFormat, NumbersWrittenInThePlainFormatReadBackTheSame) {
     for (float value : {0.0f, 833.0f, -3.0f, .5f, 12.5f, 1234567.0f, 9999999.0f, 1e7f, -0.25f, 3e-5f}) {
         EXPECT_EQ(readNumber(formatNumber(value)), value) << formatNumber(value);
@@ -65,10 +94,22 @@ TEST(RecordFileFormat, ALabelLosesOnlyItsLeadingSpaces) {
     EXPECT_EQ(readLabel(" Deacon Bo, \"the\" best"), "Deacon Bo, \"the\" best");
     EXPECT_EQ(readLabel("    "), "");
     EXPECT_EQ(readLabel(std::string("\0a", 2)), std::string("\0a", 2));
+    // Made in the line's own room, the same labels.
+    for (const std::string& line : std::vector<std::string>{"  Ann (2026)  ", "    ", "", "x",
+                                                            std::string(40, ' ') + "long label"}) {
+        std::string label = line;
+        trimToLabel(label);
+        EXPECT_EQ(label, readLabel(line)) << line;
+    }
 }
 
 TEST(RecordFileFormat, LinesEndInCrLfAndALabelCannotSplitItsLine) {
-    EXPECT_EQ(joinRecordLines({"a", " 5 ", ""}), "a\r\n 5 \r\n\r\n");
+    std::string bytes;
+    appendRecordLine(bytes, "a");
+    appendLabelLine(bytes, "one\ntwo\rthree\x9C");
+    appendRecordLine(bytes, " 5 ");
+    appendLabelLine(bytes, "");
+    EXPECT_EQ(bytes, "a\r\none two three\x9C\r\n 5 \r\n\r\n");
     EXPECT_EQ(writableLabel("one\ntwo\rthree\x9C"), "one two three\x9C");
 }
 

@@ -61,12 +61,12 @@ std::vector<std::string> loadRecordLines(Game& game, const std::string& name, st
     return std::move(*lines);
 }
 
-bool saveRecordLines(Game& game, const std::string& name, const std::vector<std::string>& lines) {
+bool saveRecordFile(Game& game, const std::string& name, const std::string& bytes) {
     std::string reason;
     if (game.state.unreadableRecordFiles.count(name) != 0) {
         reason = "it could not be read";
     } else {
-        reason = game.platform.files.replace(name, joinRecordLines(lines));
+        reason = game.platform.files.replace(name, bytes);
         if (reason.empty()) return true;
     }
     showRecordNotice(game, "Could not save " + name + ": " + reason + ". The old file is kept.");

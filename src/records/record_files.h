@@ -18,9 +18,10 @@ namespace trudgemere {
 // in a notice on rows 23 and 24 and marked in game.state.unreadableRecordFiles.
 std::vector<std::string> loadRecordLines(Game& game, const std::string& name, std::size_t count);
 
-// Replaces the named file with the lines (CR LF ends) atomically. On failure,
-// or when the file could not be read in this run, shows which file and why in
-// colour 12 on rows 23 and 24, pauses, and returns false; the game goes on.
-bool saveRecordLines(Game& game, const std::string& name, const std::vector<std::string>& lines);
+// Replaces the named file with `bytes` (its lines, each ended by CR LF)
+// atomically. On failure, or when the file could not be read in this run,
+// shows which file and why in colour 12 on rows 23 and 24, pauses, and
+// returns false; the game goes on.
+bool saveRecordFile(Game& game, const std::string& name, const std::string& bytes);
 
 }  // namespace trudgemere

@@ -14,7 +14,7 @@ namespace trudgemere::testing {
 // Church with its award "Cross"; career 6 is Parliament with its award "PC".
 inline void useRecordsCatalogue(Game& game) {
     for (int c = 1; c <= 50; ++c) {
-        Career& career = game.catalogue.careers[c];
+        Career& career = game.catalogue.edit().careers[c];
         career = Career{};
         career.name = "Career " + std::to_string(c);
         career.rarity = "C";
@@ -23,13 +23,13 @@ inline void useRecordsCatalogue(Game& game) {
         career.rankCount = 1;
         career.ranks[1] = {"Rank", 200};
     }
-    game.catalogue.careers[1].name = "Church";
-    game.catalogue.careers[1].awardName = "Cross";
-    game.catalogue.careers[1].rankCount = 2;
-    game.catalogue.careers[1].ranks[1] = {"Deacon", 200};
-    game.catalogue.careers[1].ranks[2] = {"Rev.", 200};
-    game.catalogue.careers[6].name = "Parliament";
-    game.catalogue.careers[6].awardName = "PC";
+    game.catalogue.edit().careers[1].name = "Church";
+    game.catalogue.edit().careers[1].awardName = "Cross";
+    game.catalogue.edit().careers[1].rankCount = 2;
+    game.catalogue.edit().careers[1].ranks[1] = {"Deacon", 200};
+    game.catalogue.edit().careers[1].ranks[2] = {"Rev.", 200};
+    game.catalogue.edit().careers[6].name = "Parliament";
+    game.catalogue.edit().careers[6].awardName = "PC";
 }
 
 // The lines of a record file's bytes, split at CR LF; "" for a missing file.

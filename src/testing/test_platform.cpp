@@ -1,5 +1,7 @@
 #include "testing/test_platform.h"
 
+#include "platform/record_lines.h"
+
 namespace trudgemere::testing {
 
 ScreenSnapshot snapshotOf(const Screen& screen) {
@@ -63,20 +65,10 @@ std::optional<std::vector<std::string>> MemoryRecordFiles::readLines(const std::
                                                                      std::string&) {
     const auto found = files.find(name);
     if (found == files.end()) return std::nullopt;
-    std::vector<std::string> lines;
-    const std::string& bytes = found->second;
-    std::size_t start = 0;
-    while (start < bytes.size() && lines.size() < maxLines) {
-        std::size_t end = bytes.find('\n', start);
-        const bool lastLine = end == std::string::npos;
-        if (lastLine) end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!lastLine && !line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > maxLineLength) line.resize(maxLineLength);
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
+    // Split as the record folder splits a file on disk.
+    RecordLines lines(maxLines, maxLineLength);
+    lines.add(found->second.data(), found->second.size());
+    return lines.finish();
 }
 
 std::string MemoryRecordFiles::replace(const std::string& name, const std::string& bytes) {
