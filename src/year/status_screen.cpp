@@ -71,7 +71,7 @@ void showPerson(Game& game, int player, int number, const Person& person) {
     if (text.named) text.name = person.name;
     text.awards = &person.awards;
     text.careersInPlay = careersInPlay(game);
-    text.catalogue = &game.catalogue;
+    text.catalogue = &static_cast<const CareerCatalogue&>(game.catalogue);
 
     // Last year's row is copied whole when it shows the same; a row that would
     // reach column 80 is written item by item instead.

@@ -181,8 +181,8 @@ TEST(YearStatus, AKeptRowIsRemadeWhenAnythingItShowsChanges) {
     } cases[] = {
         {"a promotion", [](Game& g) { g.person(1, 1).rank = 4; }},
         {"a new career", [](Game& g) { g.person(1, 1).career = 1; }},
-        {"the title's text", [](Game& g) { g.catalogue.careers[2].ranks[3].title = "Sergeanu"; }},
-        {"the career's colour", [](Game& g) { g.catalogue.careers[2].colour = 11; }},
+        {"the title's text", [](Game& g) { g.catalogue.edit().careers[2].ranks[3].title = "Sergeanu"; }},
+        {"the career's colour", [](Game& g) { g.catalogue.edit().careers[2].colour = 11; }},
         {"a knighthood", [](Game& g) { g.person(1, 1).awards[6] = 1; }},
         {"a knighthood lost", [](Game& g) { g.person(1, 2).awards[6] = 0; }},
         {"a name of the same length", [](Game& g) { g.person(1, 1).name = "Alicf"; }},
@@ -191,8 +191,8 @@ TEST(YearStatus, AKeptRowIsRemadeWhenAnythingItShowsChanges) {
         {"a name for a knight", [](Game& g) { g.person(1, 2).name = "Robert"; }},
         {"an award", [](Game& g) { g.person(1, 1).awards[1] = 1; }},
         {"an award lost", [](Game& g) { g.person(1, 3).awards[1] = 0; }},
-        {"an award's name", [](Game& g) { g.catalogue.careers[1].awardName = "Crosz"; }},
-        {"an award's colour", [](Game& g) { g.catalogue.careers[30].colour = 3; }},
+        {"an award's name", [](Game& g) { g.catalogue.edit().careers[1].awardName = "Crosz"; }},
+        {"an award's colour", [](Game& g) { g.catalogue.edit().careers[30].colour = 3; }},
         {"fewer careers in play", [](Game& g) { g.state.careerCount = 20; }},
         {"a wait reminder", [](Game& g) { g.person(1, 5).promotionMark = 40; }},
     };
