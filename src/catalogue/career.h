@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace trudgemere {
 
@@ -25,6 +26,21 @@ struct Career {
     std::array<Rank, maxRanks + 1> ranks{};  // ranks 1..rankCount; 0 and the rest empty
     std::string summary;                     // built at load from the ranks
 };
+
+// A career's offer class as a small number, so that the offers can find the
+// careers of a class in a table of one byte a career.
+enum class OfferClass : unsigned char { none, common, uncommon, rare2, rare1, ultraRare, war };
+
+// The class a rarity text names; none for any text but the six.
+inline OfferClass offerClassOf(std::string_view rarity) {
+    if (rarity == "C") return OfferClass::common;
+    if (rarity == "U") return OfferClass::uncommon;
+    if (rarity == "R2") return OfferClass::rare2;
+    if (rarity == "R1") return OfferClass::rare1;
+    if (rarity == "UR") return OfferClass::ultraRare;
+    if (rarity == "W") return OfferClass::war;
+    return OfferClass::none;
+}
 
 // Careers 1..50; entry 0 is the empty career that stands for "no job".
 struct CareerCatalogue {
@@ -55,6 +71,15 @@ class GameCatalogue {
 
     const Career& career(float number) const { return shown_->career(number); }
     const Rank& rank(float number, float rank) const { return shown_->rank(number, rank); }
+    // Career `number`'s offer class (none for 0 and out of range). Read from
+    // a table made at share(): each offer tests some five careers drawn at
+    // random, and their records lie far apart. A game's own copy may still be
+    // edited through edit()'s reference, so there the career itself is read.
+    OfferClass offerClass(float number) const {
+        if (!(number >= 1 && number < static_cast<float>(classes_.size()))) return OfferClass::none;
+        if (own_) return offerClassOf(shown_->careers[static_cast<std::size_t>(number)].rarity);
+        return classes_[static_cast<std::size_t>(number)];
+    }
     // Every career as the game sees it now, wherever a whole catalogue is
     // read; valid until the next share() or the first edit().
     operator const CareerCatalogue&() const { return *shown_; }
@@ -64,6 +89,7 @@ class GameCatalogue {
     void share(const CareerCatalogue& shared) {
         own_.reset();
         shown_ = &shared;
+        for (std::size_t c = 0; c < classes_.size(); ++c) classes_[c] = offerClassOf(shared.careers[c].rarity);
     }
     // The game's own copy of the careers it plays with, made at the first
     // call; a later share() replaces it.
@@ -84,6 +110,7 @@ class GameCatalogue {
   private:
     const CareerCatalogue* shown_;
     std::unique_ptr<CareerCatalogue> own_;
+    std::array<OfferClass, std::tuple_size_v<decltype(CareerCatalogue::careers)>> classes_{};  // of the shared careers
 };
 
 }  // namespace trudgemere

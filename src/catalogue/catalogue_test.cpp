@@ -81,6 +81,27 @@ TEST_F(LoadedCatalogue, ClassMembers) {
     EXPECT_EQ(counted, 50);
 }
 
+// The offers read a career's class from a table made when the catalogue is
+// shared, and from the career itself in a game's own, editable copy.
+TEST_F(LoadedCatalogue, OfferClassesFollowTheRarityTexts) {
+    const GameCatalogue& catalogue = t.game.catalogue;
+    for (int c = 1; c <= 50; ++c) {
+        EXPECT_EQ(catalogue.offerClass(static_cast<float>(c)), offerClassOf(career(c).rarity)) << c;
+        EXPECT_NE(catalogue.offerClass(static_cast<float>(c)), OfferClass::none) << c;
+    }
+    EXPECT_EQ(catalogue.offerClass(15), OfferClass::war);
+    for (const float outside : {0.0f, -1.0f, 0.5f, 51.0f, 1e9f}) {
+        EXPECT_EQ(catalogue.offerClass(outside), OfferClass::none) << outside;
+    }
+    Career& edited = t.game.catalogue.edit().careers[15];
+    edited.rarity = "UR";
+    EXPECT_EQ(catalogue.offerClass(15), OfferClass::ultraRare);
+    edited.rarity = "w";  // not a class
+    EXPECT_EQ(catalogue.offerClass(15), OfferClass::none);
+    loadCatalogue(t.game);
+    EXPECT_EQ(catalogue.offerClass(15), OfferClass::war);
+}
+
 TEST_F(LoadedCatalogue, SharedNamesAndAwardsBelongToTheirNumbers) {
     const std::vector<std::tuple<int, int, std::string>> sameName = {
         {2, 15, "Army"}, {26, 20, "Navy"}, {48, 17, "Air Force"}, {12, 19, "Secret Service"}};

@@ -117,16 +117,20 @@ void Screen::endTranscriptLine() {
 }
 
 void Screen::scrollUp() {
-    // Rows 1..24 take turns in the slots: the top one's slot comes round as
-    // the new, blank row 24 and no cell moves.
-    const unsigned char top = slot_[1];
-    // Through fixed-size room: the compiler moves the 23 bytes in registers
-    // instead of calling memmove.
-    unsigned char below[lastLineRow - 1];
-    std::memcpy(below, &slot_[2], sizeof below);
-    std::memcpy(&slot_[1], below, sizeof below);
-    slot_[lastLineRow] = top;
-    blankSlot(top);
+    // Rows 1..24 take turns in slots 1..24 as a ring: the top one's slot comes
+    // round as the new, blank row 24 and no cell moves. The row-to-slot table
+    // is copied whole from a constant one rather than shifted in place: a
+    // shift loads bytes that the last scroll has only just stored, in pieces
+    // other than those it stored them in, and the processor then waits for
+    // the stores to finish before it can load.
+    static constexpr auto rings = [] {
+        std::array<unsigned char, 2 * lastLineRow> ring{};
+        for (int i = 0; i < 2 * lastLineRow; ++i) ring[i] = static_cast<unsigned char>(1 + i % lastLineRow);
+        return ring;
+    }();
+    turn_ = turn_ == lastLineRow - 1 ? 0 : turn_ + 1;
+    std::memcpy(&slot_[1], &rings[static_cast<std::size_t>(turn_)], lastLineRow);
+    blankSlot(slot_[lastLineRow]);
     ++scrolls_;
 }
 

@@ -283,6 +283,7 @@ private:
     // so that a run of text is two block writes.
     std::array<std::array<unsigned char, columns + 1>, rows + 1> characters_{}, colours_{};
     std::array<unsigned char, rows + 1> slot_{};  // the slot that holds each row
+    int turn_ = 0;  // scrolls so far, modulo 24: where rows 1..24 stand in their ring
     int cursorRow_ = 1;
     int cursorColumn_ = 1;
     int colour_ = 7;

@@ -19,44 +19,32 @@ namespace {
 // The career whose people can never be hired away.
 constexpr float mafia = 13;
 
-// The class of an offer: in peace by a roll of 1..1000, in a war always "W".
-// The roll is drawn in a war as well.
-std::string_view drawClass(Game& game) {
+// The class of an offer: in peace by a roll of 1..1000, in a war always the
+// war class. The roll is drawn in a war as well.
+OfferClass drawClass(Game& game) {
     const float roll = game.drawWhole(1000);
-    const char* rarity = roll <= 730   ? "C"
-                         : roll <= 930 ? "U"
-                         : roll <= 970 ? "R2"
-                         : roll <= 990 ? "R1"
-                                       : "UR";
-    return game.state.warActive == 1 ? "W" : rarity;
+    const OfferClass rarity = roll <= 730   ? OfferClass::common
+                              : roll <= 930 ? OfferClass::uncommon
+                              : roll <= 970 ? OfferClass::rare2
+                              : roll <= 990 ? OfferClass::rare1
+                                            : OfferClass::ultraRare;
+    return game.state.warActive == 1 ? OfferClass::war : rarity;
 }
 
-// Whether a career is of the class. Classes are a letter or two: a byte loop
-// inline costs less than the call to memcmp that a string compare makes, and
-// every career drawn for an offer (five or six on average) is tested.
-bool ofClass(const Career& career, std::string_view rarity) {
-    const std::string& own = career.rarity;
-    if (own.size() != rarity.size()) return false;
-    for (std::size_t i = 0; i < own.size(); ++i) {
-        if (own[i] != rarity[i]) return false;
-    }
-    return true;
-}
-
-bool classHasMembers(const Game& game, std::string_view rarity) {
+bool classHasMembers(const Game& game, OfferClass rarity) {
     for (float c = 1; c <= game.state.careerCount && c < careerSlots; ++c) {
-        if (ofClass(game.catalogue.career(c), rarity)) return true;
+        if (game.catalogue.offerClass(c) == rarity) return true;
     }
     return false;
 }
 
 // Careers are drawn from the whole catalogue until one of the class comes up,
 // which makes the result uniform over the class.
-float drawCareer(Game& game, std::string_view rarity) {
+float drawCareer(Game& game, OfferClass rarity) {
     const float count = game.state.careerCount;
     for (;;) {
         const float c = game.drawWhole(count);
-        if (c >= 1 && c <= count && ofClass(game.catalogue.career(c), rarity)) return c;
+        if (c >= 1 && c <= count && game.catalogue.offerClass(c) == rarity) return c;
     }
 }
 
@@ -181,7 +169,7 @@ void notice(Game& game, std::string_view name, std::string_view middle, std::str
 }  // namespace
 
 void offerJob(Game& game, float player) {
-    const std::string_view rarity = drawClass(game);
+    const OfferClass rarity = drawClass(game);
     // Only a damaged catalogue could lack a class; then there is nothing to offer.
     if (!classHasMembers(game, rarity)) return;
     const float c = drawCareer(game, rarity);
