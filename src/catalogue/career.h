@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,9 +85,17 @@ class GameCatalogue {
     // read; valid until the next share() or the first edit().
     operator const CareerCatalogue&() const { return *shown_; }
 
+    // Counts the changes of what the game plays with: each share() and each
+    // edit() (which is taken to be followed by a change), so that what was
+    // made from the careers (the status rows) is known to be current while
+    // the revision is the same. Changes made through a reference that edit()
+    // gave out earlier are not counted: make them right after the call.
+    std::uint64_t revision() const { return revision_; }
+
     // Plays with `shared` from now on (it must outlive the game); a copy of
     // the game's own, if any, is dropped.
     void share(const CareerCatalogue& shared) {
+        ++revision_;
         own_.reset();
         shown_ = &shared;
         for (std::size_t c = 0; c < classes_.size(); ++c) classes_[c] = offerClassOf(shared.careers[c].rarity);
@@ -94,6 +103,7 @@ class GameCatalogue {
     // The game's own copy of the careers it plays with, made at the first
     // call; a later share() replaces it.
     CareerCatalogue& edit() {
+        ++revision_;
         if (!own_) {
             own_ = std::make_unique<CareerCatalogue>(*shown_);
             shown_ = own_.get();
@@ -110,6 +120,7 @@ class GameCatalogue {
   private:
     const CareerCatalogue* shown_;
     std::unique_ptr<CareerCatalogue> own_;
+    std::uint64_t revision_ = 0;
     std::array<OfferClass, std::tuple_size_v<decltype(CareerCatalogue::careers)>> classes_{};  // of the shared careers
 };
 

@@ -15,26 +15,9 @@ void PersonRow::append(std::string_view text) {
     length_ += text.size();
 }
 
-bool PersonRow::showsAwards(const CareerCatalogue& catalogue) const {
-    std::size_t start = openingLength_;
-    for (std::size_t i = 0; i < heldCount_; ++i) {
-        const Career& career = catalogue.career(held_[i]);
-        const std::size_t length = career.awardName.size();
-        // Each award's piece is at least its two blanks, so its first cell
-        // holds its colour.
-        if (start + length + awardGap.size() > length_ || !holdsAt(start, length, career.awardName) ||
-            colours_[start] != screenColour(career.colour)) {
-            return false;
-        }
-        start += length + awardGap.size();
-    }
-    return true;
-}
-
-void PersonRow::make(const PersonRowText& text) {
+void PersonRow::make(const PersonRowText& text, const Person& person, std::uint64_t catalogueRevision) {
     made_ = false;
     length_ = 0;
-    heldCount_ = 0;
     const std::size_t opening = text.numbered.size() + text.title.size() + 1 +
                                 (text.knighted ? sir.size() : 0) +
                                 (text.named ? text.name.size() + 2 : 0);
@@ -48,12 +31,12 @@ void PersonRow::make(const PersonRowText& text) {
     append(text.title);
     append(" ");
     if (text.knighted) append(sir);
+    nameStart_ = length_;
     if (text.named) {
         append(text.name);
         append("  ");
     }
     endColour_ = text.knighted || text.named ? grey : text.titleColour;
-    openingLength_ = length_;
 
     // Few people hold any award: most rows are all zeros, told at once; else
     // look for the next award held, not at each.
@@ -75,17 +58,15 @@ void PersonRow::make(const PersonRowText& text) {
         append(career.awardName);
         append(awardGap);
         endColour_ = colour;
-        held_[heldCount_++] = k;
     }
 
-    numberedLength_ = text.numbered.size();
-    titleLength_ = text.title.size();
-    nameLength_ = text.named ? text.name.size() : 0;
-    titleColour_ = text.titleColour;
-    knighted_ = text.knighted;
     named_ = text.named;
-    awards_ = awards;
+    nameLength_ = text.named ? text.name.size() : 0;
+    career_ = person.career;
+    rank_ = person.rank;
     careersInPlay_ = text.careersInPlay;
+    catalogueRevision_ = catalogueRevision;
+    awards_ = person.awards;
     made_ = true;
 }
 

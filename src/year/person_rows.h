@@ -1,10 +1,11 @@
 // Each person's row on the year's status screen up to its wait reminder, kept
 // as it was last shown: most of it does not change from year to year, so next
-// year's screen copies it whole when everything it shows is as before.
+// year's screen copies it whole when everything it is made from is as before.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -38,22 +39,22 @@ public:
     static constexpr std::string_view sir = "Sir ";
     static constexpr std::string_view awardGap = "  ";
 
-    // True when this row was made from exactly these texts and colours. Rows
-    // are kept per person, so the number is the row's own and not compared.
-    bool shows(const PersonRowText& text) const {
-        if (!made_ || text.titleColour != titleColour_ || text.knighted != knighted_ ||
-            text.named != named_ || text.careersInPlay != careersInPlay_ ||
-            std::memcmp(text.awards->data(), awards_.data(), sizeof awards_) != 0) {
-            return false;
-        }
-        const std::size_t nameStart = numberedLength_ + titleLength_ + 1 + (knighted_ ? sir.size() : 0);
-        return holdsAt(numberedLength_, titleLength_, text.title) &&
-               (!named_ || holdsAt(nameStart, nameLength_, text.name)) &&
-               (heldCount_ == 0 || showsAwards(*text.catalogue));
+    // True when this row was made for the person as they are now: the same
+    // career and rank (so the same title, colour and whether the name shows),
+    // the same awards (so the same knighthood and awards shown), the same
+    // careers in play and catalogue revision, and the same name. Rows are
+    // kept per person, so the number is the row's own and not compared.
+    bool shows(const Person& person, int careersInPlay, std::uint64_t catalogueRevision) const {
+        return made_ && person.career == career_ && person.rank == rank_ &&
+               careersInPlay == careersInPlay_ && catalogueRevision == catalogueRevision_ &&
+               std::memcmp(person.awards.data(), awards_.data(), sizeof awards_) == 0 &&
+               (!named_ || (person.name.size() == nameLength_ &&
+                            screen_bytes::same(&characters_[nameStart_], person.name.data(), nameLength_)));
     }
-    // Makes the row from `text`; a row that would not fit in `room` is left
-    // empty (length 0), and the caller writes it piece by piece.
-    void make(const PersonRowText& text);
+    // Makes the row from `text`, the texts of `person` now; a row that would
+    // not fit in `room` is left empty (length 0), and the caller writes it
+    // piece by piece.
+    void make(const PersonRowText& text, const Person& person, std::uint64_t catalogueRevision);
 
     const unsigned char* characters() const { return characters_.data(); }
     const unsigned char* colours() const { return colours_.data(); }
@@ -62,28 +63,20 @@ public:
     int endColour() const { return endColour_; }
 
 private:
-    // The cells at `start` hold exactly `text`.
-    bool holdsAt(std::size_t start, std::size_t length, std::string_view text) const {
-        return length == text.size() && screen_bytes::same(&characters_[start], text.data(), length);
-    }
-    // The awards' names and colours in the catalogue are those in the cells.
-    bool showsAwards(const CareerCatalogue& catalogue) const;
     void append(std::string_view text);
 
     std::array<unsigned char, room> characters_{};
     std::array<unsigned char, room> colours_{};
     std::size_t length_ = 0;
-    // What it was made from: the texts are compared against the cells.
-    std::size_t numberedLength_ = 0, titleLength_ = 0, nameLength_ = 0, openingLength_ = 0;
-    int titleColour_ = 0;
     int endColour_ = 7;
-    bool knighted_ = false;
-    bool named_ = false;
+    // What it was made from: the name is compared against the cells.
     bool made_ = false;
-    std::array<float, careerSlots> awards_{};
+    bool named_ = false;
+    std::size_t nameStart_ = 0, nameLength_ = 0;
+    float career_ = 0, rank_ = 0;
     int careersInPlay_ = 0;
-    std::array<unsigned char, careerSlots> held_{};  // the careers whose awards are shown, in order
-    std::size_t heldCount_ = 0;
+    std::uint64_t catalogueRevision_ = 0;
+    std::array<float, careerSlots> awards_{};
 };
 
 // Every person's row of one game, players 1..6 and people 1..5.

@@ -1,6 +1,7 @@
 #include "year/status_screen.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -58,29 +59,37 @@ void showRowByItems(Game& game, int number, const PersonRowText& text) {
     }
 }
 
-void showPerson(Game& game, int player, int number, const Person& person) {
-    const GameState& state = game.state;
-    const std::string& title = game.catalogue.rank(person.career, person.rank).title;
+// The texts of a person's row as the catalogue and the person give them now.
+PersonRowText rowText(const Game& game, int number, const Person& person, int careers) {
     PersonRowText text;
     text.numbered = numberAndDash(number);
-    text.title = title;
+    text.title = game.catalogue.rank(person.career, person.rank).title;
     text.titleColour = screenColour(game.catalogue.career(person.career).colour);
     text.knighted = holdsAward(person, knightingCareer);
     // The holder of the title "M" is known by the title alone.
     text.named = text.title != "M";
     if (text.named) text.name = person.name;
     text.awards = &person.awards;
-    text.careersInPlay = careersInPlay(game);
+    text.careersInPlay = careers;
     text.catalogue = &static_cast<const CareerCatalogue&>(game.catalogue);
+    return text;
+}
 
-    // Last year's row is copied whole when it shows the same; a row that would
-    // reach column 80 is written item by item instead.
+void showPerson(Game& game, int player, int number, const Person& person) {
+    const GameState& state = game.state;
+    const int careers = careersInPlay(game);
+    const std::uint64_t revision = game.catalogue.revision();
+
+    // Last year's row is copied whole when it is made from the same; a row
+    // that would reach column 80 is written item by item instead.
     PersonRow& kept = game.personRows.of(player, number);
-    if (!kept.shows(text)) kept.make(text);
+    if (!kept.shows(person, careers, revision)) {
+        kept.make(rowText(game, number, person, careers), person, revision);
+    }
     if (kept.length() > 0 && game.screen.writeRun(kept.characters(), kept.colours(), kept.length())) {
         game.screen.setColour(kept.endColour());
     } else {
-        showRowByItems(game, number, text);
+        showRowByItems(game, number, rowText(game, number, person, careers));
     }
     if (person.promotionMark - state.yearsLeft > 12) {
         setColour(game, 15);
