@@ -39,6 +39,10 @@ public:
     static constexpr std::string_view sir = "Sir ";
     static constexpr std::string_view awardGap = "  ";
 
+    // The cells are left unset until the row is first made: a game starts
+    // with thirty rows, and shows() reads nothing else until made_ is set.
+    PersonRow() {}
+
     // True when this row was made for the person as they are now: the same
     // career and rank (so the same title, colour and whether the name shows),
     // the same awards (so the same knighthood and awards shown), the same
@@ -65,8 +69,8 @@ public:
 private:
     void append(std::string_view text);
 
-    std::array<unsigned char, room> characters_{};
-    std::array<unsigned char, room> colours_{};
+    std::array<unsigned char, room> characters_;
+    std::array<unsigned char, room> colours_;
     std::size_t length_ = 0;
     int endColour_ = 7;
     // What it was made from: the name is compared against the cells.
@@ -76,7 +80,7 @@ private:
     float career_ = 0, rank_ = 0;
     int careersInPlay_ = 0;
     std::uint64_t catalogueRevision_ = 0;
-    std::array<float, careerSlots> awards_{};
+    std::array<float, careerSlots> awards_;
 };
 
 // Every person's row of one game, players 1..6 and people 1..5.
