@@ -183,18 +183,17 @@ public:
         std::size_t total = 0;
         for (const std::string_view text : texts) total += text.size();
         if (total >= static_cast<std::size_t>(columns + 1 - cursorColumn_)) return false;
-        // Each piece goes straight to its cells and to the transcript buffer,
-        // which then has room for the whole row.
+        // Each piece goes straight to its cells; the joined cells then go to
+        // the transcript buffer, which has room for the whole row, at once.
         if (pendingLength_ + total > pending_.size()) flushTranscript();
         const int slot = slot_[cursorRow_];
-        unsigned char* cells = &characters_[slot][cursorColumn_];
-        unsigned char* pending = &pending_[pendingLength_];
+        unsigned char* const start = &characters_[slot][cursorColumn_];
+        unsigned char* cells = start;
         for (const std::string_view text : texts) {
             screen_bytes::copy(cells, text.data(), text.size());
-            screen_bytes::copy(pending, text.data(), text.size());
             cells += text.size();
-            pending += text.size();
         }
+        screen_bytes::copy(&pending_[pendingLength_], reinterpret_cast<const char*>(start), total);
         screen_bytes::fill(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_), total);
         pendingLength_ += total;
         transcriptLineOpen_ = transcriptLineOpen_ || total > 0;

@@ -66,7 +66,12 @@ Typing RandomKeyboard::readTyping(Screen& screen, std::span<char> room) {
     startLineWhenTyped(screen);
     const Piece& piece = pieces_[piece_];
     const std::size_t count = std::min(piece.characters.size() - typed_, room.size());
-    std::memcpy(room.data(), piece.characters.data() + typed_, count);
+    // Most answers are a single digit: one store, not a call.
+    if (count == 1) {
+        room[0] = piece.characters[typed_];
+    } else {
+        std::memcpy(room.data(), piece.characters.data() + typed_, count);
+    }
     typed_ += count;
     if (typed_ < piece.characters.size()) return {count, std::nullopt};
     ++piece_;
