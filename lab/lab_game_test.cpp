@@ -37,7 +37,7 @@ struct Replay : testing::HeadlessGame {
 };
 
 // The retirement notices of player p's people ("P<p>n1" to "P<p>n5").
-int retirementsShown(const std::string& transcript, int p) {
+int retirementsShown(std::string_view transcript, int p) {
     const std::string prefix = "Info -> P" + std::to_string(p) + "n";
     int count = 0;
     for (std::size_t at = transcript.find(prefix); at != std::string::npos;

@@ -191,11 +191,11 @@ const CareerLines everyCareer[] = {
 
 // The transcript's lines, trailing blanks removed, without the empty rows and
 // the "? " of the page waits.
-std::vector<std::string> shownLines(const std::string& transcript) {
+std::vector<std::string> shownLines(std::string_view transcript) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = transcript.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = trimmed(transcript.substr(start, end - start));
+        const std::string line = trimmed(std::string(transcript.substr(start, end - start)));
         if (!line.empty() && line != "?") lines.push_back(line);
     }
     return lines;

@@ -13,19 +13,18 @@ const char hexDigits[] = "0123456789ABCDEF";
 // finished screen's transcript goes to the next screen instead of being freed
 // and grown again (and, at the top of the heap, given back to the system and
 // faulted in anew).
-thread_local std::string spareTranscript;
+thread_local std::vector<unsigned char> spareTranscript;
 
 }  // namespace
 
 Screen::Screen() {
     for (int row = 0; row <= rows; ++row) slot_[row] = static_cast<unsigned char>(row);
-    transcript_.swap(spareTranscript);
-    transcript_.clear();
+    text_.swap(spareTranscript);
     clear();
 }
 
 Screen::~Screen() {
-    if (transcript_.capacity() > spareTranscript.capacity()) spareTranscript.swap(transcript_);
+    if (text_.size() > spareTranscript.size()) spareTranscript.swap(text_);
 }
 
 void Screen::clear() {
@@ -73,12 +72,7 @@ void Screen::eraseBack() {
     }
     characters_[slot_[cursorRow_]][cursorColumn_] = ' ';
     colours_[slot_[cursorRow_]][cursorColumn_] = static_cast<unsigned char>(colour_);
-    if (!transcriptLineOpen_) return;
-    if (pendingLength_ > 0) {
-        --pendingLength_;
-    } else if (!transcript_.empty()) {
-        transcript_.pop_back();
-    }
+    if (transcriptLineOpen_ && textLength_ > 0) --textLength_;
 }
 
 Cell Screen::cell(int row, int column) const {
@@ -100,15 +94,14 @@ std::string Screen::rowColours(int row) const {
 }
 
 std::string Screen::takeTranscript() {
-    std::string taken;
-    flushTranscript();
-    taken.swap(transcript_);
+    std::string taken(transcript());
+    textLength_ = 0;
     return taken;
 }
 
-void Screen::flushTranscript() const {
-    transcript_.append(reinterpret_cast<const char*>(pending_.data()), pendingLength_);
-    pendingLength_ = 0;
+void Screen::makeTranscriptRoom(std::size_t count) {
+    // Doubling: a game's some 100 KB are written with few moves.
+    text_.resize(std::max({2 * text_.size(), textLength_ + count, std::size_t{4096}}));
 }
 
 void Screen::endTranscriptLine() {

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trudgemere {
 
@@ -124,11 +125,11 @@ public:
     void writeCharacter(unsigned char character) {
         // The line editor's echo, a key at a time: short of the row's end and
         // with room in the transcript buffer, three stores are all it takes.
-        if (cursorColumn_ < columns && pendingLength_ < pending_.size()) {
+        if (cursorColumn_ < columns && textLength_ < text_.size()) {
             const int slot = slot_[cursorRow_];
             characters_[slot][cursorColumn_] = character;
             colours_[slot][cursorColumn_] = static_cast<unsigned char>(colour_);
-            pending_[pendingLength_++] = character;
+            text_[textLength_++] = character;
             transcriptLineOpen_ = true;
             ++cursorColumn_;
         } else {
@@ -149,8 +150,8 @@ public:
     void newLine() {
         // Some seventy thousand line ends a game: a byte into the transcript
         // buffer and a row down are all most of them take.
-        if (pendingLength_ < pending_.size()) {
-            pending_[pendingLength_++] = '\n';
+        if (textLength_ < text_.size()) {
+            text_[textLength_++] = '\n';
         } else {
             appendTranscript("\n");
         }
@@ -184,8 +185,8 @@ public:
         for (const std::string_view text : texts) total += text.size();
         if (total >= static_cast<std::size_t>(columns + 1 - cursorColumn_)) return false;
         // Each piece goes straight to its cells; the joined cells then go to
-        // the transcript buffer, which has room for the whole row, at once.
-        if (pendingLength_ + total > pending_.size()) flushTranscript();
+        // the transcript, made room for first, at once.
+        if (textLength_ + total > text_.size()) makeTranscriptRoom(total);
         const int slot = slot_[cursorRow_];
         unsigned char* const start = &characters_[slot][cursorColumn_];
         unsigned char* cells = start;
@@ -193,9 +194,9 @@ public:
             screen_bytes::copy(cells, text.data(), text.size());
             cells += text.size();
         }
-        screen_bytes::copy(&pending_[pendingLength_], reinterpret_cast<const char*>(start), total);
+        screen_bytes::copy(&text_[textLength_], reinterpret_cast<const char*>(start), total);
         screen_bytes::fill(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_), total);
-        pendingLength_ += total;
+        textLength_ += total;
         transcriptLineOpen_ = transcriptLineOpen_ || total > 0;
         cursorColumn_ += static_cast<int>(total);
         return true;
@@ -208,11 +209,11 @@ public:
     bool writeRun(const unsigned char* characters, const unsigned char* colours, std::size_t count) {
         if (count >= static_cast<std::size_t>(columns + 1 - cursorColumn_)) return false;
         const int slot = slot_[cursorRow_];
-        if (pendingLength_ + count > pending_.size()) flushTranscript();
+        if (textLength_ + count > text_.size()) makeTranscriptRoom(count);
         screen_bytes::copyRow(&characters_[slot][cursorColumn_], characters, count);
         screen_bytes::copyRow(&colours_[slot][cursorColumn_], colours, count);
-        screen_bytes::copyRow(&pending_[pendingLength_], characters, count);
-        pendingLength_ += count;
+        screen_bytes::copyRow(&text_[textLength_], characters, count);
+        textLength_ += count;
         transcriptLineOpen_ = transcriptLineOpen_ || count > 0;
         cursorColumn_ += static_cast<int>(count);
         return true;
@@ -237,11 +238,12 @@ public:
 
     // The plain transcript of everything printed since the last take: the
     // characters written, "\n" at every new row, a new line before text placed
-    // elsewhere by moveCursor. Code page 437 bytes.
+    // elsewhere by moveCursor. Code page 437 bytes. takeTranscript hands it
+    // over and starts anew; transcript() views it in place, valid until the
+    // screen is next written to.
     std::string takeTranscript();
-    const std::string& transcript() const {
-        flushTranscript();
-        return transcript_;
+    std::string_view transcript() const {
+        return std::string_view(reinterpret_cast<const char*>(text_.data()), textLength_);
     }
 
 private:
@@ -257,20 +259,14 @@ private:
     void writeAcrossRows(std::string_view text);
     // writeItem for an item that reaches column 80 or beyond.
     void writeLongItem(std::string_view text);
-    // Text gathers in a fixed buffer by the same inline moves as the cells and
-    // joins the transcript string a buffer at a time.
+    // Text goes straight into the transcript's room, made larger (rarely:
+    // a screen takes over the room of the last one) when it runs out.
     void appendTranscript(std::string_view text) {
-        if (pendingLength_ + text.size() > pending_.size()) {
-            flushTranscript();
-            if (text.size() > pending_.size()) {
-                transcript_.append(text);
-                return;
-            }
-        }
-        screen_bytes::copy(pending_.data() + pendingLength_, text.data(), text.size());
-        pendingLength_ += text.size();
+        if (textLength_ + text.size() > text_.size()) makeTranscriptRoom(text.size());
+        screen_bytes::copy(&text_[textLength_], text.data(), text.size());
+        textLength_ += text.size();
     }
-    void flushTranscript() const;
+    void makeTranscriptRoom(std::size_t count);
     void scrollUp();
     void blankSlot(int slot) {
         characters_[slot].fill(Cell{}.character);
@@ -287,11 +283,10 @@ private:
     int cursorColumn_ = 1;
     int colour_ = 7;
     std::uint64_t scrolls_ = 0;
-    // The transcript is transcript_ followed by the first pendingLength_ bytes
-    // of pending_; reading it moves those over.
-    mutable std::string transcript_;
-    mutable std::array<unsigned char, 4096> pending_;
-    mutable std::size_t pendingLength_ = 0;
+    // The transcript is the first textLength_ bytes of text_; the rest of
+    // text_ is room to write into without a test of capacity at each byte.
+    std::vector<unsigned char> text_;
+    std::size_t textLength_ = 0;
     bool transcriptLineOpen_ = false;  // the transcript's last line has text
 };
 

@@ -182,7 +182,7 @@ std::string everything(const Screen& screen) {
     std::string all;
     for (int row = 1; row <= Screen::rows; ++row) all += screen.rowText(row) + screen.rowColours(row) + "\n";
     return all + std::to_string(screen.cursorRow()) + "," + std::to_string(screen.cursorColumn()) +
-           "|" + screen.transcript();
+           "|" + std::string(screen.transcript());
 }
 
 // A run of cells with a colour each lands as items of those colours written

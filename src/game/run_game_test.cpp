@@ -7,7 +7,7 @@
 namespace trudgemere::testing {
 namespace {
 
-std::size_t count(const std::string& text, const std::string& part) {
+std::size_t count(std::string_view text, std::string_view part) {
     std::size_t n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
@@ -40,7 +40,7 @@ TEST(RunGame, ThePlayerCountIsAskedUntilAWholeNumberFromOneToSix) {
     headless.keyboard.keepSnapshots = true;
     headless.run();
     EXPECT_EQ(headless.game.state.playerCount, 6);
-    const std::string& text = headless.transcript();
+    const std::string_view text = headless.transcript();
     EXPECT_EQ(count(text, "How many players (1-6):"), 7u);
     // Each refusal brings the prompt again on the next row, with nothing else.
     EXPECT_NE(text.find("How many players (1-6):0\nHow many players (1-6):7\n"

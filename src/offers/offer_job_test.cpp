@@ -37,7 +37,7 @@ struct OfferGame : TestGame {
     const CareerCounters& counts(float career) { return game.counters(career); }
     // Career `number` of this game's catalogue, for a test to change.
     Career& editCareer(std::size_t number) { return game.catalogue.edit().careers[number]; }
-    std::string text() const { return game.screen.transcript(); }
+    std::string text() const { return std::string(game.screen.transcript()); }
 };
 
 TEST(OfferJob, TheRollDecidesTheClassAtEachThreshold) {

@@ -53,7 +53,7 @@ void TranscriptOutput::echo(std::string_view typed) {
 }
 
 void TranscriptOutput::paint(Screen& screen, bool typing) {
-    const std::string& pending = screen.transcript();
+    const std::string_view pending = screen.transcript();
     if (typing && pending.find('\n') == std::string::npos) {
         if (echoFd_ >= 0) echo(pending);
         return;

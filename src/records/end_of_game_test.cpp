@@ -23,7 +23,7 @@
 namespace trudgemere::testing {
 namespace {
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool has(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // Every year each first person earns 10 (thousand): results above the zeros
 // of an empty table, whatever the rest of the game does in a quiet game.
@@ -154,7 +154,7 @@ TEST(EndOfGame, SavesThatFailKeepTheOldFilesSaySoAndTheGameGoesOn) {
     headless.files.failingWrites = {"TR.TXT", "TR2.TXT", "TR3.TXT"};
     ASSERT_TRUE(headless.run());
     EXPECT_EQ(headless.files.files, old);
-    const std::string& text = headless.transcript();
+    const std::string_view text = headless.transcript();
     for (const char* name : {"TR.TXT", "TR2.TXT", "TR3.TXT"}) {
         EXPECT_TRUE(has(text, std::string("Could not save ") + name + ": the disk is full. The old file is kept."))
             << name;
@@ -183,7 +183,7 @@ TEST(EndOfGame, OnTheRealDiskFoldersInTheWayAreLeftAloneAndTheRestIsSaved) {
     machine.keyboard.typeLines(quietGameScript(1));
     runGame(game);  // returns only after the closing screen's prompt
 
-    const std::string& text = game.screen.transcript();
+    const std::string_view text = game.screen.transcript();
     EXPECT_TRUE(has(text, "Press RETURN to finish"));
     EXPECT_TRUE(has(text, "Could not read TR3.TXT: Is a directory. It will be left as it is."));
     EXPECT_TRUE(has(text, "Could not save TR.TXT: it could not be read. The old file is kept."));

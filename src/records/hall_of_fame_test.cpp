@@ -145,7 +145,7 @@ TEST(RecordHallsOfFame, ThisGamesResultsInPlayerThenPersonOrderAndBothFilesSaved
     EXPECT_EQ(t.game.state.hallOfFame.entries[1].label, " p24 ( Pl2 - 2026)");
 
     // The players' table was shown and answered in between.
-    const std::string& text = t.game.screen.transcript();
+    const std::string_view text = t.game.screen.transcript();
     EXPECT_NE(text.find(" 3 . Pl2 (2026)"), std::string::npos);
     EXPECT_NE(text.find("Press RETURN"), std::string::npos);
 }

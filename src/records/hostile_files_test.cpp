@@ -246,7 +246,7 @@ TEST_F(HostileFiles, AFolderPipeOrDeviceInAFilesPlaceIsNamedAndLeftAlone) {
 
     PaintedGame game(folder);
     ASSERT_TRUE(game.run());  // no hang on the pipe, no endless read of the device
-    const std::string& transcript = game.game.screen.transcript();
+    const std::string_view transcript = game.game.screen.transcript();
     for (const char* name : {"TR.TXT", "TR2.TXT", "TR3.TXT"}) {
         EXPECT_NE(transcript.find(std::string("Could not read ") + name), std::string::npos) << name;
         EXPECT_NE(transcript.find(std::string("Could not save ") + name), std::string::npos) << name;

@@ -18,7 +18,7 @@ struct HeadlessGame : TestGame {
     bool run();
 
     // Everything printed so far, code page 437, one "\n" per screen row.
-    const std::string& transcript() const { return game.screen.transcript(); }
+    std::string_view transcript() const { return game.screen.transcript(); }
 };
 
 // The answers of a game in which nobody ever takes a job: the player count,

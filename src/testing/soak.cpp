@@ -184,7 +184,7 @@ std::vector<std::string> playGame(std::uint32_t seed, MemoryRecordFiles& files,
         problems.push_back(std::string("threw: ") + error.what());
     }
 
-    const std::string& text = game.screen.transcript();
+    const std::string_view text = game.screen.transcript();
     const long long yearEnds = occurrences(text, yearEndNotice);
     if (yearEnds != years) problems.push_back(std::to_string(yearEnds) + " end-of-year notices");
     if (checker.phasesSeen() != years * phasesPerYear) {

@@ -35,7 +35,7 @@ struct AbilitiesGame : TestGame {
             EXPECT_EQ(game.player(p).fortune, sum) << "player " << p;
         }
     }
-    std::string text() const { return game.screen.transcript(); }
+    std::string text() const { return std::string(game.screen.transcript()); }
 };
 
 // Random values that make 1 + floor(n × r) come out as `whole`.

@@ -9,7 +9,7 @@
 namespace trudgemere::testing {
 namespace {
 
-std::size_t count(const std::string& text, const std::string& part) {
+std::size_t count(std::string_view text, std::string_view part) {
     std::size_t n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++n;
@@ -80,7 +80,7 @@ TEST(CareersGame, ThreePlayersThroughAllThirtyOneYears) {
         EXPECT_EQ(years, 31);
         EXPECT_GT(hires, 10);
 
-        const std::string& text = headless.transcript();
+        const std::string_view text = headless.transcript();
         EXPECT_EQ(count(text, "Years to go after this one: "), 30u);
         EXPECT_EQ(count(text, "Years to go after this one:  30 \n"), 1u);
         EXPECT_EQ(count(text, "Years to go after this one:  1 \n"), 1u);

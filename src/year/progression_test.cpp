@@ -56,7 +56,7 @@ struct Progression : ::testing::Test {
         }
     }
 
-    std::string text() const { return t.game.screen.transcript(); }
+    std::string text() const { return std::string(t.game.screen.transcript()); }
     std::string row(int r) const { return testing::trimmedRow(t.game.screen, r); }
     // Row `r` reads `white` in colour 15 followed by `careerWords` in `colour` (a hex digit).
     void expectNotice(int r, const std::string& white, const std::string& careerWords,

@@ -29,7 +29,7 @@ struct StatusGame : TestGame {
     }
     std::string row(int r) const { return trimmedRow(game.screen, r); }
     std::string colours(int r) const { return game.screen.rowColours(r).substr(0, row(r).size()); }
-    std::string text() const { return game.screen.transcript(); }
+    std::string text() const { return std::string(game.screen.transcript()); }
 };
 
 TEST(YearStatus, TheFirstYearScreenRowByRow) {

@@ -43,12 +43,12 @@ struct War : ::testing::Test {
     // The notices printed so far, one per line.
     std::vector<std::string> lines() const {
         std::vector<std::string> result;
-        const std::string& text = t.game.screen.transcript();
+        const std::string_view text = t.game.screen.transcript();
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t end = text.find('\n', start);
             if (end == std::string::npos) end = text.size();
-            result.push_back(text.substr(start, end - start));
+            result.emplace_back(text.substr(start, end - start));
             start = end + 1;
         }
         return result;
