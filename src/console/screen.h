@@ -194,7 +194,7 @@ public:
             screen_bytes::copy(cells, text.data(), text.size());
             cells += text.size();
         }
-        screen_bytes::copy(&text_[textLength_], reinterpret_cast<const char*>(start), total);
+        screen_bytes::copy(text_.data() + textLength_, reinterpret_cast<const char*>(start), total);
         screen_bytes::fill(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_), total);
         textLength_ += total;
         transcriptLineOpen_ = transcriptLineOpen_ || total > 0;
@@ -212,7 +212,7 @@ public:
         if (textLength_ + count > text_.size()) makeTranscriptRoom(count);
         screen_bytes::copyRow(&characters_[slot][cursorColumn_], characters, count);
         screen_bytes::copyRow(&colours_[slot][cursorColumn_], colours, count);
-        screen_bytes::copyRow(&text_[textLength_], characters, count);
+        screen_bytes::copyRow(text_.data() + textLength_, characters, count);
         textLength_ += count;
         transcriptLineOpen_ = transcriptLineOpen_ || count > 0;
         cursorColumn_ += static_cast<int>(count);
@@ -263,7 +263,7 @@ private:
     // a screen takes over the room of the last one) when it runs out.
     void appendTranscript(std::string_view text) {
         if (textLength_ + text.size() > text_.size()) makeTranscriptRoom(text.size());
-        screen_bytes::copy(&text_[textLength_], text.data(), text.size());
+        screen_bytes::copy(text_.data() + textLength_, text.data(), text.size());
         textLength_ += text.size();
     }
     void makeTranscriptRoom(std::size_t count);
