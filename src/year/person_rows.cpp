@@ -1,6 +1,5 @@
 #include "year/person_rows.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace trudgemere {
@@ -38,26 +37,20 @@ void PersonRow::make(const PersonRowText& text, const Person& person, std::uint6
     }
     endColour_ = text.knighted || text.named ? grey : text.titleColour;
 
-    // Few people hold any award: most rows are all zeros, told at once; else
-    // look for the next award held, not at each.
-    const auto& awards = *text.awards;
-    static constexpr std::array<float, careerSlots> none{};
-    const bool holdsNone = std::memcmp(awards.data(), none.data(), sizeof none) == 0;
-    const auto firstAward = awards.begin() + 1;
-    const auto endAwards = holdsNone ? firstAward : firstAward + text.careersInPlay;
-    for (auto held = std::find(firstAward, endAwards, 1.0f); held != endAwards;
-         held = std::find(held + 1, endAwards, 1.0f)) {
-        const auto k = static_cast<unsigned char>(held - awards.begin());
-        const Career& career = text.catalogue->career(k);
-        if (length_ + career.awardName.size() + awardGap.size() > room) {
-            length_ = 0;
-            return;
-        }
+    bool fits = true;
+    forEachAwardHeld(person.awards, text.careersInPlay, [&](int k) {
+        const Career& career = text.catalogue->career(static_cast<float>(k));
+        if (length_ + career.awardName.size() + awardGap.size() > room) return fits = false;
         const int colour = screenColour(career.colour);
         std::memset(&colours_[length_], colour, career.awardName.size() + awardGap.size());
         append(career.awardName);
         append(awardGap);
         endColour_ = colour;
+        return true;
+    });
+    if (!fits) {
+        length_ = 0;
+        return;
     }
 
     named_ = text.named;

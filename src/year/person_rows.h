@@ -3,6 +3,7 @@
 // year's screen copies it whole when everything it is made from is as before.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,10 +28,24 @@ struct PersonRowText {
     bool knighted = false;
     bool named = true;
     std::string_view name;  // shown only when named
-    const std::array<float, careerSlots>* awards = nullptr;  // required; 1 = held
-    int careersInPlay = 0;
+    int careersInPlay = 0;  // the awards shown are those of careers 1..careersInPlay
     const CareerCatalogue* catalogue = nullptr;  // the awards' names and colours
 };
+
+// Calls each(k) for every career k of 1..careersInPlay whose award is held
+// (awards[k] is 1), in order, while each returns true. Few people hold any
+// award: awards all zero are told at once, and otherwise the search goes from
+// one held award to the next.
+template <typename Each>
+void forEachAwardHeld(const std::array<float, careerSlots>& awards, int careersInPlay, Each each) {
+    static constexpr std::array<float, careerSlots> none{};
+    if (std::memcmp(awards.data(), none.data(), sizeof none) == 0) return;
+    const auto first = awards.begin() + 1;
+    const auto end = first + std::clamp(careersInPlay, 0, careerSlots - 1);
+    for (auto held = std::find(first, end, 1.0f); held != end; held = std::find(held + 1, end, 1.0f)) {
+        if (!each(static_cast<int>(held - awards.begin()))) return;
+    }
+}
 
 // One row as cells, with what it was made from.
 class PersonRow {

@@ -29,7 +29,7 @@ std::string_view numberAndDash(int number) {
 
 // A person's row up to its wait reminder item by item, for a row that reaches
 // the end of the screen's row and so falls under the item rule's wrapping.
-void showRowByItems(Game& game, int number, const PersonRowText& text) {
+void showRowByItems(Game& game, int number, const Person& person, const PersonRowText& text) {
     setColour(game, 7);
     if (text.numbered.size() < static_cast<std::size_t>(Screen::columns + 1 - game.screen.cursorColumn())) {
         printText(game, text.numbered);
@@ -50,13 +50,12 @@ void showRowByItems(Game& game, int number, const PersonRowText& text) {
         setColour(game, 7);
         printTogether(game, {text.name, "  "});
     }
-    const auto& awards = *text.awards;
-    for (int k = 1; k <= text.careersInPlay; ++k) {
-        if (awards[static_cast<std::size_t>(k)] != 1) continue;
+    forEachAwardHeld(person.awards, text.careersInPlay, [&](int k) {
         const Career& career = game.catalogue.career(static_cast<float>(k));
         setColour(game, career.colour);
         printTogether(game, {career.awardName, PersonRow::awardGap});
-    }
+        return true;
+    });
 }
 
 // The texts of a person's row as the catalogue and the person give them now.
@@ -69,7 +68,6 @@ PersonRowText rowText(const Game& game, int number, const Person& person, int ca
     // The holder of the title "M" is known by the title alone.
     text.named = text.title != "M";
     if (text.named) text.name = person.name;
-    text.awards = &person.awards;
     text.careersInPlay = careers;
     text.catalogue = &static_cast<const CareerCatalogue&>(game.catalogue);
     return text;
@@ -89,7 +87,7 @@ void showPerson(Game& game, int player, int number, const Person& person) {
     if (kept.length() > 0 && game.screen.writeRun(kept.characters(), kept.colours(), kept.length())) {
         game.screen.setColour(kept.endColour());
     } else {
-        showRowByItems(game, number, rowText(game, number, person, careers));
+        showRowByItems(game, number, person, rowText(game, number, person, careers));
     }
     if (person.promotionMark - state.yearsLeft > 12) {
         setColour(game, 15);
