@@ -95,7 +95,7 @@ std::string Screen::rowColours(int row) const {
 
 std::string Screen::takeTranscript() {
     std::string taken(transcript());
-    textLength_ = 0;
+    dropTranscript();
     return taken;
 }
 

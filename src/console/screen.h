@@ -242,6 +242,8 @@ public:
     // over and starts anew; transcript() views it in place, valid until the
     // screen is next written to.
     std::string takeTranscript();
+    // Lets the transcript go and starts anew, with no copy made of it.
+    void dropTranscript() { textLength_ = 0; }
     std::string_view transcript() const {
         return std::string_view(reinterpret_cast<const char*>(text_.data()), textLength_);
     }

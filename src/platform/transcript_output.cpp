@@ -71,7 +71,7 @@ void TranscriptOutput::paint(Screen& screen, bool typing) {
         else appendUtf8(out, cp437Glyph(static_cast<unsigned char>(c)));
     }
     atLineStart_ = pending.back() == '\n';
-    screen.takeTranscript();  // all written: the model's copy is let go
+    screen.dropTranscript();  // all written: the model's copy is let go
     writeFully(outputFd_, out);
     outputUnseen_ = true;
 }

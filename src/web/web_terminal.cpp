@@ -7,7 +7,7 @@ namespace trudgemere {
 
 void WebTerminal::paint(Screen& screen) {
     page::writeToTerminal(painter_.paint(screen));
-    screen.takeTranscript();  // the page shows cells; the plain transcript is let go
+    screen.dropTranscript();  // the page shows cells; the plain transcript is let go
 }
 
 Key WebTerminal::readKey(Screen& screen) {
