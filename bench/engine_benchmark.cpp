@@ -24,13 +24,17 @@ using namespace trudgemere;
 using namespace trudgemere::testing;
 
 // Six players with ordinary names, so no set-up command runs; every later
-// answer is made up by the keyboard.
-std::vector<std::string> sixPlayerSetUp() {
-    std::vector<std::string> lines{"6"};
-    for (int p = 1; p <= 6; ++p) {
-        lines.push_back("Player " + std::to_string(p));
-        for (int n = 1; n <= 5; ++n) lines.push_back("Person " + std::to_string(p) + "." + std::to_string(n));
-    }
+// answer is made up by the keyboard. The same for every game, so made once:
+// the figure is of the games, not of building their script.
+const std::vector<std::string>& sixPlayerSetUp() {
+    static const std::vector<std::string> lines = [] {
+        std::vector<std::string> made{"6"};
+        for (int p = 1; p <= 6; ++p) {
+            made.push_back("Player " + std::to_string(p));
+            for (int n = 1; n <= 5; ++n) made.push_back("Person " + std::to_string(p) + "." + std::to_string(n));
+        }
+        return made;
+    }();
     return lines;
 }
 
