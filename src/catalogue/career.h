@@ -43,6 +43,12 @@ inline OfferClass offerClassOf(std::string_view rarity) {
     return OfferClass::none;
 }
 
+// The rank of no career and of none of a career's ranks. Made as the
+// program starts, so reading it needs no test of whether it has been made,
+// as a function's own static would: the status screen and the year's passes
+// look ranks up thousands of times a game.
+inline const Rank noRank{};
+
 // Careers 1..50; entry 0 is the empty career that stands for "no job".
 struct CareerCatalogue {
     std::array<Career, 51> careers{};
@@ -54,9 +60,8 @@ struct CareerCatalogue {
     }
     // Rank `rank` of career `number`; empty (title "", salary 0) for rank 0 and out of range.
     const Rank& rank(float number, float rank) const {
-        static const Rank empty;
         const Career& c = career(number);
-        if (!(rank >= 1 && rank <= c.rankCount && rank <= maxRanks)) return empty;
+        if (!(rank >= 1 && rank <= c.rankCount && rank <= maxRanks)) return noRank;
         return c.ranks[static_cast<std::size_t>(rank)];
     }
 };
