@@ -1,6 +1,8 @@
 #include "console/banner.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "console/console.h"
 #include "console/line_input.h"
@@ -9,11 +11,21 @@ namespace trudgemere {
 
 namespace {
 
+// 80 dashes, each in a colour drawn at random. The colours are drawn first,
+// in the order the dashes take them; then the dashes short of the row's end
+// go to the screen as one run of cells (the row starts at column 1 here) and
+// the last one as a character, which moves the cursor on to the next row.
+// Each dash lands in the cell it would as an item of its own colour.
 void drawDashRow(Game& game) {
-    for (int i = 0; i < 80; ++i) {
-        setColour(game, game.drawWhole(15));
-        // One character always fits as an item: written as a character it
-        // lands in the same cell, without the item rule's measuring.
+    constexpr std::size_t dashes = Screen::columns;
+    std::array<unsigned char, dashes> colours;
+    for (unsigned char& colour : colours) colour = static_cast<unsigned char>(screenColour(game.drawWhole(15)));
+    std::array<unsigned char, dashes> characters;
+    characters.fill('-');
+    std::size_t written = 0;
+    if (game.screen.writeRun(characters.data(), colours.data(), dashes - 1)) written = dashes - 1;
+    for (; written < dashes; ++written) {
+        game.screen.setColour(colours[written]);
         game.screen.writeCharacter('-');
     }
 }
