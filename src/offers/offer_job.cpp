@@ -147,11 +147,13 @@ void showOffer(Game& game, float c) {
 }
 
 // Asked until a whole number from 0 to 5 comes; text and an empty line read as 0.
+// The prompt carries its "? " itself: the same cells as the prompt followed by
+// the question mark, with no joining of the two at each of the game's offers.
 float askPerson(Game& game) {
     float chosen = -1;
     while (!(chosen >= 0 && chosen <= peoplePerPlayer && chosen == std::floor(chosen))) {
         chosen =
-            inputNumber(game, "Which person (1 to 5) should take this job (0 for no-one)", true);
+            inputNumber(game, "Which person (1 to 5) should take this job (0 for no-one)? ", false);
     }
     return chosen;
 }
