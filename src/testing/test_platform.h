@@ -82,6 +82,18 @@ private:
     bool jumpsScheduled_ = false;
 };
 
+// Time that moves only when the game sleeps and is never set back, with
+// nothing recorded: the clock of whole seeded games, which no one asks about
+// their waits. Each wait is one sleep that moves the time on at once.
+class SkippingClock : public Clock {
+public:
+    double secondsSinceMidnight() override { return now; }
+    void sleep(double seconds) override { now += seconds; }
+    bool steadyFor(double /*seconds*/) override { return true; }
+
+    double now = 36000;  // ten in the morning
+};
+
 // Uniform floats in [0, 1) from a seeded generator; never 1.
 class SeededRandom : public Random {
 public:
@@ -146,11 +158,12 @@ struct TestMachine {
     Platform platform() { return {keyboard, clock, random, calendar, files, printer}; }
 };
 
-// The test machine's clock, seeded random source, calendar and printer around
-// a terminal and record files of the caller's: what a whole seeded game needs.
+// A skipping clock and the test machine's seeded random source, calendar and
+// printer around a terminal and record files of the caller's: what a whole
+// seeded game needs.
 struct SeededMachine {
     explicit SeededMachine(std::uint32_t seed) : random(seed) {}
-    VirtualClock clock;
+    SkippingClock clock;
     SeededRandom random;
     FixedCalendar calendar;
     MemoryPrinter printer;
