@@ -3,6 +3,7 @@
 // memory. Nothing here touches the real terminal, clock or disk.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -94,14 +95,21 @@ public:
     double now = 36000;  // ten in the morning
 };
 
-// Uniform floats in [0, 1) from a seeded generator; never 1.
+// Uniform floats in [0, 1) from a seeded generator; never 1. The generator's
+// words are made into floats a block at a time, in one pass the compiler
+// vectorises, so that a draw is a load.
 class SeededRandom : public Random {
 public:
     explicit SeededRandom(std::uint32_t seed = 1) : generator_(seed) {}
     float next() override;
 
 private:
+    // Makes the generator's next block into floats; returns the first.
+    float firstOfNextBlock();
+
     MersenneTwister generator_;
+    std::array<float, MersenneTwister::blockSize> block_;
+    std::size_t next_ = MersenneTwister::blockSize;
 };
 
 // The scripted values in order, then a seeded stream.
