@@ -26,7 +26,11 @@ constexpr std::size_t longestPersonName = 17;
 
 void startUp(Game& game) {
     // The random source is seeded from the clock when the platform builds it.
-    game.state = GameState{};
+    // The last game's state is overwritten with a fresh one kept for the
+    // purpose: a temporary of some 11 KB would be cleared, moved and torn
+    // down at every game.
+    static const GameState fresh{};
+    game.state = fresh;
     game.catalogue.share(GameCatalogue::none());
     // The stored text never changes, so neither does its attribution: read once a process.
     static const std::string attribution = readAttribution(storedCatalogueText());

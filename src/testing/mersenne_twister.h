@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -38,8 +39,21 @@ public:
         return tempered_[next_++];
     }
 
+    static constexpr std::size_t blockSize = 624;  // the words each twist makes
+
+    // The next 624 words of the stream, in order, at once: for a caller that
+    // takes the stream a block at a time and converts a whole block in one
+    // pass. Only where the stream stands at a block's edge (after seeding or
+    // after another block); the words stay valid until the next call.
+    const std::array<result_type, blockSize>& nextBlock() {
+        assert(next_ == stateSize);
+        refill();
+        next_ = stateSize;
+        return tempered_;
+    }
+
 private:
-    static constexpr std::size_t stateSize = 624;
+    static constexpr std::size_t stateSize = blockSize;
     static constexpr std::size_t shift = 397;
 
     // The new word i from the old words i and i + 1 and the word `shift` on.

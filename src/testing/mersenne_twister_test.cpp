@@ -1,5 +1,7 @@
 #include "testing/mersenne_twister.h"
 
+#include "testing/test_platform.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -36,6 +38,30 @@ TEST(MersenneTwister, DefaultSeedAndReseedingMatchTheStandardEngine) {
     standard.seed(77);
     ours.seed(77);
     for (int i = 0; i < 1300; ++i) ASSERT_EQ(ours(), standard());
+}
+
+TEST(MersenneTwister, BlocksAreTheStandardEnginesStreamInOrder) {
+    for (const std::uint32_t seed : {1u, 5489u, 0xFFFFFFFFu}) {
+        std::mt19937 standard(seed);
+        MersenneTwister ours(seed);
+        for (int block = 0; block < 3; ++block) {
+            const auto& words = ours.nextBlock();
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                ASSERT_EQ(words[i], standard()) << "seed " << seed << " block " << block << " word " << i;
+            }
+        }
+    }
+}
+
+// The seeded random source the whole-game tests play with turns each word,
+// a block at a time, into its top 24 bits over 2^24.
+TEST(SeededRandom, DrawsAreTheStandardEnginesTop24BitsAcrossBlocks) {
+    std::mt19937 standard(240);
+    SeededRandom ours(240);
+    for (int i = 0; i < 3 * 624 + 5; ++i) {
+        const float expected = static_cast<float>(standard() >> 8) / 16777216.0f;
+        ASSERT_EQ(ours.next(), expected) << "draw " << i;
+    }
 }
 
 TEST(MersenneTwister, TenThousandthWordIsTheStandardsCheckValue) {

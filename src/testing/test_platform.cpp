@@ -49,8 +49,22 @@ void VirtualClock::sleep(double seconds) {
 }
 
 float SeededRandom::next() {
-    // 24 random bits make every float step of [0, 1) equally likely and never 1.
-    return static_cast<float>(generator_() >> 8) * (1.0f / 16777216.0f);
+    if (next_ < block_.size()) return block_[next_++];
+    return firstOfNextBlock();
+}
+
+// Out of line, and the draw's last step: a draw within the block then saves
+// and restores no register.
+[[gnu::noinline]] float SeededRandom::firstOfNextBlock() {
+    const auto& words = generator_.nextBlock();
+    for (std::size_t i = 0; i < block_.size(); ++i) {
+        // 24 random bits make every float step of [0, 1) equally likely and
+        // never 1. They fit an int exactly, whose conversion vectorises.
+        const auto bits = static_cast<std::int32_t>(words[i] >> 8);
+        block_[i] = static_cast<float>(bits) * (1.0f / 16777216.0f);
+    }
+    next_ = 1;
+    return block_[0];
 }
 
 float ScriptedRandom::next() {

@@ -3,6 +3,7 @@
 // memory. Nothing here touches the real terminal, clock or disk.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -82,14 +83,33 @@ private:
     bool jumpsScheduled_ = false;
 };
 
-// Uniform floats in [0, 1) from a seeded generator; never 1.
+// Time that moves only when the game sleeps and is never set back, with
+// nothing recorded: the clock of whole seeded games, which no one asks about
+// their waits. Each wait is one sleep that moves the time on at once.
+class SkippingClock : public Clock {
+public:
+    double secondsSinceMidnight() override { return now; }
+    void sleep(double seconds) override { now += seconds; }
+    bool steadyFor(double /*seconds*/) override { return true; }
+
+    double now = 36000;  // ten in the morning
+};
+
+// Uniform floats in [0, 1) from a seeded generator; never 1. The generator's
+// words are made into floats a block at a time, in one pass the compiler
+// vectorises, so that a draw is a load.
 class SeededRandom : public Random {
 public:
     explicit SeededRandom(std::uint32_t seed = 1) : generator_(seed) {}
     float next() override;
 
 private:
+    // Makes the generator's next block into floats; returns the first.
+    float firstOfNextBlock();
+
     MersenneTwister generator_;
+    std::array<float, MersenneTwister::blockSize> block_;
+    std::size_t next_ = MersenneTwister::blockSize;
 };
 
 // The scripted values in order, then a seeded stream.
@@ -146,11 +166,12 @@ struct TestMachine {
     Platform platform() { return {keyboard, clock, random, calendar, files, printer}; }
 };
 
-// The test machine's clock, seeded random source, calendar and printer around
-// a terminal and record files of the caller's: what a whole seeded game needs.
+// A skipping clock and the test machine's seeded random source, calendar and
+// printer around a terminal and record files of the caller's: what a whole
+// seeded game needs.
 struct SeededMachine {
     explicit SeededMachine(std::uint32_t seed) : random(seed) {}
-    VirtualClock clock;
+    SkippingClock clock;
     SeededRandom random;
     FixedCalendar calendar;
     MemoryPrinter printer;

@@ -164,7 +164,7 @@ void payCommission(Game& game, float player, float person, float career, float l
 #pragma GCC unroll 5
         for (int k = 1; k <= peoplePerPlayer; ++k) {
             Person& recruiter = owner.people[static_cast<std::size_t>(k)];
-            if (recruiter.career != 47) continue;
+            if (!recruits(recruiter.career)) continue;
             // The divisor is held in single precision; the quotient is taken
             // unrounded, so with 1 or 4 players a whole quotient falls just short.
             float divisor = static_cast<float>(game.state.playerCount / 3.0 + 5);

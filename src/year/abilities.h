@@ -3,16 +3,37 @@
 // player's fortune together.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include "game/game.h"
 
 namespace trudgemere {
 
+// True when `career` is career `number`. A float equals a whole number above
+// zero exactly when their bits are the same (such a number has one form, and
+// NaN equals nothing), so the bits are compared: one integer test where a
+// float comparison takes three. The walks over every person that run each
+// year and at each hire are made of these tests.
+template <int number>
+inline bool inCareer(float career) {
+    static_assert(number > 0, "zero has two forms, +0 and -0");
+    constexpr auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(number));
+    return std::bit_cast<std::uint32_t>(career) == bits;
+}
+
 // The careers whose people steal (7 and 13): the ones an arrest can catch.
-inline bool isCriminal(float career) { return career == 7 || career == 13; }
+inline bool isCriminal(float career) { return inCareer<7>(career) || inCareer<13>(career); }
 // The careers whose people try to catch every criminal each year (3, 12 and 19).
-inline bool catchesCriminals(float career) { return career == 3 || career == 12 || career == 19; }
+inline bool catchesCriminals(float career) {
+    return inCareer<3>(career) || inCareer<12>(career) || inCareer<19>(career);
+}
 // The careers paid for preparing accounts (32, 44 and 49).
-inline bool preparesAccounts(float career) { return career == 32 || career == 44 || career == 49; }
+inline bool preparesAccounts(float career) {
+    return inCareer<32>(career) || inCareer<44>(career) || inCareer<49>(career);
+}
+// The career whose people earn a commission on every hire (47).
+inline bool recruits(float career) { return inCareer<47>(career); }
 
 // A thief (career 7 or 13) robs a random person of another player.
 void stealMoney(Game& game, float player, float person);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "console/console.h"
@@ -37,6 +38,21 @@ struct AbilitiesGame : TestGame {
     }
     std::string text() const { return std::string(game.screen.transcript()); }
 };
+
+// The career tests compare bits; they must answer as comparing the floats
+// does, for the numbers near the careers, both zeros, the infinities and NaN.
+TEST(CareerTests, AnswerAsTheFloatComparisons) {
+    std::vector<float> values{0.0f, -0.0f, 1, -7, INFINITY, -INFINITY, NAN};
+    for (float c = 1; c <= 50; ++c) {
+        values.insert(values.end(), {c, std::nextafter(c, 0.0f), std::nextafter(c, 100.0f), c + 0.5f});
+    }
+    for (const float v : values) {
+        EXPECT_EQ(isCriminal(v), v == 7 || v == 13) << v;
+        EXPECT_EQ(catchesCriminals(v), v == 3 || v == 12 || v == 19) << v;
+        EXPECT_EQ(preparesAccounts(v), v == 32 || v == 44 || v == 49) << v;
+        EXPECT_EQ(recruits(v), v == 47) << v;
+    }
+}
 
 // Random values that make 1 + floor(n × r) come out as `whole`.
 float drawing(int whole, int n) {
