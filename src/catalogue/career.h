@@ -49,6 +49,12 @@ inline OfferClass offerClassOf(std::string_view rarity) {
 // look ranks up thousands of times a game.
 inline const Rank noRank{};
 
+// Rank `rank` of `career`; empty for rank 0 and out of range.
+inline const Rank& rankOf(const Career& career, float rank) {
+    if (!(rank >= 1 && rank <= career.rankCount && rank <= maxRanks)) return noRank;
+    return career.ranks[static_cast<std::size_t>(rank)];
+}
+
 // Careers 1..50; entry 0 is the empty career that stands for "no job".
 struct CareerCatalogue {
     std::array<Career, 51> careers{};
@@ -59,11 +65,7 @@ struct CareerCatalogue {
         return careers[static_cast<std::size_t>(number)];
     }
     // Rank `rank` of career `number`; empty (title "", salary 0) for rank 0 and out of range.
-    const Rank& rank(float number, float rank) const {
-        const Career& c = career(number);
-        if (!(rank >= 1 && rank <= c.rankCount && rank <= maxRanks)) return noRank;
-        return c.ranks[static_cast<std::size_t>(rank)];
-    }
+    const Rank& rank(float number, float rank) const { return rankOf(career(number), rank); }
 };
 
 // The catalogue a game plays with. Games share one read-only catalogue (the

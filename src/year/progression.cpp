@@ -55,12 +55,9 @@ float stepPerson(Game& game, Player& owner, int player, int number) {
     const float stepCareer = person.career;
     const Career& career = game.catalogue.career(stepCareer);
 
-    // Pay: the person's earnings and the player's fortune together. The
-    // salary is the catalogue's rank() read from the career already found:
-    // nothing for a rank outside 1..rankCount.
-    const float rank = person.rank;
-    const bool ranked = rank >= 1 && rank <= career.rankCount && rank <= maxRanks;
-    const float salary = ranked ? career.ranks[static_cast<std::size_t>(rank)].salary : 0;
+    // Pay: the person's earnings and the player's fortune together; nothing
+    // for a rank outside 1..rankCount. Read from the career already found.
+    const float salary = rankOf(career, person.rank).salary;
     person.earnings += salary;
     owner.fortune += salary;
 
