@@ -127,33 +127,59 @@ char* writeDigits(char* end, std::uint64_t value, bool grouped) {
 // ever from absurd inputs) through printf.
 constexpr double wholeLimit = 1e18;
 
-}  // namespace
+// How many decimal digits a whole number below ten million has.
+int digitCount(std::uint32_t value) {
+    if (value < 1000) return value < 10 ? 1 : value < 100 ? 2 : 3;
+    return value < 10000 ? 4 : value < 100000 ? 5 : value < 1000000 ? 6 : 7;
+}
 
-std::string formatNumber(float value) {
-    // Whole numbers of up to seven digits, nearly every number the game prints,
-    // need no rounding: write them directly.
-    if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
-        if (value == 0) return " 0 ";
-        char text[12];
-        char* const end = text + sizeof text;
-        end[-1] = ' ';
-        char* start = writeDigits(end - 1, static_cast<std::uint64_t>(std::fabs(value)), false);
-        *--start = value < 0 ? '-' : ' ';
-        return std::string(start, end);
-    }
-    const std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
-    if (std::isnan(value)) return " NaN ";
-    if (std::isinf(value)) return sign + "Inf ";
+// writeNumber for a value that is not a whole number below ten million: kept
+// apart and never inlined, so that the whole numbers' path stays short (its strings
+// would otherwise give every call the cost of a larger stack frame).
+[[gnu::noinline]] char* writeRoundedNumber(char* out, float value) {
     // Rounding goes through every digit of the exact value, some thousands of
     // instructions; the same fraction (a version, a rate) is often printed
     // again, so the last one is kept.
     thread_local float lastValue = 0;  // whole numbers, 0 among them, never get here
     thread_local std::string lastText;
     if (std::memcmp(&value, &lastValue, sizeof value) != 0) {
-        lastText = sign + shownForm(roundToSignificant(std::fabs(static_cast<double>(value)))) + " ";
+        const std::string sign = std::signbit(value) ? "-" : " ";
+        if (std::isnan(value)) {
+            lastText = " NaN ";
+        } else if (std::isinf(value)) {
+            lastText = sign + "Inf ";
+        } else {
+            lastText = sign + shownForm(roundToSignificant(std::fabs(static_cast<double>(value)))) + " ";
+        }
         lastValue = value;
     }
-    return lastText;
+    std::memcpy(out, lastText.data(), lastText.size());
+    return out + lastText.size();
+}
+
+}  // namespace
+
+std::string formatNumber(float value) {
+    char text[longestNumber];
+    return std::string(text, writeNumber(text, value));
+}
+
+char* writeNumber(char* out, float value) {
+    // Whole numbers of up to seven digits, nearly every number the game prints,
+    // need no rounding: write them directly.
+    if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
+        if (value == 0) {
+            std::memcpy(out, " 0 ", 3);
+            return out + 3;
+        }
+        *out++ = value < 0 ? '-' : ' ';
+        const auto whole = static_cast<std::uint32_t>(std::fabs(value));
+        char* const end = out + digitCount(whole);
+        writeDigits(end, whole, false);
+        *end = ' ';
+        return end + 1;
+    }
+    return writeRoundedNumber(out, value);
 }
 
 std::string formatNumber(double value) {

@@ -150,14 +150,14 @@ void loadCareerStatistics(Game& game) {
 }
 
 bool saveCareerStatistics(Game& game) {
-    std::string bytes;
-    appendRecordLine(bytes, formatNumber(game.state.gamesPlayed));
-    appendRecordLine(bytes, formatNumber(game.state.grandTotal));
+    RecordFileBytes bytes(statisticsLines, 0);
+    bytes.addNumber(game.state.gamesPlayed);
+    bytes.addNumber(game.state.grandTotal);
     for (int c = 1; c <= fileCareers; ++c) {
-        appendRecordLine(bytes, formatNumber(game.counters(c).timesOffered));
-        appendRecordLine(bytes, formatNumber(game.counters(c).timesAccepted));
+        bytes.addNumber(game.counters(c).timesOffered);
+        bytes.addNumber(game.counters(c).timesAccepted);
     }
-    return saveRecordFile(game, careerStatisticsFile, bytes);
+    return saveRecordFile(game, careerStatisticsFile, bytes.take());
 }
 
 void showSalaryExtremes(Game& game) {

@@ -64,17 +64,14 @@ void loadHallOfFame(Game& game, const std::string& file) {
 }
 
 bool saveHallOfFame(Game& game, const std::string& file) {
-    // Room for the whole file at once: each label, and a score of up to 16
-    // characters, with their line ends.
-    std::size_t size = 0;
-    for (int i = 1; i <= hallOfFameSize; ++i) size += entry(game, i).label.size() + 20;
-    std::string bytes;
-    bytes.reserve(size);
+    std::size_t labelBytes = 0;
+    for (int i = 1; i <= hallOfFameSize; ++i) labelBytes += entry(game, i).label.size();
+    RecordFileBytes bytes(linesPerTable, labelBytes);
     for (int i = 1; i <= hallOfFameSize; ++i) {
-        appendLabelLine(bytes, entry(game, i).label);
-        appendRecordLine(bytes, formatNumber(entry(game, i).score));
+        bytes.addLabel(entry(game, i).label);
+        bytes.addNumber(entry(game, i).score);
     }
-    return saveRecordFile(game, file, bytes);
+    return saveRecordFile(game, file, bytes.take());
 }
 
 void insertHallOfFame(Game& game, const std::string& label, float score) {

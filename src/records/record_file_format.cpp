@@ -136,29 +136,46 @@ float readNumber(std::string_view line) {
 }
 
 std::string writableLabel(std::string_view label) {
-    std::string text;
-    appendLabelLine(text, label);
+    RecordFileBytes bytes(1, label.size());
+    bytes.addLabel(label);
+    std::string text = bytes.take();
     text.resize(label.size());
     return text;
 }
 
-void appendRecordLine(std::string& bytes, std::string_view line) {
-    bytes.append(line);
-    bytes.append("\r\n", 2);
+RecordFileBytes::RecordFileBytes(std::size_t lines, std::size_t labelBytes)
+    : bytes_(lines * lineRoom + labelBytes, '\0') {}
+
+void RecordFileBytes::grow(std::size_t count) {
+    bytes_.resize(std::max(2 * bytes_.size(), used_ + count));
 }
 
-void appendLabelLine(std::string& bytes, std::string_view label) {
-    const std::size_t start = bytes.size();
-    bytes.append(label);
-    // Labels hardly ever hold a line end: two quick searches tell, before any byte is looked at one
-    // by one.
-    if (!label.empty() && (std::memchr(label.data(), '\n', label.size()) != nullptr ||
-                           std::memchr(label.data(), '\r', label.size()) != nullptr)) {
-        std::replace_if(
-            bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(),
-            [](char c) { return c == '\n' || c == '\r'; }, ' ');
+void RecordFileBytes::addNumber(float value) {
+    static_assert(longestNumber + 2 <= lineRoom);
+    char* const start = room(lineRoom);
+    char* const end = writeNumber(start, value);
+    std::memcpy(end, "\r\n", 2);
+    used_ += static_cast<std::size_t>(end + 2 - start);
+}
+
+void RecordFileBytes::addLabel(std::string_view label) {
+    char* const start = room(label.size() + 2);
+    std::memcpy(start, label.data(), label.size());
+    char* const end = start + label.size();
+    // Labels hardly ever hold a line end: two quick searches tell, before any
+    // byte is looked at one by one. LF and CR would split the line and shift
+    // every entry after it, so they become spaces.
+    if (!label.empty() && (std::memchr(start, '\n', label.size()) != nullptr ||
+                           std::memchr(start, '\r', label.size()) != nullptr)) {
+        std::replace_if(start, end, [](char c) { return c == '\n' || c == '\r'; }, ' ');
     }
-    bytes.append("\r\n", 2);
+    std::memcpy(end, "\r\n", 2);
+    used_ += label.size() + 2;
+}
+
+std::string RecordFileBytes::take() {
+    bytes_.resize(used_);
+    return std::move(bytes_);
 }
 
 }  // namespace trudgemere

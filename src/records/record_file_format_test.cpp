@@ -104,12 +104,14 @@ TEST(RecordFileFormat, ALabelLosesOnlyItsLeadingSpaces) {
 }
 
 TEST(RecordFileFormat, LinesEndInCrLfAndALabelCannotSplitItsLine) {
-    std::string bytes;
-    appendRecordLine(bytes, "a");
-    appendLabelLine(bytes, "one\ntwo\rthree\x9C");
-    appendRecordLine(bytes, " 5 ");
-    appendLabelLine(bytes, "");
-    EXPECT_EQ(bytes, "a\r\none two three\x9C\r\n 5 \r\n\r\n");
+    RecordFileBytes bytes(4, 0);  // room for numbers only: the labels make it grow
+    bytes.addNumber(5);
+    bytes.addLabel("one\ntwo\rthree\x9C");
+    bytes.addNumber(-1.5e-38f);
+    bytes.addLabel("");
+    bytes.addLabel(std::string(100, 'x'));
+    EXPECT_EQ(bytes.take(), " 5 \r\none two three\x9C\r\n-1.5E-38 \r\n\r\n" +
+                                std::string(100, 'x') + "\r\n");
     EXPECT_EQ(writableLabel("one\ntwo\rthree\x9C"), "one two three\x9C");
 }
 
