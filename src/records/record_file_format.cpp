@@ -4,7 +4,9 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace trudgemere {
 
@@ -53,8 +55,9 @@ long long magnitudeOf(std::string_view digits) {
 // nearest float (not through a double on the way); 0 when it holds none.
 // Scanned by hand and converted with from_chars, straight from the text, so
 // that the result does not depend on the locale. Beyond a float's range it is
-// held at the largest float.
-float leadingNumber(std::string_view text) {
+// held at the largest float. Never inlined: the common whole numbers are read
+// before it, and its string would otherwise give every read a larger stack frame.
+[[gnu::noinline]] float leadingNumber(std::string_view text) {
     std::size_t start = 0;
     bool negative = false;
     if (start < text.size() && (text[start] == '+' || text[start] == '-')) {
@@ -116,6 +119,27 @@ float leadingNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
+// The number at the start of `text` when it is a whole number of at most 7
+// digits, with an optional sign, that no point, exponent or further digit
+// continues: every count the game writes. Read here in one short loop, and
+// exact as a float; any other text is left to leadingNumber.
+std::optional<float> shortWholeNumber(std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    bool negative = false;
+    if (at < end && (*at == '+' || *at == '-')) negative = *at++ == '-';
+    const char* const digits = at;
+    const char* const limit = std::min(end, digits + 8);  // an eighth digit rules it out
+    std::uint32_t whole = 0;
+    for (; at < limit && isDigit(*at); ++at) whole = whole * 10 + static_cast<std::uint32_t>(*at - '0');
+    const auto count = at - digits;
+    const bool continued = at < end && (isDigit(*at) || *at == '.' || *at == 'E' || *at == 'e' ||
+                                        *at == 'D' || *at == 'd');
+    if (count == 0 || count > 7 || continued) return std::nullopt;
+    const float value = static_cast<float>(whole);
+    return negative ? -value : value;
+}
+
 }  // namespace
 
 std::string readLabel(std::string_view line) {
@@ -130,9 +154,11 @@ void trimToLabel(std::string& line) {
 float readNumber(std::string_view line) {
     std::size_t start = 0;
     while (start < line.size() && line[start] == ' ') ++start;
+    const std::string_view text = line.substr(start);
+    if (const std::optional<float> whole = shortWholeNumber(text)) return *whole;
     // A space or a comma is never part of a number, so the number read from
     // the rest ends at the first of them, if not before.
-    return leadingNumber(line.substr(start));
+    return leadingNumber(text);
 }
 
 std::string writableLabel(std::string_view label) {

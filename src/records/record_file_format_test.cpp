@@ -26,6 +26,8 @@ TEST(RecordFileFormat, ANumberIsTheTextUpToASpaceCommaOrLineEnd) {
         {" 1.234568E+07 ", 12345680},
         {"2.5e-1", .25f},
         {"2D2", 200},
+        {"1234567e1", 12345670},  // a whole number that an exponent continues
+        {"-0012D1", -120},
         {"12 34", 12},
         {"5,6", 5},
         {"   1e3,5", 1000},
@@ -70,7 +72,8 @@ TEST(RecordFileFormat, PlainNumbersReadAsFromCharsReadsThem) {
     std::vector<std::string> texts = {"9999999",   "16777217",  "16777216",  "0.1",
                                       ".3333333",  "3.333333",  "0.0000001", "1234.567",
                                       "8388609",   "99999999",  "0000001.5", "9.999999",
-                                      "33554433.", "1.0000001", "0.00000001"};
+                                      "33554433.", "1.0000001", "0.00000001",
+                                      "00000001",  "0",         "1234567",   "0000007"};
     std::mt19937 generator(11);
     for (int round = 0; round < 20000; ++round) {
         std::string text = std::to_string(generator() % 100000000);
