@@ -21,11 +21,12 @@ constexpr std::array<BlockCorner, maxPlayers + 1> blockCorners{{
     {0, 0}, {1, 1}, {1, 31}, {13, 1}, {13, 31}, {1, 58}, {13, 58},
 }};
 
-// The first career from `from` up to `last` (at most 50) whose award the
-// person holds; past `last` when none. Most people hold no award at all, or
-// few: a run of awards that are all zero bytes holds none, and memcmp tells
-// that many bytes at a time; only a run with something else is looked at one by one.
+}  // namespace
+
 int nextAward(const Person& person, int from, int last) {
+    // Most people hold no award at all, or few: a run of awards that are all
+    // zero bytes holds none, and memcmp tells that many bytes at a time; only
+    // a run with something else is looked at one by one.
     static constexpr std::array<float, careerSlots> noAwards{};
     if (from > last) return from;
     const std::size_t run = static_cast<std::size_t>(last - from + 1) * sizeof(float);
@@ -34,8 +35,6 @@ int nextAward(const Person& person, int from, int last) {
     while (from <= last && person.awards[static_cast<std::size_t>(from)] != 1) ++from;
     return from;
 }
-
-}  // namespace
 
 void printPersonHonours(Game& game, float playerNumber, float personNumber) {
     const Person& person = game.person(playerNumber, personNumber);
