@@ -194,23 +194,33 @@ float acceptancePercent(Game& game, float career) {
 void showPopularCareers(Game& game) {
     startStatisticsScreen(game, "The most popular careers of all time are:");
     // The careers that may be listed, by share from 100 % down to 1 %, and in
-    // catalogue order within a share: one sort, not a pass over every career
+    // catalogue order within a share: counted into their shares (whole
+    // percentages) and placed, not sorted, and not a pass over every career
     // for each of the hundred shares.
     struct Popular {
         int career;
         float share;
     };
-    std::array<Popular, careerSlots> popular;
+    std::array<Popular, careerSlots> eligible;
     int count = 0;
+    // start[b]: where the careers of share 100 - b begin in `popular`, once summed.
+    std::array<int, 101> start{};
     for (int c = 1; c <= careersInPlay(game); ++c) {
         const float share = acceptancePercent(game, c);
-        const bool eligible =
+        const bool listed =
             !isWarCareer(game.catalogue.career(c)) && game.counters(c).timesOffered > 2;
-        if (eligible && share >= 1 && share <= 100)
-            popular[static_cast<std::size_t>(count++)] = {c, share};
+        if (listed && share >= 1 && share <= 100) {
+            eligible[static_cast<std::size_t>(count++)] = {c, share};
+            ++start[static_cast<std::size_t>(100 - static_cast<int>(share)) + 1];
+        }
     }
-    std::stable_sort(popular.begin(), popular.begin() + count,
-                     [](const Popular& a, const Popular& b) { return a.share > b.share; });
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    std::array<Popular, careerSlots> popular;
+    for (int i = 0; i < count; ++i) {
+        const Popular& career = eligible[static_cast<std::size_t>(i)];
+        popular[static_cast<std::size_t>(start[static_cast<std::size_t>(100 - static_cast<int>(career.share))]++)] =
+            career;
+    }
     for (int position = 1; position <= std::min(count, popularLines); ++position) {
         const auto [c, share] = popular[static_cast<std::size_t>(position - 1)];
         const Career& career = game.catalogue.career(c);
@@ -233,7 +243,7 @@ void showPopularCareers(Game& game) {
     setColour(game, 7);
     endLine(game);
     printNumber(game, game.state.gamesPlayed);
-    printText(game, std::string("players have played averaging ") + poundSign);
+    printText(game, "players have played averaging \x9C");  // the pound sign in code page 437
     if (game.state.gamesPlayed > 0) {
         // 1000 x INT(grandTotal / gamesPlayed): the floor of the unrounded quotient.
         const double average = static_cast<double>(game.state.grandTotal) / game.state.gamesPlayed;
