@@ -38,13 +38,12 @@ int nextAward(const Person& person, int from, int last) {
 
 void printPersonHonours(Game& game, float playerNumber, float personNumber) {
     const Person& person = game.person(playerNumber, personNumber);
-    if (holdsAward(person, knightingCareer)) {
-        setColour(game, 7);
-        printText(game, "Sir ");
-    }
     setColour(game, 7);
-    printText(game, person.name);
-    printText(game, "  ");
+    if (holdsAward(person, knightingCareer)) {
+        printTogether(game, {"Sir ", person.name, "  "});
+    } else {
+        printTogether(game, {person.name, "  "});
+    }
     const int careers = careersInPlay(game);
     for (int career = nextAward(person, 1, careers); career <= careers;
          career = nextAward(person, career + 1, careers)) {
@@ -71,9 +70,9 @@ void showFinalResults(Game& game) {
         game.state.grandTotal += player.fortune;
         setColour(game, 15);
         moveCursor(game, corner.row, corner.column);
-        printText(game, player.name);
-        printText(game, std::string("  ") + poundSign);
-        printMoney(game, MoneyField::wide, player.fortune);
+        MoneyText fortune;
+        printTogether(game, {player.name, "  \x9C",  // the pound sign in code page 437
+                             formatMoney(MoneyField::wide, player.fortune, fortune)});
         endLine(game);
         pauseSeconds(game, 2);
         for (int n = 1; n <= peoplePerPlayer; ++n) {

@@ -174,8 +174,9 @@ void showPlayerHallOfFame(Game& game) {
         printText(game, std::string_view(entry(game, i).label).substr(0, shownPlayerLabel));
         endLine(game);
         moveCursor(game, static_cast<float>(i), 46);
-        printText(game, "  totalled  \x9C");  // the pound sign in code page 437
-        printMoney(game, MoneyField::wide, entry(game, i).score);
+        MoneyText score;
+        printTogether(game, {"  totalled  \x9C",  // the pound sign in code page 437
+                             formatMoney(MoneyField::wide, entry(game, i).score, score)});
         endLine(game);
     }
 }
@@ -188,8 +189,9 @@ void showPeopleHallOfFame(Game& game) {
         setColour(game, 7);
         printText(game, std::string_view(entry(game, i).label).substr(0, shownPersonLabel));
         moveCursor(game, static_cast<float>(i), 60);
-        printText(game, "had  \x9C");  // the pound sign in code page 437
-        printMoney(game, MoneyField::wide, entry(game, i).score);
+        MoneyText score;
+        printTogether(game, {"had  \x9C",  // the pound sign in code page 437
+                             formatMoney(MoneyField::wide, entry(game, i).score, score)});
         endLine(game);
     }
 }
