@@ -103,10 +103,12 @@ constexpr auto threeDigits = [] {
 // so that they end just before `end`; returns where they start. Three digits
 // at a time, from a table: money fields are printed thousands of times a game.
 char* writeDigits(char* end, std::uint64_t value, bool grouped) {
-    for (; value >= 1000; value /= 1000) {
+    while (value >= 1000) {
+        const std::uint64_t rest = value / 1000;  // one division for both parts
         end -= 3;
-        std::memcpy(end, &threeDigits[static_cast<std::size_t>(3 * (value % 1000))], 3);
+        std::memcpy(end, &threeDigits[static_cast<std::size_t>(3 * (value - 1000 * rest))], 3);
         if (grouped) *--end = ',';
+        value = rest;
     }
     // The leading group, below a thousand: the last one, two or three
     // characters of its entry in the table, each a move of fixed size.
@@ -157,6 +159,33 @@ int digitCount(std::uint32_t value) {
     return out + lastText.size();
 }
 
+// The width a money field pads its amount to (the earnings field's " £" aside).
+std::size_t fieldWidth(MoneyField field) { return field == MoneyField::narrow ? 7 : 9; }
+
+// formatMoney for amounts of 10^18 pounds and more, or not finite: written
+// through printf into the room's string. Never inlined, so that the usual
+// amounts' path keeps a small stack frame.
+[[gnu::noinline]] std::string_view widerMoney(MoneyField field, double exact, MoneyText& room) {
+    const std::size_t width = fieldWidth(field);
+    const double pounds = std::round(exact);
+    std::string& text = room.wider;
+    if (!std::isfinite(pounds)) {
+        text = std::isnan(pounds) ? "NaN" : "Inf";
+    } else {
+        char digits[400];
+        std::snprintf(digits, sizeof digits, "%.0f", std::fabs(pounds));
+        text = (pounds < 0 ? "-" : "") + groupThousands(digits);
+    }
+    if (text.size() > width) {
+        text = "%" + text;
+    } else {
+        text = std::string(width - text.size(), ' ') + text;
+    }
+    if (field == MoneyField::earnings) text = std::string(" ") + poundSign + text;
+    return text;
+}
+
+
 }  // namespace
 
 std::string formatNumber(float value) {
@@ -202,7 +231,7 @@ std::string formatMoney(MoneyField field, double thousands) {
 
 std::string_view formatMoney(MoneyField field, double thousands, MoneyText& room) {
     const double exact = static_cast<double>(thousands) * 1000.0;
-    const std::size_t width = field == MoneyField::narrow ? 7 : 9;
+    const std::size_t width = fieldWidth(field);
     const double magnitude = std::fabs(exact);
     // Amounts the room holds (not NaN) are rounded here rather than by
     // std::round, a call of its own: below 10^18 the conversion to a whole
@@ -225,22 +254,7 @@ std::string_view formatMoney(MoneyField field, double thousands, MoneyText& room
         }
         return std::string_view(start, static_cast<std::size_t>(end - start));
     }
-    const double pounds = std::round(exact);
-    std::string& text = room.wider;
-    if (!std::isfinite(pounds)) {
-        text = std::isnan(pounds) ? "NaN" : "Inf";
-    } else {
-        char digits[400];
-        std::snprintf(digits, sizeof digits, "%.0f", std::fabs(pounds));
-        text = (pounds < 0 ? "-" : "") + groupThousands(digits);
-    }
-    if (text.size() > width) {
-        text = "%" + text;
-    } else {
-        text = std::string(width - text.size(), ' ') + text;
-    }
-    if (field == MoneyField::earnings) text = std::string(" ") + poundSign + text;
-    return text;
+    return widerMoney(field, exact, room);
 }
 
 }  // namespace trudgemere
