@@ -57,27 +57,29 @@ void printSalaryRow(Game& game, int row, int career, int rank, int level) {
 
 // The ranks of the careers taken up in this game (war careers left out) by
 // their salary, for each whole salary level 0..129: career and rank, in
-// catalogue then rank order. One array sorted by counting: the ranks of level
-// L are ranks[start[L]] up to ranks[start[L + 1]].
+// catalogue then rank order. A list for each level, linked through the ranks:
+// the first rank of level L is ranks[first[L]], the next one ranks[its next],
+// and -1 ends a list.
 struct RankAt {
     int career, rank;
+    int next;
 };
 // Room for every rank of every career.
 constexpr std::size_t mostRanks = static_cast<std::size_t>(careerSlots) * maxRanks;
 struct SalaryLevels {
     std::array<RankAt, mostRanks> ranks;
-    std::array<int, salaryLevels + 1> start{};
+    std::array<int, salaryLevels> first;
 };
 
-// Calls `visit(level, career, rank)` for every listed rank, in catalogue then rank order.
+// Calls `visit(level, career, rank)` for every listed rank, from the last in
+// catalogue then rank order back to the first.
 template <typename Visit>
-void forEachListedRank(Game& game, Visit visit) {
-    const int careers = careersInPlay(game);
-    for (int c = 1; c <= careers; ++c) {
+void forEachListedRankBackwards(Game& game, Visit visit) {
+    for (int c = careersInPlay(game); c >= 1; --c) {
         const Career& career = game.catalogue.career(c);
         if (game.counters(c).offeredThisGame != 1 || isWarCareer(career)) continue;
         const int ranks = career.rankCount < maxRanks ? static_cast<int>(career.rankCount) : maxRanks;
-        for (int k = 1; k <= ranks; ++k) {
+        for (int k = ranks; k >= 1; --k) {
             const float salary = career.ranks[k].salary;
             // Within 0..129 a whole salary is the one its whole part equals
             // (no call to floor).
@@ -90,22 +92,14 @@ void forEachListedRank(Game& game, Visit visit) {
 }
 
 void sortBySalary(Game& game, SalaryLevels& levels) {
-    // The catalogue walked once: the listed ranks kept in order with their
-    // levels, and counted by level.
-    std::array<int, mostRanks> levelOf;
-    std::array<RankAt, mostRanks> listed;
-    std::size_t count = 0;
-    forEachListedRank(game, [&](int level, int c, int k) {
-        levelOf[count] = level;
-        listed[count++] = {c, k};
-        ++levels.start[level + 1];
+    // The catalogue walked once, backwards, each rank put at the front of its
+    // level's list: every list comes out in catalogue then rank order.
+    levels.first.fill(-1);
+    int count = 0;
+    forEachListedRankBackwards(game, [&](int level, int c, int k) {
+        levels.ranks[static_cast<std::size_t>(count)] = {c, k, levels.first[static_cast<std::size_t>(level)]};
+        levels.first[static_cast<std::size_t>(level)] = count++;
     });
-    for (int level = 0; level < salaryLevels; ++level) levels.start[level + 1] += levels.start[level];
-    std::array<int, salaryLevels> next{};
-    std::copy(levels.start.begin(), levels.start.end() - 1, next.begin());
-    for (std::size_t i = 0; i < count; ++i) {
-        levels.ranks[static_cast<std::size_t>(next[levelOf[i]]++)] = listed[i];
-    }
 }
 
 // Every rank paying exactly `level`, in catalogue then rank order, while
@@ -114,7 +108,8 @@ void sortBySalary(Game& game, SalaryLevels& levels) {
 template <typename RowOf>
 void listSalaryLevel(Game& game, const SalaryLevels& levels, float level, int& listed, RowOf rowOf) {
     const int at = static_cast<int>(level);
-    for (int i = levels.start[at]; i < levels.start[at + 1]; ++i) {
+    for (int i = levels.first[static_cast<std::size_t>(at)]; i >= 0;
+         i = levels.ranks[static_cast<std::size_t>(i)].next) {
         if (listed >= salaryRows) return;
         ++listed;
         const RankAt& rank = levels.ranks[static_cast<std::size_t>(i)];
