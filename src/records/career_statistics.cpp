@@ -42,12 +42,12 @@ std::string_view salaryText(int level) {
     return texts[static_cast<std::size_t>(level)];
 }
 
-// Rank `rank` of career `career`, at screen row `row`: the title in the
+// The rank of the career, at screen row `row`: the title in the
 // career's colour, then "£", the salary and " pa" in colour 7 from column 27.
-void printSalaryRow(Game& game, int row, int career, int rank, int level) {
+void printSalaryRow(Game& game, int row, const Career& career, const Rank& rank, int level) {
     moveCursor(game, static_cast<float>(row), 1);
-    setColour(game, game.catalogue.career(career).colour);
-    printText(game, game.catalogue.rank(career, rank).title);
+    setColour(game, career.colour);
+    printText(game, rank.title);
     endLine(game);
     moveCursor(game, static_cast<float>(row), 27);
     setColour(game, 7);
@@ -61,7 +61,8 @@ void printSalaryRow(Game& game, int row, int career, int rank, int level) {
 // the first rank of level L is ranks[first[L]], the next one ranks[its next],
 // and -1 ends a list.
 struct RankAt {
-    int career, rank;
+    const Career* career;
+    const Rank* rank;
     int next;
 };
 // Room for every rank of every career.
@@ -85,7 +86,7 @@ void forEachListedRankBackwards(Game& game, Visit visit) {
             // (no call to floor).
             const bool inRange = salary >= 0 && salary < salaryLevels;
             if (inRange && salary == static_cast<float>(static_cast<int>(salary))) {
-                visit(static_cast<int>(salary), c, k);
+                visit(static_cast<int>(salary), career, career.ranks[k]);
             }
         }
     }
@@ -96,8 +97,9 @@ void sortBySalary(Game& game, SalaryLevels& levels) {
     // level's list: every list comes out in catalogue then rank order.
     levels.first.fill(-1);
     int count = 0;
-    forEachListedRankBackwards(game, [&](int level, int c, int k) {
-        levels.ranks[static_cast<std::size_t>(count)] = {c, k, levels.first[static_cast<std::size_t>(level)]};
+    forEachListedRankBackwards(game, [&](int level, const Career& career, const Rank& rank) {
+        levels.ranks[static_cast<std::size_t>(count)] = {&career, &rank,
+                                                         levels.first[static_cast<std::size_t>(level)]};
         levels.first[static_cast<std::size_t>(level)] = count++;
     });
 }
@@ -113,7 +115,7 @@ void listSalaryLevel(Game& game, const SalaryLevels& levels, float level, int& l
         if (listed >= salaryRows) return;
         ++listed;
         const RankAt& rank = levels.ranks[static_cast<std::size_t>(i)];
-        printSalaryRow(game, rowOf(listed), rank.career, rank.rank, at);
+        printSalaryRow(game, rowOf(listed), *rank.career, *rank.rank, at);
     }
 }
 
