@@ -148,6 +148,8 @@ std::string readLabel(std::string_view line) {
 }
 
 void trimToLabel(std::string& line) {
+    // Nearly every label starts with its title or name: those need no search.
+    if (line.empty() || line[0] != ' ') return;
     line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
 }
 
