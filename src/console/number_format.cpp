@@ -102,7 +102,8 @@ constexpr auto threeDigits = [] {
 // Writes the decimal digits of `value` (grouped by commas when `grouped`)
 // so that they end just before `end`; returns where they start. Three digits
 // at a time, from a table: money fields are printed thousands of times a game.
-char* writeDigits(char* end, std::uint64_t value, bool grouped) {
+// Inline in both its callers, each of which passes `grouped` as a constant.
+inline char* writeDigits(char* end, std::uint64_t value, bool grouped) {
     while (value >= 1000) {
         const std::uint64_t rest = value / 1000;  // one division for both parts
         end -= 3;
