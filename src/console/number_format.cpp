@@ -152,7 +152,8 @@ int digitCount(std::uint32_t value) {
         } else if (std::isinf(value)) {
             lastText = sign + "Inf ";
         } else {
-            lastText = sign + shownForm(roundToSignificant(std::fabs(static_cast<double>(value)))) + " ";
+            lastText =
+                sign + shownForm(roundToSignificant(std::fabs(static_cast<double>(value)))) + " ";
         }
         lastValue = value;
     }
@@ -161,7 +162,9 @@ int digitCount(std::uint32_t value) {
 }
 
 // The width a money field pads its amount to (the earnings field's " £" aside).
-std::size_t fieldWidth(MoneyField field) { return field == MoneyField::narrow ? 7 : 9; }
+std::size_t fieldWidth(MoneyField field) {
+    return field == MoneyField::narrow ? 7 : 9;
+}
 
 // formatMoney for amounts of 10^18 pounds and more, or not finite: written
 // through printf into the room's string. Never inlined, so that the usual
@@ -185,7 +188,6 @@ std::size_t fieldWidth(MoneyField field) { return field == MoneyField::narrow ? 
     if (field == MoneyField::earnings) text = std::string(" ") + poundSign + text;
     return text;
 }
-
 
 }  // namespace
 

@@ -98,8 +98,8 @@ void sortBySalary(Game& game, SalaryLevels& levels) {
     levels.first.fill(-1);
     int count = 0;
     forEachListedRankBackwards(game, [&](int level, const Career& career, const Rank& rank) {
-        levels.ranks[static_cast<std::size_t>(count)] = {&career, &rank,
-                                                         levels.first[static_cast<std::size_t>(level)]};
+        levels.ranks[static_cast<std::size_t>(count)] = {
+            &career, &rank, levels.first[static_cast<std::size_t>(level)]};
         levels.first[static_cast<std::size_t>(level)] = count++;
     });
 }
@@ -215,8 +215,8 @@ void showPopularCareers(Game& game) {
     std::array<Popular, careerSlots> popular;
     for (int i = 0; i < count; ++i) {
         const Popular& career = eligible[static_cast<std::size_t>(i)];
-        popular[static_cast<std::size_t>(start[static_cast<std::size_t>(100 - static_cast<int>(career.share))]++)] =
-            career;
+        int& next = start[static_cast<std::size_t>(100 - static_cast<int>(career.share))];
+        popular[static_cast<std::size_t>(next++)] = career;
     }
     for (int position = 1; position <= std::min(count, popularLines); ++position) {
         const auto [c, share] = popular[static_cast<std::size_t>(position - 1)];

@@ -26,15 +26,15 @@ constexpr std::size_t shownPlayerLabel = 255;
 
 // The calendar's year as the labels give it, made without a string.
 class YearText {
-public:
+  public:
     explicit YearText(Game& game) {
-        const auto [end, error] = std::to_chars(digits_, digits_ + sizeof digits_,
-                                                game.platform.calendar.year());
-        length_ = static_cast<std::size_t>(end - digits_);
+        const std::to_chars_result written =
+            std::to_chars(digits_, digits_ + sizeof digits_, game.platform.calendar.year());
+        length_ = static_cast<std::size_t>(written.ptr - digits_);
     }
     std::string_view text() const { return std::string_view(digits_, length_); }
 
-private:
+  private:
     char digits_[12];  // any int
     std::size_t length_;
 };
@@ -146,8 +146,8 @@ std::string personLabel(Game& game, float playerNumber, float personNumber) {
     // the title, the name, " (", " award" for each award, the player, the year.
     std::array<std::string_view, 2 * careerSlots + 8> pieces;
     std::size_t count = 0;
-    for (const std::string_view piece : {title, std::string_view(" "),
-                                         std::string_view(person.name), std::string_view(" (")}) {
+    for (const std::string_view piece :
+         {title, std::string_view(" "), std::string_view(person.name), std::string_view(" (")}) {
         pieces[count++] = piece;
     }
     const int careers = careersInPlay(game);
@@ -156,9 +156,9 @@ std::string personLabel(Game& game, float playerNumber, float personNumber) {
         pieces[count++] = " ";
         pieces[count++] = game.catalogue.career(career).awardName;
     }
-    for (const std::string_view piece : {std::string_view(" "),
-                                         std::string_view(game.player(playerNumber).name),
-                                         std::string_view(" - "), year.text(), std::string_view(")")}) {
+    for (const std::string_view piece :
+         {std::string_view(" "), std::string_view(game.player(playerNumber).name),
+          std::string_view(" - "), year.text(), std::string_view(")")}) {
         pieces[count++] = piece;
     }
     return joined(std::span(pieces.data(), count));

@@ -131,7 +131,8 @@ std::optional<float> shortWholeNumber(std::string_view text) {
     const char* const digits = at;
     const char* const limit = std::min(end, digits + 8);  // an eighth digit rules it out
     std::uint32_t whole = 0;
-    for (; at < limit && isDigit(*at); ++at) whole = whole * 10 + static_cast<std::uint32_t>(*at - '0');
+    for (; at < limit && isDigit(*at); ++at)
+        whole = whole * 10 + static_cast<std::uint32_t>(*at - '0');
     const auto count = at - digits;
     const bool continued = at < end && (isDigit(*at) || *at == '.' || *at == 'E' || *at == 'e' ||
                                         *at == 'D' || *at == 'd');
@@ -195,7 +196,8 @@ void RecordFileBytes::addLabel(std::string_view label) {
     // every entry after it, so they become spaces.
     if (!label.empty() && (std::memchr(start, '\n', label.size()) != nullptr ||
                            std::memchr(start, '\r', label.size()) != nullptr)) {
-        std::replace_if(start, end, [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        std::replace_if(
+            start, end, [](char c) { return c == '\n' || c == '\r'; }, ' ');
     }
     std::memcpy(end, "\r\n", 2);
     used_ += label.size() + 2;

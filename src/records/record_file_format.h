@@ -37,7 +37,7 @@ std::string writableLabel(std::string_view label);
 // the plain number format and labels as writableLabel writes them, each line
 // ended by CR LF.
 class RecordFileBytes {
-public:
+  public:
     // The most a line takes beyond its label: a number of up to longestNumber
     // characters, or CR LF.
     static constexpr std::size_t lineRoom = 16;
@@ -50,7 +50,7 @@ public:
     // The bytes added so far; the builder is spent.
     std::string take();
 
-private:
+  private:
     // Where `count` more bytes can be written.
     char* room(std::size_t count) {
         if (bytes_.size() - used_ < count) grow(count);
