@@ -102,11 +102,14 @@ constexpr auto threeDigits = [] {
 // Writes the decimal digits of `value` (grouped by commas when `grouped`)
 // so that they end just before `end`; returns where they start. Three digits
 // at a time, from a table: money fields are printed thousands of times a game.
-char* writeDigits(char* end, std::uint64_t value, bool grouped) {
-    for (; value >= 1000; value /= 1000) {
+// Inline in both its callers, each of which passes `grouped` as a constant.
+inline char* writeDigits(char* end, std::uint64_t value, bool grouped) {
+    while (value >= 1000) {
+        const std::uint64_t rest = value / 1000;  // one division for both parts
         end -= 3;
-        std::memcpy(end, &threeDigits[static_cast<std::size_t>(3 * (value % 1000))], 3);
+        std::memcpy(end, &threeDigits[static_cast<std::size_t>(3 * (value - 1000 * rest))], 3);
         if (grouped) *--end = ',';
+        value = rest;
     }
     // The leading group, below a thousand: the last one, two or three
     // characters of its entry in the table, each a move of fixed size.
@@ -127,33 +130,88 @@ char* writeDigits(char* end, std::uint64_t value, bool grouped) {
 // ever from absurd inputs) through printf.
 constexpr double wholeLimit = 1e18;
 
-}  // namespace
+// How many decimal digits a whole number below ten million has.
+int digitCount(std::uint32_t value) {
+    if (value < 1000) return value < 10 ? 1 : value < 100 ? 2 : 3;
+    return value < 10000 ? 4 : value < 100000 ? 5 : value < 1000000 ? 6 : 7;
+}
 
-std::string formatNumber(float value) {
-    // Whole numbers of up to seven digits, nearly every number the game prints,
-    // need no rounding: write them directly.
-    if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
-        if (value == 0) return " 0 ";
-        char text[12];
-        char* const end = text + sizeof text;
-        end[-1] = ' ';
-        char* start = writeDigits(end - 1, static_cast<std::uint64_t>(std::fabs(value)), false);
-        *--start = value < 0 ? '-' : ' ';
-        return std::string(start, end);
-    }
-    const std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
-    if (std::isnan(value)) return " NaN ";
-    if (std::isinf(value)) return sign + "Inf ";
+// writeNumber for a value that is not a whole number below ten million: kept
+// apart and never inlined, so that the whole numbers' path stays short (its strings
+// would otherwise give every call the cost of a larger stack frame).
+[[gnu::noinline]] char* writeRoundedNumber(char* out, float value) {
     // Rounding goes through every digit of the exact value, some thousands of
     // instructions; the same fraction (a version, a rate) is often printed
     // again, so the last one is kept.
     thread_local float lastValue = 0;  // whole numbers, 0 among them, never get here
     thread_local std::string lastText;
     if (std::memcmp(&value, &lastValue, sizeof value) != 0) {
-        lastText = sign + shownForm(roundToSignificant(std::fabs(static_cast<double>(value)))) + " ";
+        const std::string sign = std::signbit(value) ? "-" : " ";
+        if (std::isnan(value)) {
+            lastText = " NaN ";
+        } else if (std::isinf(value)) {
+            lastText = sign + "Inf ";
+        } else {
+            lastText =
+                sign + shownForm(roundToSignificant(std::fabs(static_cast<double>(value)))) + " ";
+        }
         lastValue = value;
     }
-    return lastText;
+    std::memcpy(out, lastText.data(), lastText.size());
+    return out + lastText.size();
+}
+
+// The width a money field pads its amount to (the earnings field's " £" aside).
+std::size_t fieldWidth(MoneyField field) {
+    return field == MoneyField::narrow ? 7 : 9;
+}
+
+// formatMoney for amounts of 10^18 pounds and more, or not finite: written
+// through printf into the room's string. Never inlined, so that the usual
+// amounts' path keeps a small stack frame.
+[[gnu::noinline]] std::string_view widerMoney(MoneyField field, double exact, MoneyText& room) {
+    const std::size_t width = fieldWidth(field);
+    const double pounds = std::round(exact);
+    std::string& text = room.wider;
+    if (!std::isfinite(pounds)) {
+        text = std::isnan(pounds) ? "NaN" : "Inf";
+    } else {
+        char digits[400];
+        std::snprintf(digits, sizeof digits, "%.0f", std::fabs(pounds));
+        text = (pounds < 0 ? "-" : "") + groupThousands(digits);
+    }
+    if (text.size() > width) {
+        text = "%" + text;
+    } else {
+        text = std::string(width - text.size(), ' ') + text;
+    }
+    if (field == MoneyField::earnings) text = std::string(" ") + poundSign + text;
+    return text;
+}
+
+}  // namespace
+
+std::string formatNumber(float value) {
+    char text[longestNumber];
+    return std::string(text, writeNumber(text, value));
+}
+
+char* writeNumber(char* out, float value) {
+    // Whole numbers of up to seven digits, nearly every number the game prints,
+    // need no rounding: write them directly.
+    if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
+        if (value == 0) {
+            std::memcpy(out, " 0 ", 3);
+            return out + 3;
+        }
+        *out++ = value < 0 ? '-' : ' ';
+        const auto whole = static_cast<std::uint32_t>(std::fabs(value));
+        char* const end = out + digitCount(whole);
+        writeDigits(end, whole, false);
+        *end = ' ';
+        return end + 1;
+    }
+    return writeRoundedNumber(out, value);
 }
 
 std::string formatNumber(double value) {
@@ -176,7 +234,7 @@ std::string formatMoney(MoneyField field, double thousands) {
 
 std::string_view formatMoney(MoneyField field, double thousands, MoneyText& room) {
     const double exact = static_cast<double>(thousands) * 1000.0;
-    const std::size_t width = field == MoneyField::narrow ? 7 : 9;
+    const std::size_t width = fieldWidth(field);
     const double magnitude = std::fabs(exact);
     // Amounts the room holds (not NaN) are rounded here rather than by
     // std::round, a call of its own: below 10^18 the conversion to a whole
@@ -199,22 +257,7 @@ std::string_view formatMoney(MoneyField field, double thousands, MoneyText& room
         }
         return std::string_view(start, static_cast<std::size_t>(end - start));
     }
-    const double pounds = std::round(exact);
-    std::string& text = room.wider;
-    if (!std::isfinite(pounds)) {
-        text = std::isnan(pounds) ? "NaN" : "Inf";
-    } else {
-        char digits[400];
-        std::snprintf(digits, sizeof digits, "%.0f", std::fabs(pounds));
-        text = (pounds < 0 ? "-" : "") + groupThousands(digits);
-    }
-    if (text.size() > width) {
-        text = "%" + text;
-    } else {
-        text = std::string(width - text.size(), ' ') + text;
-    }
-    if (field == MoneyField::earnings) text = std::string(" ") + poundSign + text;
-    return text;
+    return widerMoney(field, exact, room);
 }
 
 }  // namespace trudgemere

@@ -2,6 +2,7 @@
 // money fields. Pure text functions; the console prints what they return.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,12 @@ namespace trudgemere {
 // from zero, no zero before the point, exponent form "1.234568E+07" beyond 7
 // digits before or after the point), then one trailing space.
 std::string formatNumber(float value);
+// The longest text formatNumber(float) gives: a sign, seven digits and a
+// point, an exponent such as "E-38" and the trailing space.
+inline constexpr std::size_t longestNumber = 14;
+// Writes formatNumber(value) at `out`, which has room for longestNumber
+// characters, without making a string; returns where the text ends.
+char* writeNumber(char* out, float value);
 // The same format for a value worked out in double and printed without being
 // stored: rounded once, on its exact binary value, to 7 significant digits. A
 // value that a float holds prints exactly as formatNumber(float) prints it.

@@ -23,8 +23,15 @@ TEST(FormatNumber, PlainNumberExamples) {
         {0.0000001f, " .0000001 "}, {0.00000001f, " 1E-08 "},
         {0.00000012f, " 1.2E-07 "}, {1.5e-30f, " 1.5E-30 "}, {3e38f, " 3E+38 "},
         {123.4567891f, " 123.4568 "}, {0.1f, " .1 "}, {100, " 100 "},
+        {-1.2345678e-38f, "-1.234568E-38 "},  // as long as a float's text gets
+        {std::numeric_limits<float>::quiet_NaN(), " NaN "},
+        {-std::numeric_limits<float>::infinity(), "-Inf "}, {-0.0f, " 0 "},
     };
-    for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
+        char room[longestNumber];
+        EXPECT_EQ(std::string(room, writeNumber(room, c.value)), c.text) << c.value;
+    }
 }
 
 // A double that no float holds is rounded once, on its exact value; one that a

@@ -42,12 +42,12 @@ std::string_view salaryText(int level) {
     return texts[static_cast<std::size_t>(level)];
 }
 
-// Rank `rank` of career `career`, at screen row `row`: the title in the
+// The rank of the career, at screen row `row`: the title in the
 // career's colour, then "£", the salary and " pa" in colour 7 from column 27.
-void printSalaryRow(Game& game, int row, int career, int rank, int level) {
+void printSalaryRow(Game& game, int row, const Career& career, const Rank& rank, int level) {
     moveCursor(game, static_cast<float>(row), 1);
-    setColour(game, game.catalogue.career(career).colour);
-    printText(game, game.catalogue.rank(career, rank).title);
+    setColour(game, career.colour);
+    printText(game, rank.title);
     endLine(game);
     moveCursor(game, static_cast<float>(row), 27);
     setColour(game, 7);
@@ -57,55 +57,51 @@ void printSalaryRow(Game& game, int row, int career, int rank, int level) {
 
 // The ranks of the careers taken up in this game (war careers left out) by
 // their salary, for each whole salary level 0..129: career and rank, in
-// catalogue then rank order. One array sorted by counting: the ranks of level
-// L are ranks[start[L]] up to ranks[start[L + 1]].
+// catalogue then rank order. A list for each level, linked through the ranks:
+// the first rank of level L is ranks[first[L]], the next one ranks[its next],
+// and -1 ends a list.
 struct RankAt {
-    int career, rank;
+    const Career* career;
+    const Rank* rank;
+    int next;
 };
 // Room for every rank of every career.
 constexpr std::size_t mostRanks = static_cast<std::size_t>(careerSlots) * maxRanks;
 struct SalaryLevels {
     std::array<RankAt, mostRanks> ranks;
-    std::array<int, salaryLevels + 1> start{};
+    std::array<int, salaryLevels> first;
 };
 
-// Calls `visit(level, career, rank)` for every listed rank, in catalogue then rank order.
+// Calls `visit(level, career, rank)` for every listed rank, from the last in
+// catalogue then rank order back to the first.
 template <typename Visit>
-void forEachListedRank(Game& game, Visit visit) {
-    const int careers = careersInPlay(game);
-    for (int c = 1; c <= careers; ++c) {
+void forEachListedRankBackwards(Game& game, Visit visit) {
+    for (int c = careersInPlay(game); c >= 1; --c) {
         const Career& career = game.catalogue.career(c);
         if (game.counters(c).offeredThisGame != 1 || isWarCareer(career)) continue;
         const int ranks = career.rankCount < maxRanks ? static_cast<int>(career.rankCount) : maxRanks;
-        for (int k = 1; k <= ranks; ++k) {
+        for (int k = ranks; k >= 1; --k) {
             const float salary = career.ranks[k].salary;
             // Within 0..129 a whole salary is the one its whole part equals
             // (no call to floor).
             const bool inRange = salary >= 0 && salary < salaryLevels;
             if (inRange && salary == static_cast<float>(static_cast<int>(salary))) {
-                visit(static_cast<int>(salary), c, k);
+                visit(static_cast<int>(salary), career, career.ranks[k]);
             }
         }
     }
 }
 
 void sortBySalary(Game& game, SalaryLevels& levels) {
-    // The catalogue walked once: the listed ranks kept in order with their
-    // levels, and counted by level.
-    std::array<int, mostRanks> levelOf;
-    std::array<RankAt, mostRanks> listed;
-    std::size_t count = 0;
-    forEachListedRank(game, [&](int level, int c, int k) {
-        levelOf[count] = level;
-        listed[count++] = {c, k};
-        ++levels.start[level + 1];
+    // The catalogue walked once, backwards, each rank put at the front of its
+    // level's list: every list comes out in catalogue then rank order.
+    levels.first.fill(-1);
+    int count = 0;
+    forEachListedRankBackwards(game, [&](int level, const Career& career, const Rank& rank) {
+        levels.ranks[static_cast<std::size_t>(count)] = {
+            &career, &rank, levels.first[static_cast<std::size_t>(level)]};
+        levels.first[static_cast<std::size_t>(level)] = count++;
     });
-    for (int level = 0; level < salaryLevels; ++level) levels.start[level + 1] += levels.start[level];
-    std::array<int, salaryLevels> next{};
-    std::copy(levels.start.begin(), levels.start.end() - 1, next.begin());
-    for (std::size_t i = 0; i < count; ++i) {
-        levels.ranks[static_cast<std::size_t>(next[levelOf[i]]++)] = listed[i];
-    }
 }
 
 // Every rank paying exactly `level`, in catalogue then rank order, while
@@ -114,11 +110,12 @@ void sortBySalary(Game& game, SalaryLevels& levels) {
 template <typename RowOf>
 void listSalaryLevel(Game& game, const SalaryLevels& levels, float level, int& listed, RowOf rowOf) {
     const int at = static_cast<int>(level);
-    for (int i = levels.start[at]; i < levels.start[at + 1]; ++i) {
+    for (int i = levels.first[static_cast<std::size_t>(at)]; i >= 0;
+         i = levels.ranks[static_cast<std::size_t>(i)].next) {
         if (listed >= salaryRows) return;
         ++listed;
         const RankAt& rank = levels.ranks[static_cast<std::size_t>(i)];
-        printSalaryRow(game, rowOf(listed), rank.career, rank.rank, at);
+        printSalaryRow(game, rowOf(listed), *rank.career, *rank.rank, at);
     }
 }
 
@@ -150,14 +147,14 @@ void loadCareerStatistics(Game& game) {
 }
 
 bool saveCareerStatistics(Game& game) {
-    std::string bytes;
-    appendRecordLine(bytes, formatNumber(game.state.gamesPlayed));
-    appendRecordLine(bytes, formatNumber(game.state.grandTotal));
+    RecordFileBytes bytes(statisticsLines, 0);
+    bytes.addNumber(game.state.gamesPlayed);
+    bytes.addNumber(game.state.grandTotal);
     for (int c = 1; c <= fileCareers; ++c) {
-        appendRecordLine(bytes, formatNumber(game.counters(c).timesOffered));
-        appendRecordLine(bytes, formatNumber(game.counters(c).timesAccepted));
+        bytes.addNumber(game.counters(c).timesOffered);
+        bytes.addNumber(game.counters(c).timesAccepted);
     }
-    return saveRecordFile(game, careerStatisticsFile, bytes);
+    return saveRecordFile(game, careerStatisticsFile, bytes.take());
 }
 
 void showSalaryExtremes(Game& game) {
@@ -194,23 +191,33 @@ float acceptancePercent(Game& game, float career) {
 void showPopularCareers(Game& game) {
     startStatisticsScreen(game, "The most popular careers of all time are:");
     // The careers that may be listed, by share from 100 % down to 1 %, and in
-    // catalogue order within a share: one sort, not a pass over every career
+    // catalogue order within a share: counted into their shares (whole
+    // percentages) and placed, not sorted, and not a pass over every career
     // for each of the hundred shares.
     struct Popular {
         int career;
         float share;
     };
-    std::array<Popular, careerSlots> popular;
+    std::array<Popular, careerSlots> eligible;
     int count = 0;
+    // start[b]: where the careers of share 100 - b begin in `popular`, once summed.
+    std::array<int, 101> start{};
     for (int c = 1; c <= careersInPlay(game); ++c) {
         const float share = acceptancePercent(game, c);
-        const bool eligible =
+        const bool listed =
             !isWarCareer(game.catalogue.career(c)) && game.counters(c).timesOffered > 2;
-        if (eligible && share >= 1 && share <= 100)
-            popular[static_cast<std::size_t>(count++)] = {c, share};
+        if (listed && share >= 1 && share <= 100) {
+            eligible[static_cast<std::size_t>(count++)] = {c, share};
+            ++start[static_cast<std::size_t>(100 - static_cast<int>(share)) + 1];
+        }
     }
-    std::stable_sort(popular.begin(), popular.begin() + count,
-                     [](const Popular& a, const Popular& b) { return a.share > b.share; });
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    std::array<Popular, careerSlots> popular;
+    for (int i = 0; i < count; ++i) {
+        const Popular& career = eligible[static_cast<std::size_t>(i)];
+        int& next = start[static_cast<std::size_t>(100 - static_cast<int>(career.share))];
+        popular[static_cast<std::size_t>(next++)] = career;
+    }
     for (int position = 1; position <= std::min(count, popularLines); ++position) {
         const auto [c, share] = popular[static_cast<std::size_t>(position - 1)];
         const Career& career = game.catalogue.career(c);
@@ -233,7 +240,7 @@ void showPopularCareers(Game& game) {
     setColour(game, 7);
     endLine(game);
     printNumber(game, game.state.gamesPlayed);
-    printText(game, std::string("players have played averaging ") + poundSign);
+    printText(game, "players have played averaging \x9C");  // the pound sign in code page 437
     if (game.state.gamesPlayed > 0) {
         // 1000 x INT(grandTotal / gamesPlayed): the floor of the unrounded quotient.
         const double average = static_cast<double>(game.state.grandTotal) / game.state.gamesPlayed;

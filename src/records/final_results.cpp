@@ -21,11 +21,12 @@ constexpr std::array<BlockCorner, maxPlayers + 1> blockCorners{{
     {0, 0}, {1, 1}, {1, 31}, {13, 1}, {13, 31}, {1, 58}, {13, 58},
 }};
 
-// The first career from `from` up to `last` (at most 50) whose award the
-// person holds; past `last` when none. Most people hold no award at all, or
-// few: a run of awards that are all zero bytes holds none, and memcmp tells
-// that many bytes at a time; only a run with something else is looked at one by one.
+}  // namespace
+
 int nextAward(const Person& person, int from, int last) {
+    // Most people hold no award at all, or few: a run of awards that are all
+    // zero bytes holds none, and memcmp tells that many bytes at a time; only
+    // a run with something else is looked at one by one.
     static constexpr std::array<float, careerSlots> noAwards{};
     if (from > last) return from;
     const std::size_t run = static_cast<std::size_t>(last - from + 1) * sizeof(float);
@@ -35,17 +36,14 @@ int nextAward(const Person& person, int from, int last) {
     return from;
 }
 
-}  // namespace
-
 void printPersonHonours(Game& game, float playerNumber, float personNumber) {
     const Person& person = game.person(playerNumber, personNumber);
-    if (holdsAward(person, knightingCareer)) {
-        setColour(game, 7);
-        printText(game, "Sir ");
-    }
     setColour(game, 7);
-    printText(game, person.name);
-    printText(game, "  ");
+    if (holdsAward(person, knightingCareer)) {
+        printTogether(game, {"Sir ", person.name, "  "});
+    } else {
+        printTogether(game, {person.name, "  "});
+    }
     const int careers = careersInPlay(game);
     for (int career = nextAward(person, 1, careers); career <= careers;
          career = nextAward(person, career + 1, careers)) {
@@ -72,9 +70,9 @@ void showFinalResults(Game& game) {
         game.state.grandTotal += player.fortune;
         setColour(game, 15);
         moveCursor(game, corner.row, corner.column);
-        printText(game, player.name);
-        printText(game, std::string("  ") + poundSign);
-        printMoney(game, MoneyField::wide, player.fortune);
+        MoneyText fortune;
+        printTogether(game, {player.name, "  \x9C",  // the pound sign in code page 437
+                             formatMoney(MoneyField::wide, player.fortune, fortune)});
         endLine(game);
         pauseSeconds(game, 2);
         for (int n = 1; n <= peoplePerPlayer; ++n) {

@@ -1,9 +1,15 @@
 #include "records/hall_of_fame.h"
 
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <initializer_list>
+#include <span>
 #include <utility>
 
 #include "console/console.h"
 #include "console/waits.h"
+#include "records/final_results.h"
 #include "records/places.h"
 #include "records/record_file_format.h"
 #include "records/record_files.h"
@@ -18,9 +24,38 @@ constexpr std::size_t shownPersonLabel = 55;
 // only an edited file holds, would otherwise wrap down and scroll the table away.
 constexpr std::size_t shownPlayerLabel = 255;
 
-std::string year(Game& game) { return std::to_string(game.platform.calendar.year()); }
+// The calendar's year as the labels give it, made without a string.
+class YearText {
+  public:
+    explicit YearText(Game& game) {
+        const std::to_chars_result written =
+            std::to_chars(digits_, digits_ + sizeof digits_, game.platform.calendar.year());
+        length_ = static_cast<std::size_t>(written.ptr - digits_);
+    }
+    std::string_view text() const { return std::string_view(digits_, length_); }
+
+  private:
+    char digits_[12];  // any int
+    std::size_t length_;
+};
 
 HallOfFameEntry& entry(Game& game, int place) { return game.state.hallOfFame.entries[place]; }
+
+// The pieces one after another, in a string made at its length at once.
+std::string joined(std::span<const std::string_view> pieces) {
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces) size += piece.size();
+    std::string text(size, '\0');
+    char* at = text.data();
+    for (const std::string_view piece : pieces) {
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    }
+    return text;
+}
+std::string joined(std::initializer_list<std::string_view> pieces) {
+    return joined(std::span(pieces.begin(), pieces.size()));
+}
 
 // A score below the last place's leaves the table as it is.
 bool entersHallOfFame(Game& game, float score) { return !(entry(game, hallOfFameSize).score > score); }
@@ -64,50 +99,69 @@ void loadHallOfFame(Game& game, const std::string& file) {
 }
 
 bool saveHallOfFame(Game& game, const std::string& file) {
-    // Room for the whole file at once: each label, and a score of up to 16
-    // characters, with their line ends.
-    std::size_t size = 0;
-    for (int i = 1; i <= hallOfFameSize; ++i) size += entry(game, i).label.size() + 20;
-    std::string bytes;
-    bytes.reserve(size);
+    std::size_t labelBytes = 0;
+    for (int i = 1; i <= hallOfFameSize; ++i) labelBytes += entry(game, i).label.size();
+    RecordFileBytes bytes(linesPerTable, labelBytes);
     for (int i = 1; i <= hallOfFameSize; ++i) {
-        appendLabelLine(bytes, entry(game, i).label);
-        appendRecordLine(bytes, formatNumber(entry(game, i).score));
+        bytes.addLabel(entry(game, i).label);
+        bytes.addNumber(entry(game, i).score);
     }
-    return saveRecordFile(game, file, bytes);
+    return saveRecordFile(game, file, bytes.take());
 }
 
-void insertHallOfFame(Game& game, const std::string& label, float score) {
+void insertHallOfFame(Game& game, std::string label, float score) {
     if (!entersHallOfFame(game, score)) return;
-    HallOfFameEntry carried{label, score};
+    // No early stop: the entry pushed down is carried on, and swaps again
+    // only with an entry scoring less than it. Which entries swap depends on
+    // the scores alone, so they are found first; each label then moves once,
+    // into the next swapped entry, and the last one's label falls out.
+    std::array<int, hallOfFameSize> swapped;
+    int count = 0;
+    float carried = score;
     for (int i = 1; i <= hallOfFameSize; ++i) {
-        // No early stop: the entry pushed down is carried on, and swaps again
-        // only with an entry scoring less than it.
-        if (entry(game, i).score < carried.score) std::swap(entry(game, i), carried);
+        if (entry(game, i).score < carried) {
+            std::swap(entry(game, i).score, carried);
+            swapped[static_cast<std::size_t>(count++)] = i;
+        }
     }
+    for (int k = count - 1; k > 0; --k) {
+        entry(game, swapped[static_cast<std::size_t>(k)]).label =
+            std::move(entry(game, swapped[static_cast<std::size_t>(k - 1)]).label);
+    }
+    if (count > 0) entry(game, swapped[0]).label = std::move(label);
 }
 
 std::string playerLabel(Game& game, float playerNumber) {
-    return game.player(playerNumber).name + " (" + year(game) + ")";
+    const YearText year(game);
+    return joined({game.player(playerNumber).name, " (", year.text(), ")"});
 }
 
 std::string personLabel(Game& game, float playerNumber, float personNumber) {
     const Person& person = game.person(playerNumber, personNumber);
-    // Appended piece by piece into one string: no joined temporaries.
-    std::string label = holdsAward(person, knightingCareer)
-                            ? "Sir"
-                            : game.catalogue.rank(person.career, person.rank).title;
-    label.append(" ").append(person.name).append(" (");
-    for (int career = 1; career <= careersInPlay(game); ++career) {
-        if (holdsAward(person, career))
-            label.append(" ").append(game.catalogue.career(career).awardName);
+    const std::string_view title = holdsAward(person, knightingCareer)
+                                       ? std::string_view("Sir")
+                                       : game.catalogue.rank(person.career, person.rank).title;
+    const YearText year(game);
+    // The pieces first, then the label made from them in one allocation:
+    // the title, the name, " (", " award" for each award, the player, the year.
+    std::array<std::string_view, 2 * careerSlots + 8> pieces;
+    std::size_t count = 0;
+    for (const std::string_view piece :
+         {title, std::string_view(" "), std::string_view(person.name), std::string_view(" (")}) {
+        pieces[count++] = piece;
     }
-    label.append(" ")
-        .append(game.player(playerNumber).name)
-        .append(" - ")
-        .append(year(game))
-        .append(")");
-    return label;
+    const int careers = careersInPlay(game);
+    for (int career = nextAward(person, 1, careers); career <= careers;
+         career = nextAward(person, career + 1, careers)) {
+        pieces[count++] = " ";
+        pieces[count++] = game.catalogue.career(career).awardName;
+    }
+    for (const std::string_view piece :
+         {std::string_view(" "), std::string_view(game.player(playerNumber).name),
+          std::string_view(" - "), year.text(), std::string_view(")")}) {
+        pieces[count++] = piece;
+    }
+    return joined(std::span(pieces.data(), count));
 }
 
 void showPlayerHallOfFame(Game& game) {
@@ -120,8 +174,9 @@ void showPlayerHallOfFame(Game& game) {
         printText(game, std::string_view(entry(game, i).label).substr(0, shownPlayerLabel));
         endLine(game);
         moveCursor(game, static_cast<float>(i), 46);
-        printText(game, "  totalled  \x9C");  // the pound sign in code page 437
-        printMoney(game, MoneyField::wide, entry(game, i).score);
+        MoneyText score;
+        printTogether(game, {"  totalled  \x9C",  // the pound sign in code page 437
+                             formatMoney(MoneyField::wide, entry(game, i).score, score)});
         endLine(game);
     }
 }
@@ -134,8 +189,9 @@ void showPeopleHallOfFame(Game& game) {
         setColour(game, 7);
         printText(game, std::string_view(entry(game, i).label).substr(0, shownPersonLabel));
         moveCursor(game, static_cast<float>(i), 60);
-        printText(game, "had  \x9C");  // the pound sign in code page 437
-        printMoney(game, MoneyField::wide, entry(game, i).score);
+        MoneyText score;
+        printTogether(game, {"had  \x9C",  // the pound sign in code page 437
+                             formatMoney(MoneyField::wide, entry(game, i).score, score)});
         endLine(game);
     }
 }

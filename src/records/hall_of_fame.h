@@ -27,7 +27,7 @@ bool saveHallOfFame(Game& game, const std::string& file);
 // Offers one result: nothing changes when entry 20 scores more; otherwise it
 // is carried down the table, swapping with every entry that scores less, so it
 // lands after all entries scoring at least as much and entry 20 falls out.
-void insertHallOfFame(Game& game, const std::string& label, float score);
+void insertHallOfFame(Game& game, std::string label, float score);
 
 // "name (year)".
 std::string playerLabel(Game& game, float playerNumber);

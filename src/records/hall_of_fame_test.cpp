@@ -60,6 +60,10 @@ TEST(InsertHallOfFame, TheSwapWalk) {
          8,
          {"a= 9 ", "b= 8 ", "c= 8 ", "new= 8 ", "d= 5 ", "= 0 "}},
         {"a new best goes first", {{"a", 9}, {"b", 8}}, 12, {"new= 12 ", "a= 9 ", "b= 8 ", "= 0 "}},
+        {"an edited table out of order: the carried entry passes those it does not beat",
+         {{"a", 5}, {"b", 9}, {"c", 3}},
+         7,
+         {"new= 7 ", "b= 9 ", "a= 5 ", "c= 3 ", "= 0 "}},
         {"equal to entry 20 with nothing lower changes nothing", tens, 10,
          std::vector<std::string>(20, "T= 10 ")},
     };

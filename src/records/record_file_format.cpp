@@ -4,7 +4,9 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace trudgemere {
 
@@ -53,8 +55,9 @@ long long magnitudeOf(std::string_view digits) {
 // nearest float (not through a double on the way); 0 when it holds none.
 // Scanned by hand and converted with from_chars, straight from the text, so
 // that the result does not depend on the locale. Beyond a float's range it is
-// held at the largest float.
-float leadingNumber(std::string_view text) {
+// held at the largest float. Never inlined: the common whole numbers are read
+// before it, and its string would otherwise give every read a larger stack frame.
+[[gnu::noinline]] float leadingNumber(std::string_view text) {
     std::size_t start = 0;
     bool negative = false;
     if (start < text.size() && (text[start] == '+' || text[start] == '-')) {
@@ -116,6 +119,28 @@ float leadingNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
+// The number at the start of `text` when it is a whole number of at most 7
+// digits, with an optional sign, that no point, exponent or further digit
+// continues: every count the game writes. Read here in one short loop, and
+// exact as a float; any other text is left to leadingNumber.
+std::optional<float> shortWholeNumber(std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    bool negative = false;
+    if (at < end && (*at == '+' || *at == '-')) negative = *at++ == '-';
+    const char* const digits = at;
+    const char* const limit = std::min(end, digits + 8);  // an eighth digit rules it out
+    std::uint32_t whole = 0;
+    for (; at < limit && isDigit(*at); ++at)
+        whole = whole * 10 + static_cast<std::uint32_t>(*at - '0');
+    const auto count = at - digits;
+    const bool continued = at < end && (isDigit(*at) || *at == '.' || *at == 'E' || *at == 'e' ||
+                                        *at == 'D' || *at == 'd');
+    if (count == 0 || count > 7 || continued) return std::nullopt;
+    const float value = static_cast<float>(whole);
+    return negative ? -value : value;
+}
+
 }  // namespace
 
 std::string readLabel(std::string_view line) {
@@ -124,41 +149,63 @@ std::string readLabel(std::string_view line) {
 }
 
 void trimToLabel(std::string& line) {
+    // Nearly every label starts with its title or name: those need no search.
+    if (line.empty() || line[0] != ' ') return;
     line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
 }
 
 float readNumber(std::string_view line) {
     std::size_t start = 0;
     while (start < line.size() && line[start] == ' ') ++start;
+    const std::string_view text = line.substr(start);
+    if (const std::optional<float> whole = shortWholeNumber(text)) return *whole;
     // A space or a comma is never part of a number, so the number read from
     // the rest ends at the first of them, if not before.
-    return leadingNumber(line.substr(start));
+    return leadingNumber(text);
 }
 
 std::string writableLabel(std::string_view label) {
-    std::string text;
-    appendLabelLine(text, label);
+    RecordFileBytes bytes(1, label.size());
+    bytes.addLabel(label);
+    std::string text = bytes.take();
     text.resize(label.size());
     return text;
 }
 
-void appendRecordLine(std::string& bytes, std::string_view line) {
-    bytes.append(line);
-    bytes.append("\r\n", 2);
+RecordFileBytes::RecordFileBytes(std::size_t lines, std::size_t labelBytes)
+    : bytes_(lines * lineRoom + labelBytes, '\0') {}
+
+void RecordFileBytes::grow(std::size_t count) {
+    bytes_.resize(std::max(2 * bytes_.size(), used_ + count));
 }
 
-void appendLabelLine(std::string& bytes, std::string_view label) {
-    const std::size_t start = bytes.size();
-    bytes.append(label);
-    // Labels hardly ever hold a line end: two quick searches tell, before any byte is looked at one
-    // by one.
-    if (!label.empty() && (std::memchr(label.data(), '\n', label.size()) != nullptr ||
-                           std::memchr(label.data(), '\r', label.size()) != nullptr)) {
+void RecordFileBytes::addNumber(float value) {
+    static_assert(longestNumber + 2 <= lineRoom);
+    char* const start = room(lineRoom);
+    char* const end = writeNumber(start, value);
+    std::memcpy(end, "\r\n", 2);
+    used_ += static_cast<std::size_t>(end + 2 - start);
+}
+
+void RecordFileBytes::addLabel(std::string_view label) {
+    char* const start = room(label.size() + 2);
+    std::memcpy(start, label.data(), label.size());
+    char* const end = start + label.size();
+    // Labels hardly ever hold a line end: two quick searches tell, before any
+    // byte is looked at one by one. LF and CR would split the line and shift
+    // every entry after it, so they become spaces.
+    if (!label.empty() && (std::memchr(start, '\n', label.size()) != nullptr ||
+                           std::memchr(start, '\r', label.size()) != nullptr)) {
         std::replace_if(
-            bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(),
-            [](char c) { return c == '\n' || c == '\r'; }, ' ');
+            start, end, [](char c) { return c == '\n' || c == '\r'; }, ' ');
     }
-    bytes.append("\r\n", 2);
+    std::memcpy(end, "\r\n", 2);
+    used_ += label.size() + 2;
+}
+
+std::string RecordFileBytes::take() {
+    bytes_.resize(used_);
+    return std::move(bytes_);
 }
 
 }  // namespace trudgemere

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/number_format.h"
+
 namespace trudgemere {
 
 // The longest line kept when a record file is read; the rest of a longer line
@@ -31,10 +33,33 @@ float readNumber(std::string_view line);
 // and shift every entry after it, become spaces; every other byte is kept.
 std::string writableLabel(std::string_view label);
 
-// Adds one line and its CR LF end to a record file's bytes: a file is built a
-// line at a time, in one string.
-void appendRecordLine(std::string& bytes, std::string_view line);
-// Adds a label's line as writableLabel writes it, and its CR LF end.
-void appendLabelLine(std::string& bytes, std::string_view label);
+// The bytes of a record file, made a line at a time in one block: numbers in
+// the plain number format and labels as writableLabel writes them, each line
+// ended by CR LF.
+class RecordFileBytes {
+  public:
+    // The most a line takes beyond its label: a number of up to longestNumber
+    // characters, or CR LF.
+    static constexpr std::size_t lineRoom = 16;
+    // Room made at once for `lines` lines whose labels hold `labelBytes` bytes
+    // in all; a file that needs more grows.
+    RecordFileBytes(std::size_t lines, std::size_t labelBytes);
+
+    void addNumber(float value);
+    void addLabel(std::string_view label);
+    // The bytes added so far; the builder is spent.
+    std::string take();
+
+  private:
+    // Where `count` more bytes can be written.
+    char* room(std::size_t count) {
+        if (bytes_.size() - used_ < count) grow(count);
+        return bytes_.data() + used_;
+    }
+    void grow(std::size_t count);
+
+    std::string bytes_;
+    std::size_t used_ = 0;
+};
 
 }  // namespace trudgemere

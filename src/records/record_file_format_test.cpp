@@ -26,22 +26,24 @@ TEST(RecordFileFormat, ANumberIsTheTextUpToASpaceCommaOrLineEnd) {
         {" 1.234568E+07 ", 12345680},
         {"2.5e-1", .25f},
         {"2D2", 200},
+        {"1234567e1", 12345670},  // a whole number that an exponent continues
+        {"-0012D1", -120},
         {"12 34", 12},
         {"5,6", 5},
         {"   1e3,5", 1000},
-        {"12abc", 12},   // the number ends where the text stops being one
-        {"1E", 1},       // an exponent letter without digits is not part of it
+        {"12abc", 12},  // the number ends where the text stops being one
+        {"1E", 1},      // an exponent letter without digits is not part of it
         {"1E+", 1},
         {"", 0},
         {"     ", 0},
         {"abc", 0},
-        {"- 5", 0},      // the sign alone is the text before the space
+        {"- 5", 0},  // the sign alone is the text before the space
         {",5", 0},
         {".", 0},
         {"nan", 0},
         {"inf", 0},
         {std::string("\0\xFF\x9C", 3), 0},
-        {" 1E+99 ", FLT_MAX},   // beyond a float: held at the largest one
+        {" 1E+99 ", FLT_MAX},  // beyond a float: held at the largest one
         {"-1E+99", -FLT_MAX},
         {"1E-99", 0},
         {"1E999999999999999999", FLT_MAX},
@@ -67,10 +69,10 @@ TEST(RecordFileFormat, PlainNumbersReadAsFromCharsReadsThem) {
         std::from_chars(digits.data(), digits.data() + digits.size(), value);
         return value;
     };
-    std::vector<std::string> texts = {"9999999",   "16777217",  "16777216",  "0.1",
-                                      ".3333333",  "3.333333",  "0.0000001", "1234.567",
-                                      "8388609",   "99999999",  "0000001.5", "9.999999",
-                                      "33554433.", "1.0000001", "0.00000001"};
+    std::vector<std::string> texts = {
+        "9999999",    "16777217", "16777216", "0.1",       ".3333333", "3.333333",  "0.0000001",
+        "1234.567",   "8388609",  "99999999", "0000001.5", "9.999999", "33554433.", "1.0000001",
+        "0.00000001", "00000001", "0",        "1234567",   "0000007"};
     std::mt19937 generator(11);
     for (int round = 0; round < 20000; ++round) {
         std::string text = std::to_string(generator() % 100000000);
@@ -104,12 +106,14 @@ TEST(RecordFileFormat, ALabelLosesOnlyItsLeadingSpaces) {
 }
 
 TEST(RecordFileFormat, LinesEndInCrLfAndALabelCannotSplitItsLine) {
-    std::string bytes;
-    appendRecordLine(bytes, "a");
-    appendLabelLine(bytes, "one\ntwo\rthree\x9C");
-    appendRecordLine(bytes, " 5 ");
-    appendLabelLine(bytes, "");
-    EXPECT_EQ(bytes, "a\r\none two three\x9C\r\n 5 \r\n\r\n");
+    RecordFileBytes bytes(4, 0);  // room for numbers only: the labels make it grow
+    bytes.addNumber(5);
+    bytes.addLabel("one\ntwo\rthree\x9C");
+    bytes.addNumber(-1.5e-38f);
+    bytes.addLabel("");
+    bytes.addLabel(std::string(100, 'x'));
+    EXPECT_EQ(bytes.take(),
+              " 5 \r\none two three\x9C\r\n-1.5E-38 \r\n\r\n" + std::string(100, 'x') + "\r\n");
     EXPECT_EQ(writableLabel("one\ntwo\rthree\x9C"), "one two three\x9C");
 }
 
