@@ -31,8 +31,7 @@ constexpr double longestLookAway = 0.25;
             game.platform.terminal.paint(game.screen);
             continue;
         }
-        const double left = length - elapsed;
-        clock.sleep(clock.steadyFor(left) ? left : std::min(left, longestLookAway));
+        clock.sleep(std::min(length - elapsed, longestLookAway));
     }
 }
 
@@ -43,13 +42,9 @@ void pauseSeconds(Game& game, float seconds) {
     Clock& clock = game.platform.clock;
     game.platform.terminal.paint(game.screen);
     if (!(length > 0)) return;
-    clock.waitBegins(length);
     // A clock that nothing can set back meanwhile has no error to look for:
     // the whole wait is one sleep, without reading the clock at all.
-    if (clock.steadyFor(length)) {
-        clock.sleep(length);
-        return;
-    }
+    if (clock.sleepWhole(length)) return;
     watchClockFor(game, length);
 }
 

@@ -65,10 +65,15 @@ public:
         jumpsScheduled_ = true;
     }
 
-    void waitBegins(double seconds) override { sleeps.push_back(seconds); }
-    // Only a scheduled jump sets this clock back: a clock given none sleeps a
-    // whole wait in one call; one given jumps is looked at as a real clock is.
-    bool steadyFor(double /*seconds*/) override { return !jumpsScheduled_; }
+    // Lists the wait. Only a scheduled jump sets this clock back: a clock
+    // given none sleeps a whole wait in one call; one given jumps is looked
+    // at as a real clock is.
+    bool sleepWhole(double seconds) override {
+        sleeps.push_back(seconds);
+        if (jumpsScheduled_) return false;
+        sleep(seconds);
+        return true;
+    }
 
     double now = 36000;  // ten in the morning
     double totalSlept = 0;
@@ -90,7 +95,10 @@ class SkippingClock : public Clock {
 public:
     double secondsSinceMidnight() override { return now; }
     void sleep(double seconds) override { now += seconds; }
-    bool steadyFor(double /*seconds*/) override { return true; }
+    bool sleepWhole(double seconds) override {
+        now += seconds;
+        return true;
+    }
 
     double now = 36000;  // ten in the morning
 };
