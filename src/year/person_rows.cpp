@@ -14,7 +14,8 @@ void PersonRow::append(std::string_view text) {
     length_ += text.size();
 }
 
-void PersonRow::make(const PersonRowText& text, const Person& person, std::uint64_t catalogueRevision) {
+void PersonRow::make(const PersonRowText& text, const Person& person, std::uint64_t held,
+                     std::uint64_t catalogueRevision) {
     made_ = false;
     length_ = 0;
     const std::size_t opening = text.numbered.size() + text.title.size() + 1 +
@@ -38,7 +39,7 @@ void PersonRow::make(const PersonRowText& text, const Person& person, std::uint6
     endColour_ = text.knighted || text.named ? grey : text.titleColour;
 
     bool fits = true;
-    forEachAwardHeld(person.awards, text.careersInPlay, [&](int k) {
+    forEachAwardHeld(held, text.careersInPlay, [&](int k) {
         const Career& career = text.catalogue->career(static_cast<float>(k));
         if (length_ + career.awardName.size() + awardGap.size() > room) return fits = false;
         const int colour = screenColour(career.colour);
@@ -59,7 +60,7 @@ void PersonRow::make(const PersonRowText& text, const Person& person, std::uint6
     rank_ = person.rank;
     careersInPlay_ = text.careersInPlay;
     catalogueRevision_ = catalogueRevision;
-    awards_ = person.awards;
+    held_ = held;
     made_ = true;
 }
 

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "catalogue/career.h"
 #include "console/screen.h"
@@ -32,18 +36,51 @@ struct PersonRowText {
     const CareerCatalogue* catalogue = nullptr;  // the awards' names and colours
 };
 
-// Calls each(k) for every career k of 1..careersInPlay whose award is held
-// (awards[k] is 1), in order, while each returns true. Few people hold any
-// award: awards all zero are told at once, and otherwise the search goes from
-// one held award to the next.
+// The awards a person holds as bits: bit k (1..50) is set when awards[k] is 1,
+// the only value that shows. Everything a row shows of the awards (the
+// knighthood and the awards' names) follows from these bits, so a row is
+// current while they are, and a kept row keeps these 8 bytes instead of a
+// copy of the 204-byte array: every year each of some 30 rows is checked,
+// and reading both arrays, long fallen out of the cache, cost more than
+// the rest of the check.
+inline std::uint64_t heldAwards(const std::array<float, careerSlots>& awards) {
+    static_assert(careerSlots <= 64, "one bit a career");
+    std::uint64_t held = 0;
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Sixteen awards at a time: four compares packed to sixteen bytes and one
+    // mask move, where a loop would take a branch an award.
+    const __m128 one = _mm_set1_ps(1.0f);
+    const auto sixteen = [&](std::size_t from) {
+        const auto isOne = [&](std::size_t at) {
+            return _mm_castps_si128(_mm_cmpeq_ps(_mm_loadu_ps(&awards[at]), one));
+        };
+        const __m128i low = _mm_packs_epi32(isOne(from), isOne(from + 4));
+        const __m128i high = _mm_packs_epi32(isOne(from + 8), isOne(from + 12));
+        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+        return static_cast<std::uint64_t>(bits) << from;
+    };
+    held = sixteen(0) | sixteen(16) | sixteen(32);
+    k = 48;
+#endif
+    for (; k < awards.size(); ++k) held |= static_cast<std::uint64_t>(awards[k] == 1.0f) << k;
+    return held & ~std::uint64_t{1};  // career 0 has no award
+}
+
+// True when the award of career k is among the held bits.
+inline bool holdsAwardOf(std::uint64_t held, int k) {
+    return k >= 1 && k < careerSlots && (held >> k & 1) != 0;
+}
+
+// Calls each(k) for every career k of 1..careersInPlay whose award is held,
+// in order, while each returns true.
 template <typename Each>
-void forEachAwardHeld(const std::array<float, careerSlots>& awards, int careersInPlay, Each each) {
-    static constexpr std::array<float, careerSlots> none{};
-    if (std::memcmp(awards.data(), none.data(), sizeof none) == 0) return;
-    const auto first = awards.begin() + 1;
-    const auto end = first + std::clamp(careersInPlay, 0, careerSlots - 1);
-    for (auto held = std::find(first, end, 1.0f); held != end; held = std::find(held + 1, end, 1.0f)) {
-        if (!each(static_cast<int>(held - awards.begin()))) return;
+void forEachAwardHeld(std::uint64_t held, int careersInPlay, Each each) {
+    const int last = std::clamp(careersInPlay, 0, careerSlots - 1);
+    // Bits 1..last.
+    held &= last >= 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (last + 1)) - 1;
+    for (; held != 0; held &= held - 1) {
+        if (!each(std::countr_zero(held))) return;
     }
 }
 
@@ -60,20 +97,22 @@ public:
 
     // True when this row was made for the person as they are now: the same
     // career and rank (so the same title, colour and whether the name shows),
-    // the same awards (so the same knighthood and awards shown), the same
-    // careers in play and catalogue revision, and the same name. Rows are
-    // kept per person, so the number is the row's own and not compared.
-    bool shows(const Person& person, int careersInPlay, std::uint64_t catalogueRevision) const {
-        return made_ && person.career == career_ && person.rank == rank_ &&
+    // the same awards held (`held`, heldAwards of theirs now: so the same
+    // knighthood and awards shown), the same careers in play and catalogue
+    // revision, and the same name. Rows are kept per person, so the number is
+    // the row's own and not compared.
+    bool shows(const Person& person, std::uint64_t held, int careersInPlay,
+               std::uint64_t catalogueRevision) const {
+        return made_ && person.career == career_ && person.rank == rank_ && held == held_ &&
                careersInPlay == careersInPlay_ && catalogueRevision == catalogueRevision_ &&
-               std::memcmp(person.awards.data(), awards_.data(), sizeof awards_) == 0 &&
                (!named_ || (person.name.size() == nameLength_ &&
                             screen_bytes::same(&characters_[nameStart_], person.name.data(), nameLength_)));
     }
-    // Makes the row from `text`, the texts of `person` now; a row that would
-    // not fit in `room` is left empty (length 0), and the caller writes it
-    // piece by piece.
-    void make(const PersonRowText& text, const Person& person, std::uint64_t catalogueRevision);
+    // Makes the row from `text`, the texts of `person` now, who holds the
+    // awards `held`; a row that would not fit in `room` is left empty (length
+    // 0), and the caller writes it piece by piece.
+    void make(const PersonRowText& text, const Person& person, std::uint64_t held,
+              std::uint64_t catalogueRevision);
 
     const unsigned char* characters() const { return characters_.data(); }
     const unsigned char* colours() const { return colours_.data(); }
@@ -95,7 +134,7 @@ private:
     float career_ = 0, rank_ = 0;
     int careersInPlay_ = 0;
     std::uint64_t catalogueRevision_ = 0;
-    std::array<float, careerSlots> awards_;
+    std::uint64_t held_ = 0;
 };
 
 // Every person's row of one game, players 1..6 and people 1..5.

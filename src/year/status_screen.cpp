@@ -29,7 +29,7 @@ std::string_view numberAndDash(int number) {
 
 // A person's row up to its wait reminder item by item, for a row that reaches
 // the end of the screen's row and so falls under the item rule's wrapping.
-void showRowByItems(Game& game, int number, const Person& person, const PersonRowText& text) {
+void showRowByItems(Game& game, int number, std::uint64_t held, const PersonRowText& text) {
     setColour(game, 7);
     if (text.numbered.size() < static_cast<std::size_t>(Screen::columns + 1 - game.screen.cursorColumn())) {
         printText(game, text.numbered);
@@ -50,7 +50,7 @@ void showRowByItems(Game& game, int number, const Person& person, const PersonRo
         setColour(game, 7);
         printTogether(game, {text.name, "  "});
     }
-    forEachAwardHeld(person.awards, text.careersInPlay, [&](int k) {
+    forEachAwardHeld(held, text.careersInPlay, [&](int k) {
         const Career& career = game.catalogue.career(static_cast<float>(k));
         setColour(game, career.colour);
         printTogether(game, {career.awardName, PersonRow::awardGap});
@@ -59,12 +59,13 @@ void showRowByItems(Game& game, int number, const Person& person, const PersonRo
 }
 
 // The texts of a person's row as the catalogue and the person give them now.
-PersonRowText rowText(const Game& game, int number, const Person& person, int careers) {
+PersonRowText rowText(const Game& game, int number, const Person& person, std::uint64_t held,
+                      int careers) {
     PersonRowText text;
     text.numbered = numberAndDash(number);
     text.title = game.catalogue.rank(person.career, person.rank).title;
     text.titleColour = screenColour(game.catalogue.career(person.career).colour);
-    text.knighted = holdsAward(person, knightingCareer);
+    text.knighted = holdsAwardOf(held, knightingCareer);
     // The holder of the title "M" is known by the title alone.
     text.named = text.title != "M";
     if (text.named) text.name = person.name;
@@ -81,13 +82,14 @@ void showPerson(Game& game, int player, int number, const Person& person) {
     // Last year's row is copied whole when it is made from the same; a row
     // that would reach column 80 is written item by item instead.
     PersonRow& kept = game.personRows.of(player, number);
-    if (!kept.shows(person, careers, revision)) {
-        kept.make(rowText(game, number, person, careers), person, revision);
+    const std::uint64_t held = heldAwards(person.awards);
+    if (!kept.shows(person, held, careers, revision)) {
+        kept.make(rowText(game, number, person, held, careers), person, held, revision);
     }
     if (kept.length() > 0 && game.screen.writeRun(kept.characters(), kept.colours(), kept.length())) {
         game.screen.setColour(kept.endColour());
     } else {
-        showRowByItems(game, number, person, rowText(game, number, person, careers));
+        showRowByItems(game, number, held, rowText(game, number, person, held, careers));
     }
     if (person.promotionMark - state.yearsLeft > 12) {
         setColour(game, 15);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdint>
+
 #include "catalogue/catalogue.h"
 #include "testing/test_platform.h"
 
@@ -223,6 +227,23 @@ TEST(YearStatus, AKeptRowIsRemadeWhenAnythingItShowsChanges) {
 // A row that reaches column 80 falls under the item rule: its last item
 // fills the row and the line end leaves an empty one; one column shorter, it
 // does not.
+// The held bits are read sixteen awards at a time: every career's place,
+// including those at the edges of a group of sixteen and the last three,
+// reads as held only for exactly 1.
+TEST(YearStatus, HeldAwardsAreTheCareersWhoseAwardIsExactlyOne) {
+    for (int k = 0; k < careerSlots; ++k) {
+        for (const float value : {1.0f, 0.0f, -1.0f, 2.0f, 0.99999994f, NAN}) {
+            std::array<float, careerSlots> awards{};
+            awards[static_cast<std::size_t>(k)] = value;
+            const std::uint64_t expected = k >= 1 && value == 1.0f ? std::uint64_t{1} << k : 0;
+            EXPECT_EQ(heldAwards(awards), expected) << "career " << k << ", value " << value;
+        }
+    }
+    std::array<float, careerSlots> all;
+    all.fill(1.0f);
+    EXPECT_EQ(heldAwards(all), ((std::uint64_t{1} << careerSlots) - 1) & ~std::uint64_t{1});
+}
+
 TEST(YearStatus, ARowThatReachesTheLastColumnWrapsAsItsItemsDo) {
     for (const std::size_t length : {71u, 72u}) {
         StatusGame t(1, 20);
