@@ -144,14 +144,13 @@ std::optional<float> shortWholeNumber(std::string_view text) {
 }  // namespace
 
 std::string readLabel(std::string_view line) {
-    const std::size_t start = line.find_first_not_of(' ');
-    return start == std::string_view::npos ? std::string() : std::string(line.substr(start));
+    return std::string(labelIn(line));
 }
 
-void trimToLabel(std::string& line) {
+std::string_view labelIn(std::string_view line) {
     // Nearly every label starts with its title or name: those need no search.
-    if (line.empty() || line[0] != ' ') return;
-    line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
+    if (line.empty() || line[0] != ' ') return line;
+    return line.substr(std::min(line.find_first_not_of(' '), line.size()));
 }
 
 float readNumber(std::string_view line) {
