@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/record_folder.h"
+#include "platform/record_lines.h"
 #include "testing/test_platform.h"
 
 using namespace trudgemere;
@@ -45,15 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     RecordFolder disk(folder());
     std::string error = "unset";
-    const auto read = disk.readLines("TR.TXT", maxLines, maxLength, error);
-    if (!read || !error.empty()) std::abort();
+    const auto text = disk.readLines("TR.TXT", maxLines, maxLength, error);
+    if (!text || !error.empty()) std::abort();
     testing::MemoryRecordFiles memory;
     memory.files["TR.TXT"] = bytes;
     std::string unused;
     const auto expected = memory.readLines("TR.TXT", maxLines, maxLength, unused);
-    if (*read != *expected) std::abort();
-    if (read->size() > maxLines) std::abort();
-    for (const std::string& line : *read) {
+    const std::vector<std::string> read = copiesOf(*text);
+    if (read != copiesOf(*expected)) std::abort();
+    if (read.size() > maxLines) std::abort();
+    for (const std::string& line : read) {
         if (line.size() > maxLength) std::abort();
     }
     return 0;

@@ -8,6 +8,8 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace trudgemere {
@@ -86,6 +88,35 @@ public:
     virtual int year() = 0;
 };
 
+// The lines read from a record file: their bytes held once, in one block, and
+// where each line lies in it, so that each line is a view into the block
+// rather than a string of its own.
+class RecordText {
+public:
+    // A line's place in the bytes.
+    struct Line {
+        std::size_t start;
+        std::size_t length;
+    };
+
+    RecordText() = default;
+    // Every line must lie within the bytes.
+    RecordText(std::string bytes, std::vector<Line> lines)
+        : bytes_(std::move(bytes)), lines_(std::move(lines)) {}
+
+    // How many lines there are.
+    std::size_t size() const { return lines_.size(); }
+    // Line `index` (from 0), valid while this text lives; empty past the last line.
+    std::string_view line(std::size_t index) const {
+        if (index >= lines_.size()) return {};
+        return std::string_view(bytes_.data() + lines_[index].start, lines_[index].length);
+    }
+
+private:
+    std::string bytes_;
+    std::vector<Line> lines_;
+};
+
 class RecordFiles {
 public:
     virtual ~RecordFiles() = default;
@@ -93,10 +124,8 @@ public:
     // `maxLineLength` bytes, in bounded memory whatever the file holds. Lines end
     // at LF; a CR before the LF is dropped. nullopt when the file is missing or
     // cannot be read (the reason in `error` when it exists but failed).
-    virtual std::optional<std::vector<std::string>> readLines(const std::string& name,
-                                                              std::size_t maxLines,
-                                                              std::size_t maxLineLength,
-                                                              std::string& error) = 0;
+    virtual std::optional<RecordText> readLines(const std::string& name, std::size_t maxLines,
+                                                std::size_t maxLineLength, std::string& error) = 0;
     // Replaces the named file with `bytes` atomically: afterwards the file is
     // either the old one or the new one, whole. Returns "" on success, else why not.
     virtual std::string replace(const std::string& name, const std::string& bytes) = 0;

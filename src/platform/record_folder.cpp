@@ -26,10 +26,8 @@ std::string RecordFolder::pathOf(const std::string& name) const {
     return folder_.back() == '/' ? folder_ + name : folder_ + "/" + name;
 }
 
-std::optional<std::vector<std::string>> RecordFolder::readLines(const std::string& name,
-                                                                std::size_t maxLines,
-                                                                std::size_t maxLineLength,
-                                                                std::string& error) {
+std::optional<RecordText> RecordFolder::readLines(const std::string& name, std::size_t maxLines,
+                                                  std::size_t maxLineLength, std::string& error) {
     error.clear();
     // O_NONBLOCK so that a pipe in the file's place cannot hold the game up at
     // open; anything but a regular file is then refused.

@@ -22,9 +22,8 @@ public:
     // memory. A symbolic link is followed. nullopt with an empty `error` when
     // the file does not exist; nullopt with the reason when it is not a regular
     // file (a folder, a device, a pipe) or cannot be opened or read.
-    std::optional<std::vector<std::string>> readLines(const std::string& name, std::size_t maxLines,
-                                                      std::size_t maxLineLength,
-                                                      std::string& error) override;
+    std::optional<RecordText> readLines(const std::string& name, std::size_t maxLines,
+                                        std::size_t maxLineLength, std::string& error) override;
 
     // Writes a new temporary file beside the old one (created exclusively),
     // syncs it, gives it the old file's permissions, renames it over the old

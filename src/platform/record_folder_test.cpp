@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/record_lines.h"
+
 namespace trudgemere {
 namespace {
 
@@ -43,10 +45,13 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+    // The lines read, as strings of their own.
     std::optional<std::vector<std::string>> readLines(const std::string& name, std::size_t lines = 40,
                                                       std::size_t length = 255) {
         error = "unset";
-        return records().readLines(name, lines, length, error);
+        const std::optional<RecordText> text = records().readLines(name, lines, length, error);
+        if (!text) return std::nullopt;
+        return copiesOf(*text);
     }
     RecordFolder records() { return RecordFolder(folder.string()); }
 

@@ -12,7 +12,7 @@ std::vector<std::string> splitWhole(const std::string& bytes, std::size_t maxLin
                                     std::size_t cap) {
     RecordLines lines(maxLines, cap);
     lines.add(bytes.data(), bytes.size());
-    return lines.finish();
+    return copiesOf(lines.finish());
 }
 
 // A line found whole in one call is made at once; one that runs across calls
@@ -48,11 +48,11 @@ TEST(RecordLines, TheSameLinesHoweverTheBytesArrive) {
             RecordLines lines(c.maxLines, cap);
             lines.add(c.bytes.data(), at);
             lines.add(c.bytes.data() + at, c.bytes.size() - at);
-            EXPECT_EQ(lines.finish(), c.lines) << c.name << ", split at " << at;
+            EXPECT_EQ(copiesOf(lines.finish()), c.lines) << c.name << ", split at " << at;
         }
         RecordLines bytewise(c.maxLines, cap);
         for (char b : c.bytes) bytewise.add(&b, 1);
-        EXPECT_EQ(bytewise.finish(), c.lines) << c.name << ", a byte at a time";
+        EXPECT_EQ(copiesOf(bytewise.finish()), c.lines) << c.name << ", a byte at a time";
     }
 }
 

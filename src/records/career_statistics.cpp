@@ -137,12 +137,12 @@ void endSalaryScreen(Game& game) {
 }  // namespace
 
 void loadCareerStatistics(Game& game) {
-    const std::vector<std::string> lines = loadRecordLines(game, careerStatisticsFile, statisticsLines);
-    game.state.gamesPlayed = readNumber(lines[0]);
-    game.state.grandTotal = readNumber(lines[1]);
+    const RecordText lines = loadRecordLines(game, careerStatisticsFile, statisticsLines);
+    game.state.gamesPlayed = readNumber(lines.line(0));
+    game.state.grandTotal = readNumber(lines.line(1));
     for (int c = 1; c <= fileCareers; ++c) {
-        game.counters(c).timesOffered = readNumber(lines[2 * c]);
-        game.counters(c).timesAccepted = readNumber(lines[2 * c + 1]);
+        game.counters(c).timesOffered = readNumber(lines.line(2 * c));
+        game.counters(c).timesAccepted = readNumber(lines.line(2 * c + 1));
     }
 }
 

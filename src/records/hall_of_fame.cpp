@@ -90,11 +90,11 @@ void recordHallsOfFame(Game& game) {
 }
 
 void loadHallOfFame(Game& game, const std::string& file) {
-    std::vector<std::string> lines = loadRecordLines(game, file, linesPerTable);
+    const RecordText lines = loadRecordLines(game, file, linesPerTable);
     for (int i = 1; i <= hallOfFameSize; ++i) {
-        trimToLabel(lines[2 * i - 2]);
-        entry(game, i).label = std::move(lines[2 * i - 2]);
-        entry(game, i).score = readNumber(lines[2 * i - 1]);
+        // Copied into the room the entry's label already has, if it is enough.
+        entry(game, i).label.assign(labelIn(lines.line(2 * i - 2)));
+        entry(game, i).score = readNumber(lines.line(2 * i - 1));
     }
 }
 

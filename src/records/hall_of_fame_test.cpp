@@ -321,8 +321,8 @@ TEST(HallOfFameFile, ALongNoticeStaysOnRows23And24WithoutScrolling) {
 // Record files whose reading fails although they exist.
 class UnreadableFiles : public MemoryRecordFiles {
 public:
-    std::optional<std::vector<std::string>> readLines(const std::string&, std::size_t, std::size_t,
-                                                      std::string& error) override {
+    std::optional<RecordText> readLines(const std::string&, std::size_t, std::size_t,
+                                        std::string& error) override {
         error = "Input/output error";
         return std::nullopt;
     }

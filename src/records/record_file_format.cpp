@@ -134,8 +134,10 @@ std::optional<float> shortWholeNumber(std::string_view text) {
     for (; at < limit && isDigit(*at); ++at)
         whole = whole * 10 + static_cast<std::uint32_t>(*at - '0');
     const auto count = at - digits;
-    const bool continued = at < end && (isDigit(*at) || *at == '.' || *at == 'E' || *at == 'e' ||
-                                        *at == 'D' || *at == 'd');
+    // The space the game writes after every number is looked for first.
+    const bool continued =
+        at < end && *at != ' ' &&
+        (isDigit(*at) || *at == '.' || *at == 'E' || *at == 'e' || *at == 'D' || *at == 'd');
     if (count == 0 || count > 7 || continued) return std::nullopt;
     const float value = static_cast<float>(whole);
     return negative ? -value : value;
@@ -144,20 +146,20 @@ std::optional<float> shortWholeNumber(std::string_view text) {
 }  // namespace
 
 std::string readLabel(std::string_view line) {
-    const std::size_t start = line.find_first_not_of(' ');
-    return start == std::string_view::npos ? std::string() : std::string(line.substr(start));
+    return std::string(labelIn(line));
 }
 
-void trimToLabel(std::string& line) {
+std::string_view labelIn(std::string_view line) {
     // Nearly every label starts with its title or name: those need no search.
-    if (line.empty() || line[0] != ' ') return;
-    line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
+    if (line.empty() || line[0] != ' ') return line;
+    return line.substr(std::min(line.find_first_not_of(' '), line.size()));
 }
 
 float readNumber(std::string_view line) {
-    std::size_t start = 0;
-    while (start < line.size() && line[start] == ' ') ++start;
-    const std::string_view text = line.substr(start);
+    const char* start = line.data();
+    const char* const end = start + line.size();
+    while (start < end && *start == ' ') ++start;
+    const std::string_view text(start, static_cast<std::size_t>(end - start));
     if (const std::optional<float> whole = shortWholeNumber(text)) return *whole;
     // A space or a comma is never part of a number, so the number read from
     // the rest ends at the first of them, if not before.

@@ -19,8 +19,8 @@ inline constexpr std::size_t recordLineLength = 64 * 1024;
 
 // A label as read from its line: the line without its leading spaces.
 std::string readLabel(std::string_view line);
-// Makes the line its own label, in its own room: readLabel without a copy.
-void trimToLabel(std::string& line);
+// The label within its line: readLabel without a copy.
+std::string_view labelIn(std::string_view line);
 
 // The number on a line: leading spaces skipped, then the text up to the next
 // space, comma or the line end read as a number (an optional sign, digits with

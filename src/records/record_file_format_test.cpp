@@ -96,12 +96,10 @@ TEST(RecordFileFormat, ALabelLosesOnlyItsLeadingSpaces) {
     EXPECT_EQ(readLabel(" Deacon Bo, \"the\" best"), "Deacon Bo, \"the\" best");
     EXPECT_EQ(readLabel("    "), "");
     EXPECT_EQ(readLabel(std::string("\0a", 2)), std::string("\0a", 2));
-    // Made in the line's own room, the same labels.
+    // Found within the line, the same labels.
     for (const std::string& line : std::vector<std::string>{"  Ann (2026)  ", "    ", "", "x",
                                                             std::string(40, ' ') + "long label"}) {
-        std::string label = line;
-        trimToLabel(label);
-        EXPECT_EQ(label, readLabel(line)) << line;
+        EXPECT_EQ(labelIn(line), readLabel(line)) << line;
     }
 }
 

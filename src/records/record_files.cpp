@@ -43,22 +43,17 @@ void showRecordNotice(Game& game, const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> loadRecordLines(Game& game, const std::string& name, std::size_t count) {
+RecordText loadRecordLines(Game& game, const std::string& name, std::size_t count) {
     std::string error;
-    auto lines = game.platform.files.readLines(name, count, recordLineLength, error);
-    if (!lines) {
-        lines.emplace();
-        if (!error.empty()) {
-            game.state.unreadableRecordFiles.insert(name);
-            showRecordNotice(game, "Could not read " + name + ": " + error +
-                                       ". It will be left as it is.");
-        }
+    std::optional<RecordText> lines =
+        game.platform.files.readLines(name, count, recordLineLength, error);
+    if (lines) return std::move(*lines);
+    if (!error.empty()) {
+        game.state.unreadableRecordFiles.insert(name);
+        showRecordNotice(game,
+                         "Could not read " + name + ": " + error + ". It will be left as it is.");
     }
-    lines->resize(count);
-    for (std::string& line : *lines) {
-        if (line.size() > recordLineLength) line.resize(recordLineLength);
-    }
-    return std::move(*lines);
+    return RecordText();
 }
 
 bool saveRecordFile(Game& game, const std::string& name, const std::string& bytes) {

@@ -6,17 +6,18 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "game/game.h"
+#include "game/platform.h"
 
 namespace trudgemere {
 
-// Exactly `count` lines of the named file, each cut to recordLineLength bytes.
-// A missing file, or one that ends early, gives empty lines for the rest. A
-// file that exists but cannot be read also gives empty lines; it is then named
-// in a notice on rows 23 and 24 and marked in game.state.unreadableRecordFiles.
-std::vector<std::string> loadRecordLines(Game& game, const std::string& name, std::size_t count);
+// The first `count` lines of the named file, each cut to recordLineLength
+// bytes. A missing file, or one that ends early, gives empty lines for the
+// rest (line(i) is empty past the last line read). A file that exists but
+// cannot be read gives no lines; it is then named in a notice on rows 23 and
+// 24 and marked in game.state.unreadableRecordFiles.
+RecordText loadRecordLines(Game& game, const std::string& name, std::size_t count);
 
 // Replaces the named file with `bytes` (its lines, each ended by CR LF)
 // atomically. On failure, or when the file could not be read in this run,

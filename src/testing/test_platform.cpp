@@ -73,10 +73,9 @@ float ScriptedRandom::next() {
     return fallback_.next();
 }
 
-std::optional<std::vector<std::string>> MemoryRecordFiles::readLines(const std::string& name,
-                                                                     std::size_t maxLines,
-                                                                     std::size_t maxLineLength,
-                                                                     std::string&) {
+std::optional<RecordText> MemoryRecordFiles::readLines(const std::string& name,
+                                                       std::size_t maxLines,
+                                                       std::size_t maxLineLength, std::string&) {
     const auto found = files.find(name);
     if (found == files.end()) return std::nullopt;
     // Split as the record folder splits a file on disk.

@@ -145,9 +145,8 @@ public:
 
 class MemoryRecordFiles : public RecordFiles {
 public:
-    std::optional<std::vector<std::string>> readLines(const std::string& name, std::size_t maxLines,
-                                                      std::size_t maxLineLength,
-                                                      std::string& error) override;
+    std::optional<RecordText> readLines(const std::string& name, std::size_t maxLines,
+                                        std::size_t maxLineLength, std::string& error) override;
     std::string replace(const std::string& name, const std::string& bytes) override;
 
     std::map<std::string, std::string> files;

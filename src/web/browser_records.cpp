@@ -5,10 +5,10 @@
 
 namespace trudgemere {
 
-std::optional<std::vector<std::string>> BrowserRecordFiles::readLines(const std::string& name,
-                                                                      std::size_t maxLines,
-                                                                      std::size_t maxLineLength,
-                                                                      std::string& error) {
+std::optional<RecordText> BrowserRecordFiles::readLines(const std::string& name,
+                                                        std::size_t maxLines,
+                                                        std::size_t maxLineLength,
+                                                        std::string& error) {
     const std::optional<std::string> bytes = page::loadRecord(name, error);
     if (!bytes) return std::nullopt;
     RecordLines lines(maxLines, maxLineLength);

@@ -10,9 +10,8 @@ namespace trudgemere {
 class BrowserRecordFiles : public RecordFiles {
 public:
     // The stored bytes, split into lines as the record files on disk are.
-    std::optional<std::vector<std::string>> readLines(const std::string& name, std::size_t maxLines,
-                                                      std::size_t maxLineLength,
-                                                      std::string& error) override;
+    std::optional<RecordText> readLines(const std::string& name, std::size_t maxLines,
+                                        std::size_t maxLineLength, std::string& error) override;
     // Stores the new bytes in one step of the storage: a page closed at any
     // moment leaves the old file or the new one, whole.
     std::string replace(const std::string& name, const std::string& bytes) override;
