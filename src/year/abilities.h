@@ -3,8 +3,8 @@
 // player's fortune together.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "game/game.h"
 
@@ -18,8 +18,18 @@ namespace trudgemere {
 template <int number>
 inline bool inCareer(float career) {
     static_assert(number > 0, "zero has two forms, +0 and -0");
-    constexpr auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(number));
-    return std::bit_cast<std::uint32_t>(career) == bits;
+    static_assert(number < (1 << 24), "every whole number below 2^24 is a float");
+    // The float's bits worked out, as the browser build's library has no
+    // std::bit_cast: the exponent of the highest bit set, the bits below it.
+    constexpr std::uint32_t bits = [] {
+        int high = 0;
+        while ((number >> (high + 1)) != 0) ++high;
+        const auto fraction = (static_cast<std::uint32_t>(number) << (23 - high)) & 0x7FFFFFu;
+        return static_cast<std::uint32_t>(127 + high) << 23 | fraction;
+    }();
+    std::uint32_t careerBits;
+    std::memcpy(&careerBits, &career, sizeof careerBits);
+    return careerBits == bits;
 }
 
 // The careers whose people steal (7 and 13): the ones an arrest can catch.
