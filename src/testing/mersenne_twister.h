@@ -11,14 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 
-// On x86-64, GCC and Clang make the function so marked twice, for the
-// baseline and for processors with AVX2, and the loader picks one copy once,
-// when the program starts. Elsewhere (the browser build) and with other
-// compilers there is just the one.
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
+// On x86-64, GCC makes the function so marked twice, for the baseline and
+// for processors with AVX2, and the loader picks one copy once, when the
+// program starts. Elsewhere (the browser build) there is just the one, and
+// so with Clang, whose copies of an inline function clash at link time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define TRUDGEMERE_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
-#endif
 #endif
 #ifndef TRUDGEMERE_ALSO_FOR_AVX2
 #define TRUDGEMERE_ALSO_FOR_AVX2
