@@ -81,7 +81,13 @@ private:
         return y ^ (y >> 18);
     }
 
-    // Twists the state into the next 624 words and tempers them all at once.
+    // Makes the new word i and its tempered form.
+    void renew(std::size_t i, std::uint32_t following, std::uint32_t ahead) {
+        state_[i] = mixed(state_[i], following, ahead);
+        tempered_[i] = tempered(state_[i]);
+    }
+
+    // Twists the state into the next 624 words, tempering each as it is made.
     // Words 0..226 mix in the old word 397 on, words 227..622 the new word
     // 227 back, and the last wraps round to word 0. No word depends on the
     // one before, so the compiler runs several at a time: four with the
@@ -94,19 +100,18 @@ private:
         constexpr std::size_t secondVectorised = firstLoop + (stateSize - 1 - firstLoop) / 8 * 8;
         std::size_t i = 0;
         for (; i < firstVectorised; ++i) {
-            state_[i] = mixed(state_[i], state_[i + 1], state_[i + shift]);
+            renew(i, state_[i + 1], state_[i + shift]);
         }
         for (; i < firstLoop; ++i) {
-            state_[i] = mixed(state_[i], state_[i + 1], state_[i + shift]);
+            renew(i, state_[i + 1], state_[i + shift]);
         }
         for (; i < secondVectorised; ++i) {
-            state_[i] = mixed(state_[i], state_[i + 1], state_[i - firstLoop]);
+            renew(i, state_[i + 1], state_[i - firstLoop]);
         }
         for (; i < stateSize - 1; ++i) {
-            state_[i] = mixed(state_[i], state_[i + 1], state_[i - firstLoop]);
+            renew(i, state_[i + 1], state_[i - firstLoop]);
         }
-        state_[stateSize - 1] = mixed(state_[stateSize - 1], state_[0], state_[shift - 1]);
-        for (i = 0; i < stateSize; ++i) tempered_[i] = tempered(state_[i]);
+        renew(stateSize - 1, state_[0], state_[shift - 1]);
         next_ = 0;
     }
 
