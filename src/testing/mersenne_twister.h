@@ -11,6 +11,17 @@
 #include <cstddef>
 #include <cstdint>
 
+// On x86-64, GCC makes the function so marked twice, for the baseline and
+// for processors with AVX2, and the loader picks one copy once, when the
+// program starts. Elsewhere (the browser build) there is just the one, and
+// so with Clang, whose copies of an inline function clash at link time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TRUDGEMERE_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+#endif
+#ifndef TRUDGEMERE_ALSO_FOR_AVX2
+#define TRUDGEMERE_ALSO_FOR_AVX2
+#endif
+
 namespace trudgemere::testing {
 
 class MersenneTwister {
@@ -70,26 +81,37 @@ private:
         return y ^ (y >> 18);
     }
 
-    // Twists the state into the next 624 words and tempers them all at once.
+    // Makes the new word i and its tempered form.
+    void renew(std::size_t i, std::uint32_t following, std::uint32_t ahead) {
+        state_[i] = mixed(state_[i], following, ahead);
+        tempered_[i] = tempered(state_[i]);
+    }
+
+    // Twists the state into the next 624 words, tempering each as it is made.
     // Words 0..226 mix in the old word 397 on, words 227..622 the new word
     // 227 back, and the last wraps round to word 0. No word depends on the
-    // one before, so the compiler runs four at a time; at -O2 it does that
-    // only for loops whose length is a multiple of four, hence 224 + 3.
-    void refill() {
+    // one before, so the compiler runs several at a time: four with the
+    // baseline's SSE2, eight in the copy made for AVX2. At -O2 it does that
+    // only for loops whose length is a multiple of the words a step takes,
+    // hence the loops of multiples of eight and the few words after each.
+    TRUDGEMERE_ALSO_FOR_AVX2 void refill() {
         constexpr std::size_t firstLoop = stateSize - shift;  // 227
-        constexpr std::size_t firstVectorised = firstLoop / 4 * 4;
+        constexpr std::size_t firstVectorised = firstLoop / 8 * 8;
+        constexpr std::size_t secondVectorised = firstLoop + (stateSize - 1 - firstLoop) / 8 * 8;
         std::size_t i = 0;
         for (; i < firstVectorised; ++i) {
-            state_[i] = mixed(state_[i], state_[i + 1], state_[i + shift]);
+            renew(i, state_[i + 1], state_[i + shift]);
         }
         for (; i < firstLoop; ++i) {
-            state_[i] = mixed(state_[i], state_[i + 1], state_[i + shift]);
+            renew(i, state_[i + 1], state_[i + shift]);
+        }
+        for (; i < secondVectorised; ++i) {
+            renew(i, state_[i + 1], state_[i - firstLoop]);
         }
         for (; i < stateSize - 1; ++i) {
-            state_[i] = mixed(state_[i], state_[i + 1], state_[i - firstLoop]);
+            renew(i, state_[i + 1], state_[i - firstLoop]);
         }
-        state_[stateSize - 1] = mixed(state_[stateSize - 1], state_[0], state_[shift - 1]);
-        for (i = 0; i < stateSize; ++i) tempered_[i] = tempered(state_[i]);
+        renew(stateSize - 1, state_[0], state_[shift - 1]);
         next_ = 0;
     }
 

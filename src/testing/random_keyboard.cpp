@@ -60,7 +60,9 @@ Key RandomKeyboard::readKey(Screen& screen) {
     return {piece.endedBy, 0};
 }
 
-Typing RandomKeyboard::readTyping(Screen& screen, std::span<char> room) {
+// Nearly every call starts a line, so the line's making is inlined here
+// whole: that saves the three calls it takes and their register saves.
+[[gnu::flatten]] Typing RandomKeyboard::readTyping(Screen& screen, std::span<char> room) {
     // A watched keyboard shows each key; an unwatched one paints nothing.
     if (onShow) return Terminal::readTyping(screen, room);
     startLineWhenTyped(screen);

@@ -49,7 +49,9 @@ private:
     // The answer's text: a fixed table entry, or text kept in made_.
     std::string_view makeAnswer(std::string_view prompt);
     void queueLine(std::string_view line);
-    std::size_t below(std::size_t n) { return generator_() % n; }
+    // A draw below n; in 32 bits, as the words are, which is shorter than a
+    // 64-bit remainder and the same number.
+    std::size_t below(std::uint32_t n) { return generator_() % n; }
 
     MersenneTwister generator_;
     std::size_t maxLines_;

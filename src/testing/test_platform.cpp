@@ -54,8 +54,8 @@ float SeededRandom::next() {
 }
 
 // Out of line, and the draw's last step: a draw within the block then saves
-// and restores no register.
-[[gnu::noinline]] float SeededRandom::firstOfNextBlock() {
+// and restores no register. With AVX2 the conversion takes eight words a step.
+[[gnu::noinline]] TRUDGEMERE_ALSO_FOR_AVX2 float SeededRandom::firstOfNextBlock() {
     const auto& words = generator_.nextBlock();
     for (std::size_t i = 0; i < block_.size(); ++i) {
         // 24 random bits make every float step of [0, 1) equally likely and

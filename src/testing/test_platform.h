@@ -113,7 +113,7 @@ public:
 
 private:
     // Makes the generator's next block into floats; returns the first.
-    float firstOfNextBlock();
+    TRUDGEMERE_ALSO_FOR_AVX2 float firstOfNextBlock();
 
     MersenneTwister generator_;
     std::array<float, MersenneTwister::blockSize> block_;
