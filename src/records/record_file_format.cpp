@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -129,7 +130,9 @@ std::optional<float> shortWholeNumber(std::string_view text) {
     bool negative = false;
     if (at < end && (*at == '+' || *at == '-')) negative = *at++ == '-';
     const char* const digits = at;
-    const char* const limit = std::min(end, digits + 8);  // an eighth digit rules it out
+    // An eighth digit rules it out. Measured from the end, not added to the
+    // start: an empty line's text may have no bytes at all to point into.
+    const char* const limit = digits + std::min<std::ptrdiff_t>(end - digits, 8);
     std::uint32_t whole = 0;
     for (; at < limit && isDigit(*at); ++at)
         whole = whole * 10 + static_cast<std::uint32_t>(*at - '0');

@@ -57,6 +57,8 @@ TEST(RecordFileFormat, ANumberIsTheTextUpToASpaceCommaOrLineEnd) {
     for (const auto& c : cases) {
         EXPECT_EQ(readNumber(c.line), c.value) << "line \"" << c.line << "\"";
     }
+    // A missing line: a text with no bytes behind it at all.
+    EXPECT_EQ(readNumber(std::string_view()), 0);
 }
 
 // Plain numbers of up to 7 digits are read without from_chars: every one must
