@@ -60,8 +60,8 @@ void printNumber(Game& game, double value) {
     }
 }
 
-void printTogether(Game& game, std::initializer_list<std::string_view> texts) {
-    if (game.screen.writeTogether(texts)) return;
+// printTogether's texts one item each, when they do not fit on the row together.
+void printEach(Game& game, std::initializer_list<std::string_view> texts) {
     for (const std::string_view text : texts) printText(game, text);
 }
 

@@ -10,7 +10,7 @@
 
 namespace trudgemere {
 
-// The three most used are inline: they run some ten thousand times a game.
+// The most used are inline: they run some ten thousand times a game.
 
 // Every cell blank, cursor to row 1, column 1; the current colour is kept.
 void clearScreen(Game& game);
@@ -23,8 +23,13 @@ inline void printText(Game& game, std::string_view text) { game.screen.writeItem
 // Texts of one colour, each an item under the item rule: written as one item
 // when together they end short of the row's end (each would then have been
 // written on this row, so the cells and the transcript are the same), else
-// one item each.
-void printTogether(Game& game, std::initializer_list<std::string_view> texts);
+// one item each. Inline: where it is called, the compiler knows how many
+// texts there are and how long the literal ones are, and copies those
+// without measuring: some 1,200 times a six-player game.
+void printEach(Game& game, std::initializer_list<std::string_view> texts);
+inline void printTogether(Game& game, std::initializer_list<std::string_view> texts) {
+    if (!game.screen.writeTogether(texts)) printEach(game, texts);
+}
 // One item in the plain number format. A stored value (a float) prints as it
 // is; the double result of an expression that is printed without being stored
 // is rounded once, for the format (see the arithmetic rule in game_state.h).
