@@ -34,7 +34,7 @@ void beginNoticeWithTitle(Game& game, const Person& person) {
 
 // "Info -> <title> <name> gets £<amount><ending>", then the wait: the notice
 // of the accounts bonus and of the recruiters' commission.
-void announceGain(Game& game, const Person& person, float amount, const char* ending,
+void announceGain(Game& game, const Person& person, float amount, std::string_view ending,
                   float seconds) {
     beginNoticeWithTitle(game, person);
     setColour(game, 15);

@@ -27,7 +27,7 @@ bool neverRetires(float career) { return career == 1 || career == 30; }
 
 // "Info -> ", the name and `words` in white, then `careerWords` and `ending`
 // in the career's colour; a line end.
-void printCareerNotice(Game& game, const Person& person, const char* words, float career,
+void printCareerNotice(Game& game, const Person& person, std::string_view words, float career,
                        std::string_view careerWords, std::string_view ending) {
     setColour(game, 15);
     printTogether(game, {"Info -> ", person.name, words});
