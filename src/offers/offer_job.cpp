@@ -159,9 +159,10 @@ float askPerson(Game& game) {
 }
 
 // The texts are views so that the fixed parts, literals, are not measured by
-// strlen at each notice.
-void notice(Game& game, std::string_view name, std::string_view middle, std::string_view subject,
-            std::string_view end) {
+// strlen at each notice; written in place at each of the three notices, so
+// that those are copied at their known lengths.
+[[gnu::always_inline]] inline void notice(Game& game, std::string_view name, std::string_view middle,
+                                          std::string_view subject, std::string_view end) {
     setColour(game, 15);
     printTogether(game, {"Info -> ", name, middle, subject, end});
     endLine(game);
