@@ -1,7 +1,6 @@
 #include "records/final_results.h"
 
 #include <array>
-#include <cstring>
 
 #include "console/console.h"
 #include "console/line_input.h"
@@ -23,19 +22,6 @@ constexpr std::array<BlockCorner, maxPlayers + 1> blockCorners{{
 
 }  // namespace
 
-int nextAward(const Person& person, int from, int last) {
-    // Most people hold no award at all, or few: a run of awards that are all
-    // zero bytes holds none, and memcmp tells that many bytes at a time; only
-    // a run with something else is looked at one by one.
-    static constexpr std::array<float, careerSlots> noAwards{};
-    if (from > last) return from;
-    const std::size_t run = static_cast<std::size_t>(last - from + 1) * sizeof(float);
-    if (std::memcmp(&person.awards[static_cast<std::size_t>(from)], noAwards.data(), run) == 0)
-        return last + 1;
-    while (from <= last && person.awards[static_cast<std::size_t>(from)] != 1) ++from;
-    return from;
-}
-
 void printPersonHonours(Game& game, float playerNumber, float personNumber) {
     const Person& person = game.person(playerNumber, personNumber);
     setColour(game, 7);
@@ -44,13 +30,12 @@ void printPersonHonours(Game& game, float playerNumber, float personNumber) {
     } else {
         printTogether(game, {person.name, "  "});
     }
-    const int careers = careersInPlay(game);
-    for (int career = nextAward(person, 1, careers); career <= careers;
-         career = nextAward(person, career + 1, careers)) {
-        setColour(game, game.catalogue.career(career).colour);
-        printText(game, game.catalogue.career(career).awardName);
+    forEachAwardHeld(heldAwards(person.awards), careersInPlay(game), [&](int career) {
+        setColour(game, game.catalogue.career(static_cast<float>(career)).colour);
+        printText(game, game.catalogue.career(static_cast<float>(career)).awardName);
         printText(game, ",");
-    }
+        return true;
+    });
     setColour(game, 7);
 }
 

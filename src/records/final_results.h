@@ -15,8 +15,4 @@ void showFinalResults(Game& game);
 // each followed by "," in its career's colour. Leaves the colour at 7.
 void printPersonHonours(Game& game, float playerNumber, float personNumber);
 
-// The first career from `from` up to `last` (1..50) whose award the person
-// holds; past `last` when none.
-int nextAward(const Person& person, int from, int last);
-
 }  // namespace trudgemere

@@ -9,7 +9,6 @@
 
 #include "console/console.h"
 #include "console/waits.h"
-#include "records/final_results.h"
 #include "records/places.h"
 #include "records/record_file_format.h"
 #include "records/record_files.h"
@@ -150,12 +149,11 @@ std::string personLabel(Game& game, float playerNumber, float personNumber) {
          {title, std::string_view(" "), std::string_view(person.name), std::string_view(" (")}) {
         pieces[count++] = piece;
     }
-    const int careers = careersInPlay(game);
-    for (int career = nextAward(person, 1, careers); career <= careers;
-         career = nextAward(person, career + 1, careers)) {
+    forEachAwardHeld(heldAwards(person.awards), careersInPlay(game), [&](int career) {
         pieces[count++] = " ";
-        pieces[count++] = game.catalogue.career(career).awardName;
-    }
+        pieces[count++] = game.catalogue.career(static_cast<float>(career)).awardName;
+        return true;
+    });
     for (const std::string_view piece :
          {std::string_view(" "), std::string_view(game.player(playerNumber).name),
           std::string_view(" - "), year.text(), std::string_view(")")}) {
