@@ -148,8 +148,8 @@ public:
     }
     // Cursor to column 1 of the next row, scrolling rows 2..24 up at row 24.
     void newLine() {
-        // Some seventy thousand line ends a game: a byte into the transcript
-        // buffer and a row down are all most of them take.
+        // Some ten thousand line ends a six-player game: a byte into the
+        // transcript's room and a row down are all most of them take.
         if (textLength_ < text_.size()) {
             text_[textLength_++] = '\n';
         } else {

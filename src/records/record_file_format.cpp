@@ -146,6 +146,18 @@ std::optional<float> shortWholeNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
+// LF and CR in a label would split its line and shift every entry after it:
+// they become spaces. Labels hardly ever hold one, so two quick searches
+// tell before any byte is looked at one by one.
+void blankLineEnds(char* start, char* end) {
+    const auto length = static_cast<std::size_t>(end - start);
+    if (length == 0) return;
+    if (std::memchr(start, '\n', length) == nullptr && std::memchr(start, '\r', length) == nullptr) {
+        return;
+    }
+    std::replace_if(start, end, [](char c) { return c == '\n' || c == '\r'; }, ' ');
+}
+
 }  // namespace
 
 std::string readLabel(std::string_view line) {
@@ -170,10 +182,8 @@ float readNumber(std::string_view line) {
 }
 
 std::string writableLabel(std::string_view label) {
-    RecordFileBytes bytes(1, label.size());
-    bytes.addLabel(label);
-    std::string text = bytes.take();
-    text.resize(label.size());
+    std::string text(label);
+    blankLineEnds(text.data(), text.data() + text.size());
     return text;
 }
 
@@ -196,14 +206,7 @@ void RecordFileBytes::addLabel(std::string_view label) {
     char* const start = room(label.size() + 2);
     std::memcpy(start, label.data(), label.size());
     char* const end = start + label.size();
-    // Labels hardly ever hold a line end: two quick searches tell, before any
-    // byte is looked at one by one. LF and CR would split the line and shift
-    // every entry after it, so they become spaces.
-    if (!label.empty() && (std::memchr(start, '\n', label.size()) != nullptr ||
-                           std::memchr(start, '\r', label.size()) != nullptr)) {
-        std::replace_if(
-            start, end, [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    }
+    blankLineEnds(start, end);
     std::memcpy(end, "\r\n", 2);
     used_ += label.size() + 2;
 }

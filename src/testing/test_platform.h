@@ -91,12 +91,12 @@ private:
 // Time that moves only when the game sleeps and is never set back, with
 // nothing recorded: the clock of whole seeded games, which no one asks about
 // their waits. Each wait is one sleep that moves the time on at once.
-class SkippingClock : public Clock {
+class SkippingClock final : public Clock {
 public:
     double secondsSinceMidnight() override { return now; }
     void sleep(double seconds) override { now += seconds; }
     bool sleepWhole(double seconds) override {
-        now += seconds;
+        sleep(seconds);
         return true;
     }
 
