@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "model/game.h"
 #include "game/run_game.h"
 #include "testing/random_keyboard.h"
 #include "testing/test_platform.h"

@@ -20,10 +20,10 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
-#include "console/cp437.h"
-#include "game/game.h"
+#include "model/cp437.h"
+#include "model/game.h"
 #include "game/run_game.h"
-#include "platform/screen_painter.h"
+#include "portable/screen_painter.h"
 #include "testing/random_keyboard.h"
 #include "testing/status_rows.h"
 #include "testing/test_platform.h"

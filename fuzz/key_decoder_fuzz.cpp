@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_decoder.h"
+#include "portable/key_decoder.h"
 
 using namespace trudgemere;
 

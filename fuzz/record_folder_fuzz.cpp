@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/record_folder.h"
-#include "platform/record_lines.h"
+#include "portable/record_lines.h"
 #include "testing/test_platform.h"
 
 using namespace trudgemere;

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen.h"
-#include "platform/screen_painter.h"
+#include "model/screen.h"
+#include "portable/screen_painter.h"
 #include "testing/virtual_terminal.h"
 
 using namespace trudgemere;

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "catalogue/catalogue.h"
-#include "game/game.h"
+#include "model/game.h"
 #include "game/run_game.h"
 #include "testing/test_platform.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/career.h"
+#include "model/career.h"
 
 namespace trudgemere::lab {
 

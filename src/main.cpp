@@ -5,9 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "game/game.h"
+#include "model/game.h"
 #include "game/run_game.h"
-#include "platform/clock_random.h"
+#include "portable/clock_random.h"
 #include "platform/print_file.h"
 #include "platform/real_terminal.h"
 #include "platform/record_folder.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/career.h"
-#include "game/game.h"
+#include "model/career.h"
+#include "model/game.h"
 
 namespace trudgemere {
 

@@ -1,7 +1,7 @@
 // The catalogue analysis screens behind the "CALC", "RUN" and "PATH" names.
 #pragma once
 
-#include "game/game.h"
+#include "model/game.h"
 
 namespace trudgemere {
 

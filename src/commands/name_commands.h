@@ -1,7 +1,7 @@
 // Names typed at set-up that act as hidden commands.
 #pragma once
 
-#include "game/game.h"
+#include "model/game.h"
 
 namespace trudgemere {
 

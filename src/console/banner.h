@@ -1,7 +1,7 @@
 // The title banner and the closing screen.
 #pragma once
 
-#include "game/game.h"
+#include "model/game.h"
 
 namespace trudgemere {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/number_format.h"
-#include "game/game.h"
+#include "model/game.h"
 
 namespace trudgemere {
 

@@ -1,7 +1,7 @@
 // The game's two kinds of wait: a timed pause and the "Press RETURN" prompt.
 #pragma once
 
-#include "game/game.h"
+#include "model/game.h"
 
 namespace trudgemere {
 

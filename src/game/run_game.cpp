@@ -12,10 +12,11 @@
 #include "records/career_statistics.h"
 #include "records/final_results.h"
 #include "records/hall_of_fame.h"
-#include "year/abilities.h"
+#include "abilities/abilities.h"
 #include "year/progression.h"
 #include "year/status_screen.h"
 #include "year/war.h"
+#include "offers/offer_job.h"
 
 namespace trudgemere {
 
@@ -141,6 +142,15 @@ void runEndSequence(Game& game) {
 }
 
 }  // namespace
+
+void showYearStatus(Game& game) {
+    showStatusHeading(game);
+    for (int p = 1; p <= game.state.playerCount && p <= maxPlayers; ++p) {
+        showPlayerBlock(game, p);
+        offerJob(game, static_cast<float>(p));
+    }
+    showStatusEnd(game);
+}
 
 void playYear(Game& game) {
     using Phase = void (*)(Game&);

@@ -2,13 +2,17 @@
 // the end sequence, each phase once and in order.
 #pragma once
 
-#include "game/game.h"
+#include "model/game.h"
 
 namespace trudgemere {
 
 // Plays one whole game on the game's platform. Returns after the closing screen.
 // Throws InputClosed (saving nothing) when the keyboard runs dry.
 void runGame(Game& game);
+
+// The screen that opens every year: the years to go, then each player's
+// block of five people followed by that player's job offer.
+void showYearStatus(Game& game);
 
 // The phases of one year, from the status screen to the end-of-year notice.
 void playYear(Game& game);

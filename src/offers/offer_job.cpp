@@ -10,7 +10,7 @@
 #include "console/console.h"
 #include "console/line_input.h"
 #include "console/waits.h"
-#include "year/abilities.h"
+#include "abilities/abilities.h"
 
 namespace trudgemere {
 

@@ -1,7 +1,7 @@
 // The yearly job offer to one player and the hiring that may follow.
 #pragma once
 
-#include "game/game.h"
+#include "model/game.h"
 
 namespace trudgemere {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/platform.h"
+#include "model/platform.h"
 
 namespace trudgemere {
 

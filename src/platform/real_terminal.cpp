@@ -8,7 +8,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 
-#include "platform/alternate_screen.h"
+#include "portable/alternate_screen.h"
 #include "platform/terminal_signals.h"
 
 namespace trudgemere {

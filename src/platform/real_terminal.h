@@ -11,10 +11,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "game/platform.h"
-#include "platform/key_decoder.h"
-#include "platform/line_keys.h"
-#include "platform/screen_painter.h"
+#include "model/platform.h"
+#include "portable/key_decoder.h"
+#include "portable/line_keys.h"
+#include "portable/screen_painter.h"
 #include "platform/transcript_output.h"
 
 namespace trudgemere {

@@ -11,7 +11,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_descriptor.h"
-#include "platform/record_lines.h"
+#include "portable/record_lines.h"
 
 namespace trudgemere {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/platform.h"
+#include "model/platform.h"
 
 namespace trudgemere {
 

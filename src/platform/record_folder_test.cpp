@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/record_lines.h"
+#include "portable/record_lines.h"
 
 namespace trudgemere {
 namespace {

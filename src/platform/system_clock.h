@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "game/platform.h"
+#include "model/platform.h"
 
 namespace trudgemere {
 

@@ -7,7 +7,7 @@
 #include <pthread.h>
 #include <thread>
 
-#include "platform/clock_random.h"
+#include "portable/clock_random.h"
 
 namespace trudgemere {
 namespace {

@@ -24,7 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "console/screen.h"
+#include "model/screen.h"
 #include "platform/real_terminal.h"
 #include "platform/record_folder.h"
 

@@ -5,7 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "console/cp437.h"
+#include "model/cp437.h"
 
 namespace trudgemere {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen.h"
+#include "model/screen.h"
 
 namespace trudgemere {
 

@@ -2,7 +2,7 @@
 // popularity screens that close the game.
 #pragma once
 
-#include "game/game.h"
+#include "model/game.h"
 
 namespace trudgemere {
 

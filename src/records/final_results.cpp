@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "model/awards_held.h"
+#include "catalogue/careers.h"
 #include "console/console.h"
 #include "console/line_input.h"
 #include "console/waits.h"
@@ -25,7 +27,7 @@ constexpr std::array<BlockCorner, maxPlayers + 1> blockCorners{{
 void printPersonHonours(Game& game, float playerNumber, float personNumber) {
     const Person& person = game.person(playerNumber, personNumber);
     setColour(game, 7);
-    if (holdsAward(person, knightingCareer)) {
+    if (holdsAward(person, careers::parliament)) {
         printTogether(game, {"Sir ", person.name, "  "});
     } else {
         printTogether(game, {person.name, "  "});

@@ -2,7 +2,7 @@
 // and lifetime earnings, in six fixed blocks.
 #pragma once
 
-#include "game/game.h"
+#include "model/game.h"
 
 namespace trudgemere {
 

@@ -7,6 +7,8 @@
 #include <span>
 #include <utility>
 
+#include "model/awards_held.h"
+#include "catalogue/careers.h"
 #include "console/console.h"
 #include "console/waits.h"
 #include "records/places.h"
@@ -137,7 +139,7 @@ std::string playerLabel(Game& game, float playerNumber) {
 
 std::string personLabel(Game& game, float playerNumber, float personNumber) {
     const Person& person = game.person(playerNumber, personNumber);
-    const std::string_view title = holdsAward(person, knightingCareer)
+    const std::string_view title = holdsAward(person, careers::parliament)
                                        ? std::string_view("Sir")
                                        : game.catalogue.rank(person.career, person.rank).title;
     const YearText year(game);

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "model/cp437.h"
 #include "game/run_game.h"
 #include "platform/record_folder.h"
-#include "platform/screen_painter.h"
+#include "portable/screen_painter.h"
 #include "testing/test_platform.h"
 
 namespace trudgemere {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/number_format.h"
-#include "game/game_state.h"
+#include "model/game_state.h"
 
 namespace trudgemere {
 

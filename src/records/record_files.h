@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string>
 
-#include "game/game.h"
-#include "game/platform.h"
+#include "model/game.h"
+#include "model/platform.h"
 
 namespace trudgemere {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "game/game.h"
+#include "model/game.h"
 #include "game/run_game.h"
 #include "testing/random_keyboard.h"
 #include "testing/test_platform.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "console/screen.h"
+#include "model/screen.h"
 
 namespace trudgemere::testing {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/platform.h"
+#include "model/platform.h"
 #include "testing/mersenne_twister.h"
 
 namespace trudgemere::testing {

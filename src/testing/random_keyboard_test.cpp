@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
+#include "model/screen.h"
 
 namespace trudgemere::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "game/game.h"
+#include "model/game.h"
 #include "game/run_game.h"
 #include "testing/random_keyboard.h"
 #include "testing/test_platform.h"

@@ -2,7 +2,7 @@
 // painter sends for a new line, a scrolled line and a full repaint.
 #pragma once
 
-#include "console/screen.h"
+#include "model/screen.h"
 
 namespace trudgemere::testing {
 

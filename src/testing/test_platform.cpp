@@ -1,6 +1,6 @@
 #include "testing/test_platform.h"
 
-#include "platform/record_lines.h"
+#include "portable/record_lines.h"
 
 namespace trudgemere::testing {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
-#include "game/game.h"
-#include "game/platform.h"
+#include "model/screen.h"
+#include "model/game.h"
+#include "model/platform.h"
 #include "testing/mersenne_twister.h"
 
 namespace trudgemere::testing {

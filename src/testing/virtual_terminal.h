@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen.h"
-#include "platform/colour_mode.h"
+#include "model/screen.h"
+#include "portable/colour_mode.h"
 
 namespace trudgemere::testing {
 

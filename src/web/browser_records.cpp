@@ -1,6 +1,6 @@
 #include "web/browser_records.h"
 
-#include "platform/record_lines.h"
+#include "portable/record_lines.h"
 #include "web/page_bridge.h"
 
 namespace trudgemere {

@@ -3,7 +3,7 @@
 // the page; the print file offered to the player as a download.
 #pragma once
 
-#include "game/platform.h"
+#include "model/platform.h"
 
 namespace trudgemere {
 

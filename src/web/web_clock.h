@@ -3,7 +3,7 @@
 // of the game's time passes in one real second.
 #pragma once
 
-#include "game/platform.h"
+#include "model/platform.h"
 
 namespace trudgemere {
 

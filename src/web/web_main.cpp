@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
-#include "game/game.h"
+#include "model/game.h"
 #include "game/run_game.h"
-#include "platform/clock_random.h"
+#include "portable/clock_random.h"
 #include "web/browser_records.h"
 #include "web/page_bridge.h"
 #include "web/web_clock.h"

@@ -1,6 +1,6 @@
 #include "web/web_terminal.h"
 
-#include "console/screen.h"
+#include "model/screen.h"
 #include "web/page_bridge.h"
 
 namespace trudgemere {

@@ -3,9 +3,9 @@
 // terminal's. Waiting for a key suspends the game until the page has one.
 #pragma once
 
-#include "game/platform.h"
-#include "platform/key_decoder.h"
-#include "platform/screen_painter.h"
+#include "model/platform.h"
+#include "portable/key_decoder.h"
+#include "portable/screen_painter.h"
 
 namespace trudgemere {
 

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "catalogue/career.h"
-#include "console/screen.h"
-#include "game/awards_held.h"
-#include "game/game_state.h"
+#include "model/career.h"
+#include "model/screen.h"
+#include "model/awards_held.h"
+#include "model/game_state.h"
 
 namespace trudgemere {
 

@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "console/waits.h"
-#include "year/abilities.h"
+#include "abilities/abilities.h"
 
 namespace trudgemere {
 

@@ -1,7 +1,7 @@
 // The yearly pay, promotion, retirement and awards of every person.
 #pragma once
 
-#include "game/game.h"
+#include "model/game.h"
 
 namespace trudgemere {
 

@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/careers.h"
 #include "console/console.h"
 #include "console/number_format.h"
-#include "offers/offer_job.h"
+#include "year/person_rows.h"
 
 namespace trudgemere {
 
@@ -65,7 +66,7 @@ PersonRowText rowText(const Game& game, int number, const Person& person, std::u
     text.numbered = numberAndDash(number);
     text.title = game.catalogue.rank(person.career, person.rank).title;
     text.titleColour = screenColour(game.catalogue.career(person.career).colour);
-    text.knighted = holdsAwardOf(held, knightingCareer);
+    text.knighted = holdsAwardOf(held, careers::parliament);
     // The holder of the title "M" is known by the title alone.
     text.named = text.title != "M";
     if (text.named) text.name = person.name;
@@ -81,7 +82,7 @@ void showPerson(Game& game, int player, int number, const Person& person) {
 
     // Last year's row is copied whole when it is made from the same; a row
     // that would reach column 80 is written item by item instead.
-    PersonRow& kept = game.personRows.of(player, number);
+    PersonRow& kept = game.kept.get<PersonRows>().of(player, number);
     const std::uint64_t held = heldAwards(person.awards);
     if (!kept.shows(person, held, careers, revision)) {
         kept.make(rowText(game, number, person, held, careers), person, held, revision);
@@ -102,7 +103,7 @@ void showPerson(Game& game, int player, int number, const Person& person) {
 
 }  // namespace
 
-void showYearStatus(Game& game) {
+void showStatusHeading(Game& game) {
     const GameState& state = game.state;
     clearScreen(game);
     setColour(game, 7);
@@ -113,24 +114,27 @@ void showYearStatus(Game& game) {
         printText(game, "** Final year **");
     }
     endLine(game);
+}
 
-    for (int p = 1; p <= state.playerCount && p <= maxPlayers; ++p) {
-        setColour(game, 7);
-        printText(game, separator);
-        endLine(game);
-        endLine(game);
+void showPlayerBlock(Game& game, int p) {
+    const GameState& state = game.state;
+    setColour(game, 7);
+    printText(game, separator);
+    endLine(game);
+    endLine(game);
 
-        const Player& player = game.player(p);
-        setColour(game, 15);
-        printText(game, player.name);
-        if (state.yearsLeft == 25 || state.yearsLeft == 16) {
-            printText(game, "   \x9C");
-            printMoney(game, MoneyField::wide, player.fortune);
-        }
-        endLine(game);
-        for (int n = 1; n <= peoplePerPlayer; ++n) showPerson(game, p, n, player.people[n]);
-        offerJob(game, static_cast<float>(p));
+    const Player& player = game.player(p);
+    setColour(game, 15);
+    printText(game, player.name);
+    if (state.yearsLeft == 25 || state.yearsLeft == 16) {
+        printText(game, "   \x9C");
+        printMoney(game, MoneyField::wide, player.fortune);
     }
+    endLine(game);
+    for (int n = 1; n <= peoplePerPlayer; ++n) showPerson(game, p, n, player.people[n]);
+}
+
+void showStatusEnd(Game& game) {
     setColour(game, 7);
     printText(game, separator);
     endLine(game);

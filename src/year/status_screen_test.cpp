@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "catalogue/catalogue.h"
+#include "game/run_game.h"
+#include "model/awards_held.h"
 #include "testing/test_platform.h"
 
 namespace trudgemere::testing {

@@ -1,7 +1,7 @@
 // The last two phases of every year: the war and the end-of-year notice.
 #pragma once
 
-#include "game/game.h"
+#include "model/game.h"
 
 namespace trudgemere {
 

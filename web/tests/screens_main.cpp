@@ -15,8 +15,8 @@
 #include <sstream>
 #include <string>
 
-#include "console/cp437.h"
-#include "platform/key_decoder.h"
+#include "model/cp437.h"
+#include "portable/key_decoder.h"
 #include "testing/headless.h"
 
 namespace {

@@ -1,0 +1,69 @@
+// The whole of one game: its state, the loaded catalogue, the screen model and
+// the machine it runs on. Every rule is a free function taking Game&.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "model/career.h"
+#include "model/game_state.h"
+#include "model/kept_for_game.h"
+#include "model/platform.h"
+#include "model/screen.h"
+
+namespace trudgemere {
+
+struct Game {
+    explicit Game(Platform machine) : platform(machine) {}
+
+    GameState state;
+    GameCatalogue catalogue;
+    Screen screen;
+    Platform platform;
+    // What the rules above keep from one call to the next for this game
+    // alone, such as the status screen's rows as last shown.
+    KeptForGame kept;
+    // Called after each phase of the game with the phase's name; tests and the
+    // soak run use it to check the state between phases. Empty in the real game.
+    std::function<void(std::string_view phase)> afterPhase;
+
+    Player& player(float number) { return state.players.at(static_cast<std::size_t>(number)); }
+    Person& person(float playerNumber, float personNumber) {
+        return player(playerNumber).people.at(static_cast<std::size_t>(personNumber));
+    }
+    CareerCounters& counters(float career) {
+        return state.counters.at(static_cast<std::size_t>(career));
+    }
+    // A whole random number 1..n: 1 + floor(n × r). Inline: tens of thousands
+    // of draws a game.
+    float drawWhole(float n) {
+        const float r = platform.random.next();
+        const double scaled = static_cast<double>(n) * r;
+        // Nearly every draw scales to a whole number's range, where truncating
+        // to an integer is the floor: two instructions where std::floor takes a dozen.
+        if (scaled >= 0 && scaled < 2147483648.0) {
+            return 1 + static_cast<double>(static_cast<std::int32_t>(scaled));
+        }
+        return 1 + std::floor(scaled);
+    }
+};
+
+// How many careers and players the loops walk: the state's counts, held
+// within the room of the tables.
+inline int careersInPlay(const Game& game) {
+    return game.state.careerCount < careerSlots - 1 ? static_cast<int>(game.state.careerCount)
+                                                    : careerSlots - 1;
+}
+inline int playersInPlay(const Game& game) {
+    return game.state.playerCount < maxPlayers ? static_cast<int>(game.state.playerCount)
+                                               : maxPlayers;
+}
+
+// The person holds the award of career `career` (1..50).
+inline bool holdsAward(const Person& person, int career) {
+    return career >= 1 && career < careerSlots && person.awards[career] == 1;
+}
+
+}  // namespace trudgemere

@@ -1,0 +1,45 @@
+#include "model/game.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "testing/test_platform.h"
+
+namespace trudgemere::testing {
+namespace {
+
+// A whole draw is 1 + floor(n r) worked out in double, whatever n is: the
+// quick path for the usual range must agree with the floor everywhere else.
+TEST(DrawWhole, IsOnePlusTheFloorOfTheScaledDraw) {
+    const struct {
+        float n, r, whole;
+    } cases[] = {
+        {50, 0, 1},
+        {50, 0.99999994f, 50},
+        {1000, 0.7295f, 730},
+        {6, 0.5f, 4},  // a product that is whole already
+        {0, 0.75f, 1},
+        {-3, 0.5f, -1},  // below zero the floor is not the truncation
+        {-3, 0.25f, 0},
+        {-0.5f, 0.5f, 0},
+        {3e9f, 0.9f, 2700000001.f},  // beyond a 32-bit integer
+        {-3e9f, 0.9f, -2699999999.f},
+        {2147483648.f, 0.99999994f, 2147483520.f},
+    };
+    for (const auto& c : cases) {
+        TestGame t;
+        t.random.add({c.r});
+        EXPECT_EQ(t.game.drawWhole(c.n), c.whole) << c.n << " x " << c.r;
+        EXPECT_EQ(c.whole, static_cast<float>(1 + std::floor(static_cast<double>(c.n) * c.r)));
+    }
+}
+
+TEST(DrawWhole, NotANumberStaysNotANumber) {
+    TestGame t;
+    t.random.add({0.5f});
+    EXPECT_TRUE(std::isnan(t.game.drawWhole(std::nanf(""))));
+}
+
+}  // namespace
+}  // namespace trudgemere::testing

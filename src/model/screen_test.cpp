@@ -1,0 +1,265 @@
+#include "model/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "console/console.h"
+#include "testing/test_platform.h"
+
+namespace trudgemere::testing {
+namespace {
+
+class ScreenTest : public ::testing::Test {
+protected:
+    TestGame t;
+    Screen& screen = t.game.screen;
+    Game& game = t.game;
+};
+
+TEST_F(ScreenTest, ALineOfEightyLeavesAnEmptyRowAfterALineEndButSeventyNineDoesNot) {
+    printText(game, std::string(80, '-'));
+    EXPECT_EQ(screen.cursorRow(), 2);
+    EXPECT_EQ(screen.cursorColumn(), 1);
+    endLine(game);
+    EXPECT_EQ(screen.cursorRow(), 3);
+
+    clearScreen(game);
+    printText(game, std::string(79, '-'));
+    EXPECT_EQ(screen.cursorColumn(), 80);
+    endLine(game);
+    EXPECT_EQ(screen.cursorRow(), 2);
+}
+
+TEST_F(ScreenTest, ALongItemStartsAtTheCursorAndRunsOn) {
+    const std::string text = std::string(80, 'a') + std::string(31, 'b');
+    moveCursor(game, 5, 1);
+    printText(game, text);
+    EXPECT_EQ(screen.rowText(5), std::string(80, 'a'));
+    EXPECT_EQ(trimmedRow(screen, 6), std::string(31, 'b'));
+
+    // An item over 80 characters is not moved even when the row is partly used.
+    clearScreen(game);
+    printText(game, "xy");
+    printText(game, text);
+    EXPECT_EQ(screen.rowText(1).substr(0, 3), "xya");
+    EXPECT_EQ(trimmedRow(screen, 2), std::string(2, 'a') + std::string(31, 'b'));
+}
+
+TEST_F(ScreenTest, TheItemRuleMovesAnItemThatWouldNotFit) {
+    const struct {
+        int column;
+        int expectedRow;
+        int expectedColumn;
+    } cases[] = {
+        {72, 1, 72},  // nine characters from column 72 end exactly at column 80
+        {75, 2, 1},   // from column 75 they would not fit
+    };
+    for (const auto& c : cases) {
+        clearScreen(game);
+        moveCursor(game, 1, c.column);
+        printText(game, "123456789");
+        const int row = c.expectedRow;
+        EXPECT_EQ(screen.rowText(row).substr(c.expectedColumn - 1, 9), "123456789") << c.column;
+        EXPECT_EQ(screen.cursorRow(), c.expectedRow + (c.expectedColumn == 72 ? 1 : 0)) << c.column;
+    }
+}
+
+TEST_F(ScreenTest, NumbersAndMoneyAreItemsToo) {
+    moveCursor(game, 1, 78);
+    printNumber(game, 30);  // " 30 " needs four columns
+    EXPECT_EQ(trimmedRow(screen, 2), " 30");
+    moveCursor(game, 3, 75);
+    printMoney(game, MoneyField::wide, 25);
+    EXPECT_EQ(trimmedRow(screen, 4), "   25,000");
+}
+
+// Small whole numbers come from a table: each of them, the table's edges, -0
+// and fractions read as formatNumber writes them.
+TEST_F(ScreenTest, PrintedNumbersReadAsFormatNumberSays) {
+    std::vector<double> values{-0.0, 1000.0, -1000.0, 0.5, -998.5};
+    for (int n = -999; n <= 999; ++n) values.push_back(n);
+    for (double value : values) {
+        clearScreen(game);
+        screen.takeTranscript();
+        printNumber(game, value);
+        EXPECT_EQ(screen.takeTranscript(), formatNumber(value)) << value;
+    }
+}
+
+TEST_F(ScreenTest, ScrollingMovesRowsTwoToTwentyFourUpAndLeavesRowTwentyFive) {
+    moveCursor(game, 25, 1);
+    printText(game, "status");
+    for (int row = 1; row <= 24; ++row) {
+        moveCursor(game, row, 1);
+        printText(game, "row " + std::to_string(row));
+    }
+    endLine(game);  // from row 24: scroll
+    EXPECT_EQ(screen.scrollCount(), 1u);
+    EXPECT_EQ(screen.cursorRow(), 24);
+    EXPECT_EQ(trimmedRow(screen, 1), "row 2");
+    EXPECT_EQ(trimmedRow(screen, 23), "row 24");
+    EXPECT_EQ(trimmedRow(screen, 24), "");
+    EXPECT_EQ(trimmedRow(screen, 25), "status");
+
+    // Writing past column 80 on row 24 scrolls as well.
+    printText(game, std::string(80, 'z'));
+    EXPECT_EQ(screen.scrollCount(), 2u);
+    EXPECT_EQ(screen.rowText(23), std::string(80, 'z'));
+    EXPECT_EQ(trimmedRow(screen, 25), "status");
+}
+
+TEST_F(ScreenTest, TheColourSurvivesClearingAndIsAppliedPerCharacter) {
+    setColour(game, 12);
+    printText(game, "A");
+    setColour(game, 3);
+    printText(game, "B");
+    EXPECT_EQ(screen.rowColours(1).substr(0, 2), "C3");
+    clearScreen(game);
+    EXPECT_EQ(screen.colour(), 3);
+    EXPECT_EQ(screen.cursorRow(), 1);
+    EXPECT_EQ(trimmedRow(screen, 1), "");
+    printText(game, "C");
+    EXPECT_EQ(screen.rowColours(1)[0], '3');
+}
+
+TEST_F(ScreenTest, PrintSpacesIsNotMeasured) {
+    moveCursor(game, 1, 79);
+    printSpaces(game, 3);
+    EXPECT_EQ(screen.cursorRow(), 2);
+    EXPECT_EQ(screen.cursorColumn(), 2);
+}
+
+TEST_F(ScreenTest, TheTranscriptFollowsRowsAndPlacedText) {
+    printText(game, "one");
+    endLine(game);
+    printText(game, std::string(80, 'x'));
+    endLine(game);
+    moveCursor(game, 10, 10);
+    printText(game, "placed");
+    clearScreen(game);
+    printText(game, "two");
+    EXPECT_EQ(screen.takeTranscript(), "one\n" + std::string(80, 'x') + "\n\nplaced\ntwo");
+    EXPECT_EQ(screen.transcript(), "");
+}
+
+// The transcript is read while text still gathers, after much of it, and
+// after a Backspace on either side of a read; a new screen starts empty even
+// though it takes on the room of one that went before.
+TEST_F(ScreenTest, TheTranscriptHoldsEveryByteWhereverItIsRead) {
+    std::string expected;
+    for (int i = 0; i < 400; ++i) {
+        const std::string text = std::to_string(i) + std::string(static_cast<std::size_t>(i % 70), 'a');
+        printText(game, text);
+        endLine(game);
+        expected += text + "\n";
+        if (i % 150 == 0) {
+            EXPECT_EQ(screen.transcript(), expected) << i;
+        }
+    }
+    EXPECT_EQ(screen.transcript(), expected);
+
+    printText(game, "abc");
+    EXPECT_EQ(screen.transcript(), expected + "abc");
+    screen.eraseBack();
+    EXPECT_EQ(screen.transcript(), expected + "ab");
+    printText(game, "d");
+    screen.eraseBack();
+    screen.eraseBack();
+    EXPECT_EQ(screen.takeTranscript(), expected + "a");
+
+    Screen next;
+    EXPECT_EQ(next.transcript(), "");
+    next.writeText("new");
+    EXPECT_EQ(next.transcript(), "new");
+}
+
+// Everything a screen shows and has printed, for comparing two screens.
+std::string everything(const Screen& screen) {
+    std::string all;
+    for (int row = 1; row <= Screen::rows; ++row) all += screen.rowText(row) + screen.rowColours(row) + "\n";
+    return all + std::to_string(screen.cursorRow()) + "," + std::to_string(screen.cursorColumn()) +
+           "|" + std::string(screen.transcript());
+}
+
+// A run of cells with a colour each lands as items of those colours written
+// one after another would, wherever it starts short of column 80; one that
+// would reach column 80 is refused and changes nothing.
+TEST(ScreenRun, ARunOfColouredCellsIsWrittenAsItsItemsWouldBe) {
+    const std::string text = "ab cdefghij";
+    std::array<unsigned char, Screen::columns> colours{1, 1, 7};
+    std::fill(colours.begin() + 3, colours.begin() + 11, 12);
+    const struct {
+        int row, column;
+        bool fits;
+        std::size_t before = 6;  // 4040 leave the transcript buffer 5 bytes short of full
+    } cases[] = {{1, 1, true}, {3, 40, true}, {24, 69, true}, {24, 70, false}, {5, 80, false}, {9, 1, true, 4040}};
+    for (const auto& c : cases) {
+        TestGame one, other;
+        Screen& run = one.game.screen;
+        Screen& items = other.game.screen;
+        for (Screen* s : {&run, &items}) {
+            s->writeText(std::string(c.before, 'x'));
+            s->newLine();
+            s->moveCursor(c.row, c.column);
+            s->setColour(9);
+        }
+        // (Reading the transcript empties its buffer: only where nothing is written.)
+        const std::string before = c.fits ? "" : everything(run);
+        const bool written = run.writeRun(reinterpret_cast<const unsigned char*>(text.data()), colours.data(),
+                                             text.size());
+        EXPECT_EQ(written, c.fits) << c.column;
+        if (!c.fits) {
+            EXPECT_EQ(everything(run), before) << c.column;
+            continue;
+        }
+        for (const auto& [piece, colour] : {std::pair{"ab", 1}, {" ", 7}, {"cdefghij", 12}}) {
+            items.setColour(colour);
+            items.writeItem(piece);
+        }
+        items.setColour(9);
+        EXPECT_EQ(everything(run), everything(items)) << c.row << "," << c.column;
+    }
+}
+
+// Texts printed together land as each printed in turn would: ending short of
+// column 80 (written at once), at column 80 and past it (one item each), and
+// with the transcript buffer nearly full.
+TEST(PrintTogether, LandsAsItsItemsPrintedInTurnWould) {
+    const std::string_view texts[] = {"abc", "", "defghijklmnopqrst", "uv"};  // 22 columns
+    for (const int column : {1, 58, 59, 70}) {
+        for (const std::size_t before : {0u, 4040u}) {  // 4040 leave the buffer 5 bytes short of full
+            TestGame one, other;
+            for (Game* g : {&one.game, &other.game}) {
+                g->screen.writeText(std::string(before, 'x'));
+                moveCursor(*g, 7, static_cast<float>(column));
+                setColour(*g, 5);
+            }
+            printTogether(one.game, {texts[0], texts[1], texts[2], texts[3]});
+            for (const std::string_view text : texts) printText(other.game, text);
+            EXPECT_EQ(everything(one.game.screen), everything(other.game.screen)) << column << " " << before;
+        }
+    }
+}
+
+// Runs of every length up to two words past the inline cases: equal runs
+// compare the same, and a difference in any one byte is seen.
+TEST(ScreenBytes, SameSeesADifferenceInAnyByte) {
+    const std::string text = "The quick brown fox jumps over the lazy dog";
+    for (std::size_t count = 0; count <= 34; ++count) {
+        std::array<unsigned char, 64> copy{};
+        std::memcpy(copy.data(), text.data(), count);
+        EXPECT_TRUE(screen_bytes::same(copy.data(), text.data(), count)) << count;
+        for (std::size_t at = 0; at < count; ++at) {
+            copy[at] ^= 0x20;
+            EXPECT_FALSE(screen_bytes::same(copy.data(), text.data(), count)) << count << " " << at;
+            copy[at] ^= 0x20;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace trudgemere::testing

@@ -1,0 +1,52 @@
+// Turns the bytes a terminal keyboard sends into key presses: UTF-8 characters
+// become code page 437 characters, and the few editing keys the line editor
+// knows are recognised. Pure: it is fed bytes and asked for keys, so any split
+// of the input across reads gives the same keys.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/platform.h"
+
+namespace trudgemere {
+
+class KeyDecoder {
+public:
+    // How long a lone ESC waits for the rest of a sequence before it counts as
+    // the Esc key.
+    static constexpr int escapeWaitMilliseconds = 50;
+
+    // Takes the next bytes from the keyboard; every key they complete is queued.
+    // Enter is CR or LF (CR LF counts once), Backspace 0x7F or 0x08, Left
+    // ESC [ D or ESC O D; ESC before any other byte is Esc; Tab is a character;
+    // the keypad in application mode (ESC O p..y, ESC O j..o, ESC O M) gives its
+    // digits, operators and Enter; other control bytes, unknown escape
+    // sequences and characters that code page 437 cannot hold are dropped whole.
+    void feed(std::string_view bytes);
+    // True while the bytes held so far may still be the start of a longer key
+    // (an ESC, an unfinished sequence or UTF-8 character).
+    bool waitingForMore() const { return !pending_.empty(); }
+    // Nothing more came in time: a lone ESC becomes Esc, anything unfinished is
+    // dropped.
+    void timeOut();
+    // The oldest queued key, removed from the queue.
+    std::optional<Key> nextKey();
+
+private:
+    // Decodes one key from the front of `pending_`. Returns the bytes used, or
+    // 0 when the bytes so far are an unfinished key.
+    std::size_t decodeOne();
+    std::size_t decodeEscape();
+    std::size_t decodeUtf8();
+    void push(Key key);
+
+    std::string pending_;
+    std::deque<Key> keys_;
+    bool afterCarriageReturn_ = false;
+    bool inRunawaySequence_ = false;  // dropping the rest of an over-long sequence
+};
+
+}  // namespace trudgemere
