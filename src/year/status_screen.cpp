@@ -75,14 +75,13 @@ PersonRowText rowText(const Game& game, int number, const Person& person, std::u
     return text;
 }
 
-void showPerson(Game& game, int player, int number, const Person& person) {
+void showPerson(Game& game, PersonRow& kept, int number, const Person& person) {
     const GameState& state = game.state;
     const int careers = careersInPlay(game);
     const std::uint64_t revision = game.catalogue.revision();
 
     // Last year's row is copied whole when it is made from the same; a row
     // that would reach column 80 is written item by item instead.
-    PersonRow& kept = game.kept.get<PersonRows>().of(player, number);
     const std::uint64_t held = heldAwards(person.awards);
     if (!kept.shows(person, held, careers, revision)) {
         kept.make(rowText(game, number, person, held, careers), person, held, revision);
@@ -131,7 +130,8 @@ void showPlayerBlock(Game& game, int p) {
         printMoney(game, MoneyField::wide, player.fortune);
     }
     endLine(game);
-    for (int n = 1; n <= peoplePerPlayer; ++n) showPerson(game, p, n, player.people[n]);
+    PersonRows& rows = game.kept.get<PersonRows>();
+    for (int n = 1; n <= peoplePerPlayer; ++n) showPerson(game, rows.of(p, n), n, player.people[n]);
 }
 
 void showStatusEnd(Game& game) {
