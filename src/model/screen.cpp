@@ -8,23 +8,11 @@ namespace trudgemere {
 
 namespace {
 const char hexDigits[] = "0123456789ABCDEF";
-
-// Headless runs play game after game, each printing some 100 KB: the room of a
-// finished screen's transcript goes to the next screen instead of being freed
-// and grown again (and, at the top of the heap, given back to the system and
-// faulted in anew).
-thread_local std::vector<unsigned char> spareTranscript;
-
 }  // namespace
 
 Screen::Screen() {
     for (int row = 0; row <= rows; ++row) slot_[row] = static_cast<unsigned char>(row);
-    text_.swap(spareTranscript);
     clear();
-}
-
-Screen::~Screen() {
-    if (text_.size() > spareTranscript.size()) spareTranscript.swap(text_);
 }
 
 void Screen::clear() {
@@ -100,8 +88,7 @@ std::string Screen::takeTranscript() {
 }
 
 void Screen::makeTranscriptRoom(std::size_t count) {
-    // Doubling: a game's some 100 KB are written with few moves.
-    text_.resize(std::max({2 * text_.size(), textLength_ + count, std::size_t{4096}}));
+    text_.grow(std::max(2 * text_.size(), textLength_ + count), textLength_);
 }
 
 void Screen::endTranscriptLine() {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace trudgemere {
 
@@ -97,6 +97,37 @@ inline bool same(const unsigned char* a, const char* b, std::size_t count) {
 // The screen colour 0..15 that a colour of the rules selects.
 inline int screenColour(float colour) { return static_cast<int>(colour) & 15; }
 
+// Room for text that is always written before it is read: made without
+// setting its bytes first, and copied whole.
+class TextRoom {
+public:
+    explicit TextRoom(std::size_t size) : bytes_(new unsigned char[size]), size_(size) {}
+    TextRoom(const TextRoom& other) : TextRoom(other.size_) {
+        std::memcpy(bytes_.get(), other.bytes_.get(), size_);
+    }
+    TextRoom& operator=(const TextRoom& other) {
+        if (this != &other) *this = TextRoom(other);
+        return *this;
+    }
+    TextRoom(TextRoom&&) noexcept = default;
+    TextRoom& operator=(TextRoom&&) noexcept = default;
+
+    unsigned char* data() { return bytes_.get(); }
+    const unsigned char* data() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    unsigned char& operator[](std::size_t at) { return bytes_[at]; }
+    // Larger room that starts with the first `kept` bytes of this one.
+    void grow(std::size_t size, std::size_t kept) {
+        TextRoom larger(size);
+        std::memcpy(larger.data(), data(), kept);
+        *this = std::move(larger);
+    }
+
+private:
+    std::unique_ptr<unsigned char[]> bytes_;
+    std::size_t size_;
+};
+
 struct Cell {
     unsigned char character = ' ';
     unsigned char colour = 7;
@@ -112,8 +143,6 @@ public:
     Screen();
     Screen(const Screen&) = default;
     Screen& operator=(const Screen&) = default;
-    // Hands the transcript's room on to the next screen made on this thread.
-    ~Screen();
 
     // Every cell blank, cursor to row 1, column 1; the current colour stays.
     void clear();
@@ -261,8 +290,8 @@ private:
     void writeAcrossRows(std::string_view text);
     // writeItem for an item that reaches column 80 or beyond.
     void writeLongItem(std::string_view text);
-    // Text goes straight into the transcript's room, made larger (rarely:
-    // a screen takes over the room of the last one) when it runs out.
+    // Text goes straight into the transcript's room, made larger (rarely: the
+    // first room holds a whole six-player game's) when it runs out.
     void appendTranscript(std::string_view text) {
         if (textLength_ + text.size() > text_.size()) makeTranscriptRoom(text.size());
         screen_bytes::copy(text_.data() + textLength_, text.data(), text.size());
@@ -283,6 +312,7 @@ private:
     // stores, and fewer of the writes into rows straddle two cache lines. On
     // the engine benchmark that is some 3 % faster than rows of 81 cells.
     static constexpr std::size_t rowRoom = 96;
+    static constexpr std::size_t initialTextRoom = 128 * 1024;
     alignas(64) std::array<std::array<unsigned char, rowRoom>, rows + 1> characters_{};
     alignas(64) std::array<std::array<unsigned char, rowRoom>, rows + 1> colours_{};
     std::array<unsigned char, rows + 1> slot_{};  // the slot that holds each row
@@ -293,7 +323,11 @@ private:
     std::uint64_t scrolls_ = 0;
     // The transcript is the first textLength_ bytes of text_; the rest of
     // text_ is room to write into without a test of capacity at each byte.
-    std::vector<unsigned char> text_;
+    // A six-player game prints some 100 KB, and the room is made that large
+    // at once: made larger by doubling from a few KB, zeroed and copied at
+    // each step, it cost a game some 240,000 instructions (17 % of the
+    // engine benchmark's) and 3 % of its wall time.
+    TextRoom text_{initialTextRoom};
     std::size_t textLength_ = 0;
     bool transcriptLineOpen_ = false;  // the transcript's last line has text
 };
