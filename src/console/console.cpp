@@ -60,11 +60,6 @@ void printNumber(Game& game, double value) {
     }
 }
 
-// printTogether's texts one item each, when they do not fit on the row together.
-void printEach(Game& game, std::initializer_list<std::string_view> texts) {
-    for (const std::string_view text : texts) printText(game, text);
-}
-
 void printMoney(Game& game, MoneyField field, double thousands) {
     MoneyText room;
     game.screen.writeItem(formatMoney(field, thousands, room));

@@ -31,14 +31,23 @@ void Screen::moveCursor(int row, int column) {
     endTranscriptLine();
 }
 
-void Screen::writeAcrossRows(std::string_view text) {
-    while (!text.empty()) {
+void Screen::writeAcrossRows(const char* text, const unsigned char* colours, std::size_t count) {
+    while (count > 0) {
         // As much as the cursor's row holds, at once.
-        const std::size_t room = static_cast<std::size_t>(columns - cursorColumn_ + 1);
-        const std::string_view piece = text.substr(0, room);
-        writeOnRow(piece);
-        cursorColumn_ += static_cast<int>(piece.size());
-        text.remove_prefix(piece.size());
+        const std::size_t piece = std::min(count, static_cast<std::size_t>(columns - cursorColumn_ + 1));
+        const int slot = slot_[cursorRow_];
+        screen_bytes::copy(&characters_[slot][cursorColumn_], text, piece);
+        if (colours != nullptr) {
+            std::memcpy(&colours_[slot][cursorColumn_], colours, piece);
+            colours += piece;
+        } else {
+            screen_bytes::fill(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_), piece);
+        }
+        appendTranscript(std::string_view(text, piece));
+        transcriptLineOpen_ = true;
+        cursorColumn_ += static_cast<int>(piece);
+        text += piece;
+        count -= piece;
         if (cursorColumn_ > columns) newLine();
     }
 }
@@ -47,6 +56,10 @@ void Screen::writeLongItem(std::string_view text) {
     const int length = static_cast<int>(text.size());
     if (length <= columns && cursorColumn_ + length - 1 > columns) newLine();
     writeText(text);
+}
+
+void Screen::writeEachItem(std::initializer_list<std::string_view> texts) {
+    for (const std::string_view text : texts) writeItem(text);
 }
 
 void Screen::eraseBack() {
@@ -72,6 +85,10 @@ Cell Screen::cell(int row, int column) const {
 std::string_view Screen::rowView(int row) const {
     const auto& characters = characters_[slot_[std::clamp(row, 1, rows)]];
     return std::string_view(reinterpret_cast<const char*>(&characters[1]), columns);
+}
+
+const unsigned char* Screen::rowColourBytes(int row) const {
+    return &colours_[slot_[std::clamp(row, 1, rows)]][1];
 }
 
 std::string Screen::rowColours(int row) const {

@@ -139,6 +139,8 @@ public:
     static constexpr int rows = 25;
     static constexpr int columns = 80;
     static constexpr int lastLineRow = 24;  // line output never goes below this row
+    // The transcript's room when the screen is made; doubled whenever it runs out.
+    static constexpr std::size_t initialTextRoom = 128 * 1024;
 
     Screen();
     Screen(const Screen&) = default;
@@ -149,31 +151,77 @@ public:
     void setColour(int colour) { colour_ = colour & 15; }
     // Rows and columns count from 1; values out of range are brought into range.
     void moveCursor(int row, int column);
-    // Writes one character at the cursor in the current colour and moves right;
-    // after column 80 the cursor goes to column 1 of the next row at once.
-    void writeCharacter(unsigned char character) {
-        // The line editor's echo, a key at a time: short of the row's end and
-        // with room in the transcript buffer, three stores are all it takes.
-        if (cursorColumn_ < columns && textLength_ < text_.size()) {
-            const int slot = slot_[cursorRow_];
-            characters_[slot][cursorColumn_] = character;
-            colours_[slot][cursorColumn_] = static_cast<unsigned char>(colour_);
-            text_[textLength_++] = character;
-            transcriptLineOpen_ = true;
-            ++cursorColumn_;
+    // Writes one item under the item rule: an item that would not end within
+    // column 80 and is not itself longer than 80 starts on the next row.
+    // This is the one place the rule is kept; every rule's text goes through it.
+    void writeItem(std::string_view text) {
+        // Nearly every item fits on the cursor's row, short of its end: that
+        // one test is all the rule needs then, and the rest is out of line.
+        if (endsShortOfRow(text.size())) {
+            writeOnRow(text);
         } else {
-            writeText(std::string_view(reinterpret_cast<const char*>(&character), 1));
+            writeLongItem(text);
         }
     }
-    // Writes each byte of the text as writeCharacter does, unmeasured.
+    // Writes each text as writeItem would, in turn (printTogether's texts of
+    // one colour). Where together they end short of column 80 each of them
+    // would land on this row, right after the last: the pieces then go
+    // straight to their cells, and the colours and the transcript are written
+    // once for all of them. That is some 1.6 million instructions fewer on 20
+    // six-player games (5.5 %) than writeItem for each; the test
+    // PrintTogether.LandsAsItsItemsPrintedInTurnWould holds the two to the same.
+    void writeItems(std::initializer_list<std::string_view> texts) {
+        std::size_t total = 0;
+        for (const std::string_view text : texts) total += text.size();
+        if (!endsShortOfRow(total)) return writeEachItem(texts);
+        if (textLength_ + total > text_.size()) makeTranscriptRoom(total);
+        const int slot = slot_[cursorRow_];
+        unsigned char* const start = &characters_[slot][cursorColumn_];
+        unsigned char* cells = start;
+        for (const std::string_view text : texts) {
+            screen_bytes::copy(cells, text.data(), text.size());
+            cells += text.size();
+        }
+        screen_bytes::copy(text_.data() + textLength_, reinterpret_cast<const char*>(start), total);
+        screen_bytes::fill(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_), total);
+        textLength_ += total;
+        transcriptLineOpen_ = transcriptLineOpen_ || total > 0;
+        cursorColumn_ += static_cast<int>(total);
+    }
+    // Writes the text at the cursor in the current colour, unmeasured: after
+    // column 80 the cursor goes to column 1 of the next row at once (the line
+    // editor's prompt and echo, blanks).
     void writeText(std::string_view text) {
         // Nearly every text fits on the cursor's row, short of its end.
-        if (text.size() < static_cast<std::size_t>(columns + 1 - cursorColumn_)) {
+        if (endsShortOfRow(text.size())) {
             writeOnRow(text);
-            cursorColumn_ += static_cast<int>(text.size());
         } else {
-            writeAcrossRows(text);
+            writeAcrossRows(text.data(), nullptr, text.size());
         }
+    }
+    // Writes `count` characters at the cursor as writeText would, each in its
+    // own colour; the current colour stays. For cells kept from an earlier
+    // writing: where they end short of column 80 they land exactly as the
+    // items they were first written as.
+    void writeCells(const unsigned char* characters, const unsigned char* colours, std::size_t count) {
+        if (endsShortOfRow(count)) {
+            const int slot = slot_[cursorRow_];
+            screen_bytes::copyRow(&characters_[slot][cursorColumn_], characters, count);
+            screen_bytes::copyRow(&colours_[slot][cursorColumn_], colours, count);
+            if (textLength_ + count > text_.size()) makeTranscriptRoom(count);
+            screen_bytes::copyRow(text_.data() + textLength_, characters, count);
+            textLength_ += count;
+            transcriptLineOpen_ = transcriptLineOpen_ || count > 0;
+            cursorColumn_ += static_cast<int>(count);
+        } else {
+            writeAcrossRows(reinterpret_cast<const char*>(characters), colours, count);
+        }
+    }
+    // True when `count` characters written at the cursor end short of column
+    // 80: items, texts and cells alike then land on the cursor's row, one
+    // after another, and the cursor stays on it.
+    bool endsShortOfRow(std::size_t count) const {
+        return count < static_cast<std::size_t>(columns + 1 - cursorColumn_);
     }
     // Cursor to column 1 of the next row, scrolling rows 2..24 up at row 24.
     void newLine() {
@@ -193,60 +241,6 @@ public:
         }
         // Row 25 is outside line output: a cursor placed there stays there.
     }
-    // Writes one item under the item rule: an item that would not end within
-    // column 80 and is not itself longer than 80 starts on the next row.
-    void writeItem(std::string_view text) {
-        // Nearly every item fits on the cursor's row, short of its end: that
-        // one test is all the rule needs then, and the rest is out of line.
-        if (text.size() < static_cast<std::size_t>(columns + 1 - cursorColumn_)) {
-            writeOnRow(text);
-            cursorColumn_ += static_cast<int>(text.size());
-        } else {
-            writeLongItem(text);
-        }
-    }
-    // Writes texts in the current colour as writeItem writes each in turn,
-    // provided together they end short of column 80 (each then fits on this
-    // row, so the cells and the transcript are the same). Returns false and
-    // writes nothing when they would reach column 80.
-    bool writeTogether(std::initializer_list<std::string_view> texts) {
-        std::size_t total = 0;
-        for (const std::string_view text : texts) total += text.size();
-        if (total >= static_cast<std::size_t>(columns + 1 - cursorColumn_)) return false;
-        // Each piece goes straight to its cells; the joined cells then go to
-        // the transcript, made room for first, at once.
-        if (textLength_ + total > text_.size()) makeTranscriptRoom(total);
-        const int slot = slot_[cursorRow_];
-        unsigned char* const start = &characters_[slot][cursorColumn_];
-        unsigned char* cells = start;
-        for (const std::string_view text : texts) {
-            screen_bytes::copy(cells, text.data(), text.size());
-            cells += text.size();
-        }
-        screen_bytes::copy(text_.data() + textLength_, reinterpret_cast<const char*>(start), total);
-        screen_bytes::fill(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_), total);
-        textLength_ += total;
-        transcriptLineOpen_ = transcriptLineOpen_ || total > 0;
-        cursorColumn_ += static_cast<int>(total);
-        return true;
-    }
-    // Writes `count` cells at the cursor, each character with its own colour, as
-    // items of those colours written there one after another would, provided they
-    // end short of column 80 (none of them then moves to the next row): the
-    // cells, the transcript and the cursor come out the same. Returns false and
-    // writes nothing when they would reach column 80. The current colour stays.
-    bool writeRun(const unsigned char* characters, const unsigned char* colours, std::size_t count) {
-        if (count >= static_cast<std::size_t>(columns + 1 - cursorColumn_)) return false;
-        const int slot = slot_[cursorRow_];
-        if (textLength_ + count > text_.size()) makeTranscriptRoom(count);
-        screen_bytes::copyRow(&characters_[slot][cursorColumn_], characters, count);
-        screen_bytes::copyRow(&colours_[slot][cursorColumn_], colours, count);
-        screen_bytes::copyRow(text_.data() + textLength_, characters, count);
-        textLength_ += count;
-        transcriptLineOpen_ = transcriptLineOpen_ || count > 0;
-        cursorColumn_ += static_cast<int>(count);
-        return true;
-    }
     // Blanks the cell before the cursor and moves the cursor onto it (the line
     // editor's Backspace). Does nothing at row 1, column 1.
     void eraseBack();
@@ -259,6 +253,8 @@ public:
     std::string rowText(int row) const { return std::string(rowView(row)); }
     // The same characters, valid until the screen changes.
     std::string_view rowView(int row) const;
+    // The colours of the same cells, 0..15, valid until the screen changes.
+    const unsigned char* rowColourBytes(int row) const;
     // The colours of a row, one character '0'..'9','A'..'F' per cell (hex digit).
     std::string rowColours(int row) const;
     // How often the screen has scrolled since it was made; the terminal uses it
@@ -278,7 +274,8 @@ public:
     }
 
 private:
-    // Writes text that fits on the cursor's row at the cursor; the cursor stays.
+    // Writes text that ends short of column 80 at the cursor, in the current
+    // colour, and moves the cursor past it.
     void writeOnRow(std::string_view text) {
         const int slot = slot_[cursorRow_];
         screen_bytes::copy(&characters_[slot][cursorColumn_], text.data(), text.size());
@@ -286,8 +283,12 @@ private:
                            text.size());
         appendTranscript(text);
         transcriptLineOpen_ = transcriptLineOpen_ || !text.empty();
+        cursorColumn_ += static_cast<int>(text.size());
     }
-    void writeAcrossRows(std::string_view text);
+    // writeText, or writeCells where `colours` is given, for text that
+    // reaches column 80: as much as each row holds, then the next row.
+    void writeAcrossRows(const char* text, const unsigned char* colours, std::size_t count);
+    void writeEachItem(std::initializer_list<std::string_view> texts);
     // writeItem for an item that reaches column 80 or beyond.
     void writeLongItem(std::string_view text);
     // Text goes straight into the transcript's room, made larger (rarely: the
@@ -312,7 +313,6 @@ private:
     // stores, and fewer of the writes into rows straddle two cache lines. On
     // the engine benchmark that is some 3 % faster than rows of 81 cells.
     static constexpr std::size_t rowRoom = 96;
-    static constexpr std::size_t initialTextRoom = 128 * 1024;
     alignas(64) std::array<std::array<unsigned char, rowRoom>, rows + 1> characters_{};
     alignas(64) std::array<std::array<unsigned char, rowRoom>, rows + 1> colours_{};
     std::array<unsigned char, rows + 1> slot_{};  // the slot that holds each row

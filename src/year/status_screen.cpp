@@ -86,7 +86,8 @@ void showPerson(Game& game, PersonRow& kept, int number, const Person& person) {
     if (!kept.shows(person, held, careers, revision)) {
         kept.make(rowText(game, number, person, held, careers), person, held, revision);
     }
-    if (kept.length() > 0 && game.screen.writeRun(kept.characters(), kept.colours(), kept.length())) {
+    if (kept.length() > 0 && game.screen.endsShortOfRow(kept.length())) {
+        game.screen.writeCells(kept.characters(), kept.colours(), kept.length());
         game.screen.setColour(kept.endColour());
     } else {
         showRowByItems(game, number, held, rowText(game, number, person, held, careers));
