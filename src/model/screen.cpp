@@ -82,15 +82,6 @@ Cell Screen::cell(int row, int column) const {
     return {characters_[slot][column], colours_[slot][column]};
 }
 
-std::string_view Screen::rowView(int row) const {
-    const auto& characters = characters_[slot_[std::clamp(row, 1, rows)]];
-    return std::string_view(reinterpret_cast<const char*>(&characters[1]), columns);
-}
-
-const unsigned char* Screen::rowColourBytes(int row) const {
-    return &colours_[slot_[std::clamp(row, 1, rows)]][1];
-}
-
 std::string Screen::rowColours(int row) const {
     const auto& colours = colours_[slot_[std::clamp(row, 1, rows)]];
     std::string text(columns, ' ');

@@ -3,6 +3,7 @@
 // scrolling live here, pure and synchronous; the terminal only paints it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -252,9 +253,12 @@ public:
     // The characters of a row as code page 437 bytes, 80 of them.
     std::string rowText(int row) const { return std::string(rowView(row)); }
     // The same characters, valid until the screen changes.
-    std::string_view rowView(int row) const;
+    std::string_view rowView(int row) const {
+        const auto& characters = characters_[slot_[std::clamp(row, 1, rows)]];
+        return std::string_view(reinterpret_cast<const char*>(&characters[1]), columns);
+    }
     // The colours of the same cells, 0..15, valid until the screen changes.
-    const unsigned char* rowColourBytes(int row) const;
+    const unsigned char* rowColourBytes(int row) const { return &colours_[slot_[std::clamp(row, 1, rows)]][1]; }
     // The colours of a row, one character '0'..'9','A'..'F' per cell (hex digit).
     std::string rowColours(int row) const;
     // How often the screen has scrolled since it was made; the terminal uses it
