@@ -54,4 +54,16 @@ private:
     bool kept_ = false;
 };
 
+// Copies the cells `kept` holds when `same` (they were kept from writing made
+// from everything `write` would make its text from now) and they end short of
+// column 80; otherwise calls write(), the one writer of that text, and keeps
+// the cells it wrote for next time.
+template <typename Write>
+void writeKept(Screen& screen, KeptCells& kept, bool same, Write&& write) {
+    if (same && kept.write(screen)) return;
+    const KeptCells::Start start = KeptCells::start(screen);
+    write();
+    kept.keep(screen, start);
+}
+
 }  // namespace trudgemere

@@ -33,7 +33,7 @@ public:
                screen_bytes::same(reinterpret_cast<const unsigned char*>(name_.data()), person.name.data(),
                                   name_.size());
     }
-    // Notes what the row now kept in `cells` was made from.
+    // Notes what the row now written was made from.
     void madeFrom(const Person& person, std::uint64_t held, int careersInPlay,
                   std::uint64_t catalogueRevision) {
         career_ = person.career;
@@ -44,11 +44,8 @@ public:
         name_ = person.name;
         made_ = true;
     }
-    void forget() {
-        made_ = false;
-        cells.forget();
-    }
 
+    // The cells it left, unless it reached column 80.
     KeptCells cells;
 
 private:
@@ -62,7 +59,8 @@ private:
 
 // Every person's row of one game, players 1..6 and people 1..5.
 struct PersonRows {
-    std::array<PersonRow, maxPlayers * peoplePerPlayer> rows{};
+    PersonRows() {}  // not zeroed first: see KeptCells
+    std::array<PersonRow, maxPlayers * peoplePerPlayer> rows;
     PersonRow& of(int player, int number) {
         return rows[static_cast<std::size_t>((player - 1) * peoplePerPlayer + number - 1)];
     }

@@ -53,15 +53,9 @@ void showPerson(Game& game, PersonRow& kept, int number, const Person& person) {
     // written anew and what it wrote kept, unless it reached column 80 (its
     // items then wrap, and such a row is written anew each year).
     const std::uint64_t held = heldAwards(person.awards);
-    if (!kept.shows(person, held, careers, revision) || !kept.cells.write(game.screen)) {
-        const KeptCells::Start start = KeptCells::start(game.screen);
-        showRow(game, number, person, held, careers);
-        if (kept.cells.keep(game.screen, start)) {
-            kept.madeFrom(person, held, careers, revision);
-        } else {
-            kept.forget();
-        }
-    }
+    const bool same = kept.shows(person, held, careers, revision);
+    writeKept(game.screen, kept.cells, same, [&] { showRow(game, number, person, held, careers); });
+    if (!same) kept.madeFrom(person, held, careers, revision);
     if (person.promotionMark - state.yearsLeft > 12) {
         setColour(game, 15);
         printText(game, "(");
