@@ -23,7 +23,7 @@ inline void printText(Game& game, std::string_view text) { game.screen.writeItem
 // Texts of one colour, each an item under the item rule, in turn. Inline:
 // where it is called, the compiler knows how many texts there are and how
 // long the literal ones are.
-inline void printTogether(Game& game, std::initializer_list<std::string_view> texts) {
+[[gnu::always_inline]] inline void printTogether(Game& game, std::initializer_list<std::string_view> texts) {
     game.screen.writeItems(texts);
 }
 // One item in the plain number format. A stored value (a float) prints as it

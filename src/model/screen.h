@@ -171,7 +171,7 @@ public:
     // once for all of them. That is some 1.6 million instructions fewer on 20
     // six-player games (5.5 %) than writeItem for each; the test
     // PrintTogether.LandsAsItsItemsPrintedInTurnWould holds the two to the same.
-    void writeItems(std::initializer_list<std::string_view> texts) {
+    [[gnu::always_inline]] void writeItems(std::initializer_list<std::string_view> texts) {
         std::size_t total = 0;
         for (const std::string_view text : texts) total += text.size();
         if (!endsShortOfRow(total)) return writeEachItem(texts);
