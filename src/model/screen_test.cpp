@@ -77,10 +77,11 @@ TEST_F(ScreenTest, NumbersAndMoneyAreItemsToo) {
     EXPECT_EQ(trimmedRow(screen, 4), "   25,000");
 }
 
-// Small whole numbers come from a table: each of them, the table's edges, -0
-// and fractions read as formatNumber writes them.
+// Printed numbers read as formatNumber writes them: whole ones, -0, and
+// fractions, whose text the game keeps from one to the next (the same
+// fraction twice, another, the first again, and a double no float holds).
 TEST_F(ScreenTest, PrintedNumbersReadAsFormatNumberSays) {
-    std::vector<double> values{-0.0, 1000.0, -1000.0, 0.5, -998.5};
+    std::vector<double> values{-0.0, 1000.0, -1000.0, 0.5, 0.5, -998.5, 0.5, 0.1, static_cast<float>(0.1), 0.1};
     for (int n = -999; n <= 999; ++n) values.push_back(n);
     for (double value : values) {
         clearScreen(game);
