@@ -1,5 +1,7 @@
 #include "console/kept_cells.h"
 
+#include <cstring>
+
 
 namespace trudgemere {
 
@@ -8,10 +10,9 @@ bool KeptCells::keep(const Screen& screen, Start from) {
     if (screen.cursorRow() != from.row || screen.cursorColumn() < from.column) return false;
     const auto length = static_cast<std::size_t>(screen.cursorColumn() - from.column);
     if (screen.transcript().size() != from.transcript + length) return false;
-    const auto column = static_cast<std::size_t>(from.column - 1);
-    screen_bytes::copyRow(characters_.data(),
-                          reinterpret_cast<const unsigned char*>(screen.rowView(from.row).data()) + column, length);
-    screen_bytes::copyRow(colours_.data(), screen.rowColourBytes(from.row) + column, length);
+    std::memcpy(characters_.data(), screen.rowView(from.row).data(), Screen::columns);
+    std::memcpy(colours_.data(), screen.rowColourBytes(from.row), Screen::columns);
+    first_ = static_cast<std::size_t>(from.column - 1);
     length_ = length;
     endColour_ = screen.colour();
     kept_ = true;

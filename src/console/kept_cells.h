@@ -40,15 +40,18 @@ public:
     // or nothing is kept.
     bool write(Screen& screen) const {
         if (!kept_ || !screen.endsShortOfRow(length_)) return false;
-        screen.writeCells(characters_.data(), colours_.data(), length_);
+        screen.writeCells(&characters_[first_], &colours_[first_], length_);
         screen.setColour(endColour_);
         return true;
     }
     void forget() { kept_ = false; }
 
 private:
+    // The whole row is kept, a copy of fixed size that needs no call; the
+    // cells written are `length_` of them from `first_`.
     std::array<unsigned char, Screen::columns> characters_;
     std::array<unsigned char, Screen::columns> colours_;
+    std::size_t first_ = 0;
     std::size_t length_ = 0;
     int endColour_ = 7;
     bool kept_ = false;
