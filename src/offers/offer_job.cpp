@@ -111,12 +111,11 @@ void showOffer(Game& game, float c) {
               [&] { printTogether(game, {"Who would like to join the ", career.name, "?"}); });
     endLine(game);
     writeKept(game.screen, kept.salaries, same, [&] {
-        printText(game, "Starting Salary \x9C");
-        printMoney(game, MoneyField::narrow, starting.salary);
-        printText(game, "  Top Salary \x9C");
-        printMoney(game, MoneyField::narrow, top.salary);
-        printText(game, "   Ranks:");
-        printNumber(game, career.rankCount);
+        MoneyText startingText, topText;
+        NumberText ranksText;
+        printTogether(game, {"Starting Salary \x9C", formatMoney(MoneyField::narrow, starting.salary, startingText),
+                             "  Top Salary \x9C", formatMoney(MoneyField::narrow, top.salary, topText),
+                             "   Ranks:", formatNumber(career.rankCount, ranksText)});
     });
     endLine(game);
     if (!career.abilityText.empty()) {

@@ -7,6 +7,7 @@
 #include "catalogue/careers.h"
 #include "console/console.h"
 #include "console/kept_cells.h"
+#include "console/number_format.h"
 #include "model/awards_held.h"
 #include "year/person_rows.h"
 
@@ -29,8 +30,8 @@ void showRow(Game& game, int number, const Person& person, std::uint64_t held, i
     // The holder of the title "M" is known by the title alone.
     const bool named = title != "M";
     setColour(game, 7);
-    printNumber(game, static_cast<float>(number));
-    printText(game, "- ");
+    NumberText numberText;
+    printTogether(game, {formatNumber(number, numberText), "- "});
     setColour(game, game.catalogue.career(person.career).colour);
     printTogether(game, {title, " "});
     if (knighted || named) setColour(game, 7);
