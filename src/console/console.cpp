@@ -18,8 +18,8 @@ namespace {
 // for the game with the bits of its value. Such a number is rounded from its
 // exact digits (see isSmallWhole), and the one the game prints most, its
 // version, comes three times a game (the banner twice, the closing screen):
-// keeping it is some 0.47 million instructions fewer on 20 six-player games
-// (1.5 %). ScreenTest.PrintedNumbersReadAsFormatNumberSays holds it to
+// keeping it is some 0.4 million instructions fewer on 20 six-player games
+// (1.3 %). ScreenTest.PrintedNumbersReadAsFormatNumberSays holds it to
 // formatNumber.
 struct KeptNumber {
     bool made = false;

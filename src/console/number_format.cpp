@@ -137,7 +137,8 @@ int digitCount(std::uint32_t value) {
 
 // Small whole numbers, nearly every number the game prints, need no
 // rounding: their digits are written directly, not through the exact rounding
-// of writeRoundedNumber (some 12,000 instructions each). The test
+// of writeRoundedNumber (some 12,000 instructions each: without the shortcut
+// the engine benchmark takes seven times the instructions). The test
 // FormatNumber.SmallWholeNumbersReadAsTheirRounding holds the two to the same
 // text. A float or a double: each such number is a float.
 inline char* writeSmallWhole(char* out, double value) {

@@ -51,10 +51,11 @@ float drawCareer(Game& game, OfferClass rarity) {
 
 // An offer's heading (the career's name) and its salary line (the first and
 // top salaries and the number of ranks), as last written for one career, with
-// what they were made from. Writing them costs some 450 instructions an offer
-// and the same careers are offered again and again, while the catalogue does
-// not change once loaded: copying the cells kept is some 1.4 million
-// instructions fewer on 20 six-player games (5 %).
+// what they were made from. The same careers are offered again and again, and
+// the catalogue does not change once loaded: copying the cells kept is some
+// 0.5 million instructions fewer on 20 six-player games (1.7 %) than writing
+// the lines at every offer. OfferJob.TheOfferLinesFollowEveryValueTheyAreMadeFrom
+// holds the copies to the writing.
 class KeptOffer {
 public:
     // Its own constructor, so that its cells are not zeroed (see KeptCells).
