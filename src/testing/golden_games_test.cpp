@@ -35,5 +35,23 @@ TEST(GoldenGames, EveryScreenAndRecordFileIsAsStored) {
     }
 }
 
+// A game's show is played in the sequence (game 2 after game 1) and holds each
+// screen its digest counts; asked for one screen, it holds that one alone.
+TEST(GoldenGames, AShowIsOfTheGameItsDigestLineCounts) {
+    const std::string line = goldenDigests(2)[1];
+    const GoldenShow show = showGoldenGame(2);
+    ASSERT_EQ(show.dump.substr(0, show.dump.find('\n')), line);
+    EXPECT_NE(line.find(" screens " + std::to_string(show.screens) + " "), std::string::npos);
+    int screens = 0;
+    for (std::size_t at = 0; (at = show.dump.find("\n== screen ", at)) != std::string::npos; ++at) {
+        ++screens;
+    }
+    EXPECT_EQ(screens, show.screens);
+
+    const std::size_t seventh = show.dump.find("\n== screen 7 ") + 1;
+    const std::size_t eighth = show.dump.find("\n== screen 8 ") + 1;
+    EXPECT_EQ(showGoldenGame(2, 7).dump, line + "\n" + show.dump.substr(seventh, eighth - seventh));
+}
+
 }  // namespace
 }  // namespace trudgemere::testing
