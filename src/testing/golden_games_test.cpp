@@ -7,7 +7,10 @@
 
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
+
+#include "testing/shell_support.h"
 
 namespace trudgemere::testing {
 namespace {
@@ -51,6 +54,37 @@ TEST(GoldenGames, AShowIsOfTheGameItsDigestLineCounts) {
     const std::size_t seventh = show.dump.find("\n== screen 7 ") + 1;
     const std::size_t eighth = show.dump.find("\n== screen 8 ") + 1;
     EXPECT_EQ(showGoldenGame(2, 7).dump, line + "\n" + show.dump.substr(seventh, eighth - seventh));
+}
+
+struct Refusal {
+    const char* arguments;
+    const char* error;
+};
+
+// trudgemere_golden names a bad argument in one line and exits with status 2.
+TEST(GoldenGames, TheToolRefusesBadArgumentsInOneLine) {
+    const Refusal refusals[] = {
+        {"0", "the game count must be a whole number from 1, not '0'"},
+        {"12x", "the game count must be a whole number from 1, not '12x'"},
+        {"3 4", "unexpected argument '4'"},
+        {"--shwo 3", "unknown option '--shwo'"},
+        {"--show", "--show needs a game number"},
+        {"--show -1", "--show needs a game number from 1, not '-1'"},
+        {"--show 3 --show 4", "--show is given twice"},
+        {"--screen 2", "--screen goes with --show"},
+        {"--show 1 --screen x", "--screen needs a screen number from 1, not 'x'"},
+        {"5 --show 1", "the game count '5' does not go with --show"},
+        {"--show 1 --screen 100000", "--screen 100000: game 1 has 313 screens"},
+    };
+    const std::string errors = ::testing::TempDir() + "golden-refusal.txt";
+    for (const Refusal& refusal : refusals) {
+        const int status = std::system((quote(TRUDGEMERE_GOLDEN_BINARY) + " " + refusal.arguments +
+                                        " > /dev/null 2> " + quote(errors))
+                                           .c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << refusal.arguments;
+        EXPECT_EQ(readFile(errors), std::string("trudgemere_golden: ") + refusal.error + "\n")
+            << refusal.arguments;
+    }
 }
 
 }  // namespace
