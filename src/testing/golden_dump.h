@@ -1,13 +1,16 @@
 // The golden games' screens as text a person can read: what
-// `trudgemere_golden --show` prints for one game. The digest of a screen is
-// defined here too, so that the digests and the dumps cannot disagree about
-// what a screen holds.
+// `trudgemere_golden --show` prints for one game, how that text is read back,
+// and where two such dumps of one game first part (the report of a failing
+// golden check). The digest of a screen is defined here too, so that the
+// digests and the dumps cannot disagree about what a screen holds.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/screen.h"
 
@@ -55,5 +58,42 @@ void appendDumpScreen(std::string& dump, int number, ScreenKind kind, const Scre
 // the pieces between LFs, so no bytes make no lines and a closing LF makes an
 // empty last one; a CR shows as its glyph.
 void appendDumpSection(std::string& dump, std::string_view title, std::string_view bytes);
+
+// One screen of a dump, read back.
+struct DumpScreen {
+    int number = 0;
+    ScreenKind kind = ScreenKind::paint;
+    int cursorRow = 0;
+    int cursorColumn = 0;
+    std::string cells;                 // the screen's own digest, hex
+    std::vector<std::string> text;     // rows 1..25 at 0..24, UTF-8, 80 characters each
+    std::vector<std::string> colours;  // the same rows' colours, 80 hex digits each
+};
+
+// One part of a dump after the screens ("end", "transcript", "file NAME" ...).
+struct DumpSection {
+    std::string title;
+    std::vector<std::string> lines;  // UTF-8, without their leading "|"
+};
+
+// A golden game's dump: its digest line, its screens in order, then its parts.
+struct GoldenDump {
+    std::string digestLine;  // "game <seed> players <n> screens ...", as goldenDigests has it
+    std::vector<DumpScreen> screens;
+    std::vector<DumpSection> sections;
+};
+
+// Reads a dump made of a digest line, appendDumpScreen's and
+// appendDumpSection's text. nullopt, with `error` set to "line <n>: <why>",
+// when the text is not such a dump.
+std::optional<GoldenDump> readDump(std::string_view text, std::string& error);
+
+// Where the actual dump of a game first parts from the expected one, for a
+// person to read: a line naming every part that differs and where, then the
+// first differing screen side by side (expected left, actual right, 80
+// columns each; differing rows marked, with their colours and the differing
+// cells under them; both cursors), or, when all the screens agree, the first
+// differing line of the first part that differs. "" when the dumps agree.
+std::string dumpDifference(const GoldenDump& expected, const GoldenDump& actual);
 
 }  // namespace trudgemere::testing
