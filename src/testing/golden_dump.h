@@ -19,12 +19,14 @@ namespace trudgemere::testing {
 // 64-bit FNV-1a: small, fixed and the same on every machine.
 class Digest {
 public:
+    // Folds the bytes in.
     void add(std::string_view bytes) {
         for (const char c : bytes) {
             value_ ^= static_cast<unsigned char>(c);
             value_ *= 0x100000001B3ull;
         }
     }
+    // Folds the number in as its decimal digits and a ";".
     void add(int number) { add(std::to_string(number) + ";"); }
     // The value as 16 lower-case hex digits.
     std::string hex() const {

@@ -40,6 +40,7 @@ public:
     int screens = 0;
 
 private:
+    // Counts the screen, folds it into the digest and hands it to the watcher.
     void show(ScreenKind kind, const Screen& screen) {
         ++screens;
         foldScreen(digest, screen);
