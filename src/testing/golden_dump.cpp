@@ -4,7 +4,7 @@
 #include <charconv>
 #include <vector>
 
-#include "console/cp437.h"
+#include "model/cp437.h"
 
 namespace trudgemere::testing {
 

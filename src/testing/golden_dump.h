@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen.h"
+#include "model/screen.h"
 
 namespace trudgemere::testing {
 
