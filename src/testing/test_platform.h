@@ -145,9 +145,9 @@ public:
 
 class MemoryRecordFiles : public RecordFiles {
 public:
-    std::optional<RecordText> readLines(const std::string& name, std::size_t maxLines,
-                                        std::size_t maxLineLength, std::string& error) override;
-    std::string replace(const std::string& name, const std::string& bytes) override;
+    Result<std::optional<RecordText>> readLines(const std::string& name, std::size_t maxLines,
+                                                std::size_t maxLineLength) override;
+    Outcome replace(const std::string& name, const std::string& bytes) override;
 
     std::map<std::string, std::string> files;
     std::set<std::string> failingWrites;  // names whose replace fails
@@ -156,7 +156,7 @@ public:
 
 class MemoryPrinter : public Printer {
 public:
-    std::string print(const std::string& bytes) override;
+    Outcome print(const std::string& bytes) override;
     std::string printed;
     std::string failure;  // when set, print fails with this reason
 };
