@@ -69,12 +69,6 @@ public:
     virtual double secondsSinceMidnight() = 0;
     // Blocks for about this long without using the processor.
     virtual void sleep(double seconds) = 0;
-    // A timed wait of this length begins. A clock that nothing can set back
-    // meanwhile sleeps the whole of it here, in one call, and returns true:
-    // that shows the same as sleeping it in short looks at the clock. Else it
-    // returns false and the wait is made up of the sleeps that follow, each a
-    // short look. A real clock can always be set back; a test clock lists the waits.
-    virtual bool sleepWhole(double /*seconds*/) { return false; }
 };
 
 class Random {

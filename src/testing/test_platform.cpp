@@ -38,7 +38,19 @@ Key ScriptedKeyboard::readKey(Screen& screen) {
     return key;
 }
 
+double VirtualClock::secondsSinceMidnight() {
+    lookInWait_ = sleptSinceRead_;
+    sleptSinceRead_ = false;
+    return now;
+}
+
 void VirtualClock::sleep(double seconds) {
+    if (sleeps.empty() || !(lookInWait_ || sleptSinceRead_)) {
+        sleeps.push_back(seconds);
+    } else {
+        sleeps.back() += seconds;
+    }
+    sleptSinceRead_ = true;
     ++sleepCalls;
     totalSlept += seconds;
     now += seconds;

@@ -57,27 +57,19 @@ private:
 // Time that moves only when the game sleeps; it can be made to jump.
 class VirtualClock : public Clock {
 public:
-    double secondsSinceMidnight() override { return now; }
+    double secondsSinceMidnight() override;
     void sleep(double seconds) override;
     // When the time first reaches `at` during a sleep, it is set to `to`.
-    void scheduleJump(double at, double to) {
-        jumps_.push_back({at, to});
-        jumpsScheduled_ = true;
-    }
-
-    // Lists the wait. Only a scheduled jump sets this clock back: a clock
-    // given none sleeps a whole wait in one call; one given jumps is looked
-    // at as a real clock is.
-    bool sleepWhole(double seconds) override {
-        sleeps.push_back(seconds);
-        if (jumpsScheduled_) return false;
-        sleep(seconds);
-        return true;
-    }
+    void scheduleJump(double at, double to) { jumps_.push_back({at, to}); }
 
     double now = 36000;  // ten in the morning
     double totalSlept = 0;
-    std::vector<double> sleeps;  // the length of every timed wait, in order
+    // The time slept in each timed wait, in order. A wait reads the clock as
+    // it begins and after each of its sleeps (console/waits.h), so a sleep
+    // after a read that came straight after another read, or after no sleep
+    // at all, begins a new wait; a sleep after a look that followed a sleep
+    // is more of the same one.
+    std::vector<double> sleeps;
     int sleepCalls = 0;
 
 private:
@@ -85,20 +77,17 @@ private:
         double at, to;
     };
     std::deque<Jump> jumps_;
-    bool jumpsScheduled_ = false;
+    bool sleptSinceRead_ = false;  // a sleep came after the last read
+    bool lookInWait_ = false;      // the last read came after a sleep
 };
 
 // Time that moves only when the game sleeps and is never set back, with
 // nothing recorded: the clock of whole seeded games, which no one asks about
-// their waits. Each wait is one sleep that moves the time on at once.
+// their waits. Each sleep moves the time on at once.
 class SkippingClock final : public Clock {
 public:
     double secondsSinceMidnight() override { return now; }
     void sleep(double seconds) override { now += seconds; }
-    bool sleepWhole(double seconds) override {
-        sleep(seconds);
-        return true;
-    }
 
     double now = 36000;  // ten in the morning
 };
