@@ -18,20 +18,19 @@ void pauseSeconds(Game& game, float seconds) {
     const double length = std::max(0.0f, seconds);
     game.platform.terminal.paint(game.screen);
     if (!(length > 0)) return;
-    // Sleeps of a quarter second at most, each followed by a look at the
-    // clock, so that a clock set back is seen at once; the wait then begins
-    // again from there.
+    // Sleeps of a quarter second at most, each ending with a look at the clock
+    // (the time the sleep gives back), so that a clock set back is seen at
+    // once; the wait then begins again from there.
     Clock& clock = game.platform.clock;
     double start = clock.secondsSinceMidnight();
-    double left = length;
+    double end = start + length;
+    double now = start;
     for (;;) {
-        clock.sleep(std::min(left, longestLookAway));
-        const double now = clock.secondsSinceMidnight();
-        left = length - (now - start);
-        if (!(left > 0)) return;
+        now = clock.sleep(std::min(end - now, longestLookAway));
+        if (now >= end) return;
         if (now - start < -100) {
             start = now;
-            left = length;
+            end = start + length;
             setColour(game, 4);
             printText(game, "Timing Error! Game continues.");
             endLine(game);

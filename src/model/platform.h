@@ -67,8 +67,9 @@ public:
     virtual ~Clock() = default;
     // Time of day in seconds since midnight; it can go back (at midnight).
     virtual double secondsSinceMidnight() = 0;
-    // Blocks for about this long without using the processor.
-    virtual void sleep(double seconds) = 0;
+    // Blocks for about this long without using the processor, then gives
+    // the time of day it woke at, as secondsSinceMidnight() would.
+    virtual double sleep(double seconds) = 0;
 };
 
 class Random {

@@ -39,13 +39,12 @@ Key ScriptedKeyboard::readKey(Screen& screen) {
 }
 
 double VirtualClock::secondsSinceMidnight() {
-    lookInWait_ = sleptSinceRead_;
     sleptSinceRead_ = false;
     return now;
 }
 
-void VirtualClock::sleep(double seconds) {
-    if (sleeps.empty() || !(lookInWait_ || sleptSinceRead_)) {
+double VirtualClock::sleep(double seconds) {
+    if (sleeps.empty() || !sleptSinceRead_) {
         sleeps.push_back(seconds);
     } else {
         sleeps.back() += seconds;
@@ -58,6 +57,7 @@ void VirtualClock::sleep(double seconds) {
         now = jumps_.front().to;
         jumps_.pop_front();
     }
+    return now;
 }
 
 float SeededRandom::next() {

@@ -58,17 +58,16 @@ private:
 class VirtualClock : public Clock {
 public:
     double secondsSinceMidnight() override;
-    void sleep(double seconds) override;
+    double sleep(double seconds) override;
     // When the time first reaches `at` during a sleep, it is set to `to`.
     void scheduleJump(double at, double to) { jumps_.push_back({at, to}); }
 
     double now = 36000;  // ten in the morning
     double totalSlept = 0;
     // The time slept in each timed wait, in order. A wait reads the clock as
-    // it begins and after each of its sleeps (console/waits.h), so a sleep
-    // after a read that came straight after another read, or after no sleep
-    // at all, begins a new wait; a sleep after a look that followed a sleep
-    // is more of the same one.
+    // it begins and is then made of sleeps alone, each giving back the time
+    // (console/waits.h): a sleep right after a read begins a new wait, and
+    // one after a sleep is more of the same one.
     std::vector<double> sleeps;
     int sleepCalls = 0;
 
@@ -78,7 +77,6 @@ private:
     };
     std::deque<Jump> jumps_;
     bool sleptSinceRead_ = false;  // a sleep came after the last read
-    bool lookInWait_ = false;      // the last read came after a sleep
 };
 
 // Time that moves only when the game sleeps and is never set back, with
@@ -87,7 +85,7 @@ private:
 class SkippingClock final : public Clock {
 public:
     double secondsSinceMidnight() override { return now; }
-    void sleep(double seconds) override { now += seconds; }
+    double sleep(double seconds) override { return now += seconds; }
 
     double now = 36000;  // ten in the morning
 };
