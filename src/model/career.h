@@ -133,11 +133,12 @@ class GameCatalogue {
 //     GameCatalogue::Editor editor = game.catalogue.edit();
 //     editor.career(2).colour = 11;
 //
-// As it ends, the change is counted (revision()) and what is made from the
-// careers (the offer classes) is made again, however late in its life the
-// change came; until then the game may still see the careers as they were.
-// The references it gives are for its own life, so it gives them only when it
-// has a name: `game.catalogue.edit().career(2)` does not compile.
+// The careers read back changed at once. As the editor ends, the change is
+// counted (revision()) and what is made from the careers (the offer classes)
+// is made again, however late in its life the change came; until then those
+// may still be as they were. The references it gives are for its own life,
+// so it gives them only when it has a name: `game.catalogue.edit().career(2)`
+// does not compile. No share() while an editor lives.
 class GameCatalogue::Editor {
   public:
     Editor(const Editor&) = delete;
