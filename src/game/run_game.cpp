@@ -128,6 +128,8 @@ void runArrestPass(Game& game) {
     }
 }
 
+}  // namespace
+
 void runEndSequence(Game& game) {
     applyPolicePenalty(game);
     showFinalResults(game);
@@ -140,8 +142,6 @@ void runEndSequence(Game& game) {
     showPopularCareers(game);
     showClosingScreen(game);
 }
-
-}  // namespace
 
 void showYearStatus(Game& game) {
     showStatusHeading(game);

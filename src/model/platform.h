@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/outcome.h"
+
 namespace trudgemere {
 
 class Screen;
@@ -65,14 +67,9 @@ public:
     virtual ~Clock() = default;
     // Time of day in seconds since midnight; it can go back (at midnight).
     virtual double secondsSinceMidnight() = 0;
-    // Blocks for about this long without using the processor.
-    virtual void sleep(double seconds) = 0;
-    // A timed wait of this length begins. A clock that nothing can set back
-    // meanwhile sleeps the whole of it here, in one call, and returns true:
-    // that shows the same as sleeping it in short looks at the clock. Else it
-    // returns false and the wait is made up of the sleeps that follow, each a
-    // short look. A real clock can always be set back; a test clock lists the waits.
-    virtual bool sleepWhole(double /*seconds*/) { return false; }
+    // Blocks for about this long without using the processor, then gives
+    // the time of day it woke at, as secondsSinceMidnight() would.
+    virtual double sleep(double seconds) = 0;
 };
 
 class Random {
@@ -123,21 +120,22 @@ public:
     virtual ~RecordFiles() = default;
     // Reads the first `maxLines` lines of the named record file, each cut to
     // `maxLineLength` bytes, in bounded memory whatever the file holds. Lines end
-    // at LF; a CR before the LF is dropped. nullopt when the file is missing or
-    // cannot be read (the reason in `error` when it exists but failed).
-    virtual std::optional<RecordText> readLines(const std::string& name, std::size_t maxLines,
-                                                std::size_t maxLineLength, std::string& error) = 0;
+    // at LF; a CR before the LF is dropped. The lines; nullopt when there is no
+    // such file; a failure, with the reason, when it exists but cannot be read.
+    virtual Result<std::optional<RecordText>> readLines(const std::string& name,
+                                                        std::size_t maxLines,
+                                                        std::size_t maxLineLength) = 0;
     // Replaces the named file with `bytes` atomically: afterwards the file is
-    // either the old one or the new one, whole. Returns "" on success, else why not.
-    virtual std::string replace(const std::string& name, const std::string& bytes) = 0;
+    // either the old one or the new one, whole. Done, or why not.
+    virtual Outcome replace(const std::string& name, const std::string& bytes) = 0;
 };
 
 class Printer {
 public:
     virtual ~Printer() = default;
-    // Prints the listing (code page 437 bytes, CR LF line ends). "" on success,
-    // else why it could not be printed.
-    virtual std::string print(const std::string& bytes) = 0;
+    // Prints the listing (code page 437 bytes, CR LF line ends). Done, or why
+    // it could not be printed.
+    virtual Outcome print(const std::string& bytes) = 0;
 };
 
 struct Platform {

@@ -66,7 +66,7 @@ public:
         const Key key{bitsOf(startingSalary), bitsOf(topSalary), bitsOf(rankCount)};
         if (made_ && key == key_ && name == name_) return;
         name_ = name;
-        headingPieces = {"Who would like to join the ", name_, "?"};
+        headingPieces = {offerHeading, name_, "?"};
         heading = joined(headingPieces);
         ranksText_ = formatNumber(rankCount);
         salaryPieces = {"Starting Salary \x9C",
@@ -152,8 +152,7 @@ void showOffer(Game& game, float c) {
 float askPerson(Game& game) {
     float chosen = -1;
     while (!(chosen >= 0 && chosen <= peoplePerPlayer && chosen == std::floor(chosen))) {
-        chosen =
-            inputNumber(game, "Which person (1 to 5) should take this job (0 for no-one)? ", false);
+        chosen = inputNumber(game, offerPrompt, false);
     }
     return chosen;
 }

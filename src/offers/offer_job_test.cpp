@@ -35,8 +35,12 @@ struct OfferGame : TestGame {
     static float careerDraw(float career) { return (career - .5f) / 50; }
 
     const CareerCounters& counts(float career) { return game.counters(career); }
-    // Career `number` of this game's catalogue, for a test to change.
-    Career& editCareer(std::size_t number) { return game.catalogue.edit().careers[number]; }
+    // Makes `change` to career `number` of this game's catalogue.
+    template <class Change>
+    void editCareer(std::size_t number, Change change) {
+        GameCatalogue::Editor editor = game.catalogue.edit();
+        change(editor.career(number));
+    }
     std::string text() const { return std::string(game.screen.transcript()); }
 };
 
@@ -164,7 +168,7 @@ TEST(OfferJob, TheOfferLinesFollowEveryValueTheyAreMadeFrom) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         OfferGame t;
-        c.apply(t.editCareer(47));
+        t.editCareer(47, c.apply);
         t.offer(47);
         t.keyboard.type("0");
         offerJob(t.game, 1);
@@ -183,13 +187,13 @@ TEST(OfferJob, OfferLinesTooLongForTheRowAreWrittenAsTheirPieces) {
         c.abilityText.clear();
     };
     OfferGame offered;
-    longCareer(offered.editCareer(47));
+    offered.editCareer(47, longCareer);
     offered.offer(47);
     offered.keyboard.type("0");
     offerJob(offered.game, 1);
 
     OfferGame printed;
-    longCareer(printed.editCareer(47));
+    printed.editCareer(47, longCareer);
     const Career& career = printed.game.catalogue.career(47);
     setColour(printed.game, career.colour);
     endLine(printed.game);

@@ -27,8 +27,8 @@ double SystemClock::secondsSinceMidnight() {
            static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-void SystemClock::sleep(double seconds) {
-    if (!(seconds > 0)) return;  // also NaN
+double SystemClock::sleep(double seconds) {
+    if (!(seconds > 0)) return secondsSinceMidnight();  // also NaN
     seconds = std::fmin(seconds, longestSleep);
     timespec left{};
     left.tv_sec = static_cast<time_t>(seconds);
@@ -39,6 +39,7 @@ void SystemClock::sleep(double seconds) {
         if (onInterrupted) onInterrupted();
         left = remaining;
     }
+    return secondsSinceMidnight();
 }
 
 int SystemCalendar::year() {

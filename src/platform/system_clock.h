@@ -14,7 +14,8 @@ public:
     double secondsSinceMidnight() override;
     // Sleeps in the kernel (never spinning). A signal that breaks into the
     // sleep calls `onInterrupted`, then the sleep goes on for the time left.
-    void sleep(double seconds) override;
+    // Then reads the time.
+    double sleep(double seconds) override;
 
     std::function<void()> onInterrupted;
 };

@@ -56,13 +56,21 @@ TEST(SystemClock, SleepsTheFullTimeEvenWhenASignalBreaksIn) {
         pthread_kill(sleeper, SIGUSR2);
     });
     start = Steady::now();
-    clock.sleep(0.15);
+    const double before = clock.secondsSinceMidnight();
+    const double woke = clock.sleep(0.15);
     const double slept = secondsSince(start);
+    const double after = clock.secondsSinceMidnight();
     interrupter.join();
     sigaction(SIGUSR2, &old, nullptr);
     EXPECT_GE(slept, 0.15);
     EXPECT_LT(slept, 1.0);
     EXPECT_EQ(interruptions, 1);
+    // It gives back the time it woke at: the sleep's length on from the time
+    // before it (unless midnight came meanwhile), and no later than a read after.
+    if (after >= before) {
+        EXPECT_GE(woke, before + 0.15 - 0.001);
+        EXPECT_LE(woke, after);
+    }
 }
 
 TEST(ClockRandom, UniformBelowOne) {
@@ -87,7 +95,7 @@ TEST(ClockRandom, UniformBelowOne) {
         double at;
         explicit FixedClock(double seconds) : at(seconds) {}
         double secondsSinceMidnight() override { return at; }
-        void sleep(double) override {}
+        double sleep(double) override { return at; }
     } ten(36000), later(36001);
     ClockRandom a(ten), b(ten), c(later);
     const float first = a.next();

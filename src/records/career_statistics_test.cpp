@@ -68,19 +68,20 @@ TEST(CareerStatisticsFile, MissingShortAndGarbageFilesGiveZeros) {
 // paying 129 and 9, that must not be shown.
 void setSalaryCareers(Game& game) {
     useRecordsCatalogue(game);
-    Career& low = game.catalogue.edit().careers[2];
+    GameCatalogue::Editor editor = game.catalogue.edit();
+    Career& low = editor.career(2);
     low.rankCount = 10;
     for (int k = 1; k <= 10; ++k) low.ranks[k] = {"Low" + std::to_string(8 + k), static_cast<float>(8 + k)};
-    Career& high = game.catalogue.edit().careers[3];
+    Career& high = editor.career(3);
     high.rankCount = 11;
     for (int k = 1; k <= 11; ++k) high.ranks[k] = {"Hi" + std::to_string(119 + k), static_cast<float>(119 + k)};
-    for (int c : {4, 5}) {
-        Career& other = game.catalogue.edit().careers[c];
+    for (std::size_t c : {4, 5}) {
+        Career& other = editor.career(c);
         other.rankCount = 2;
         other.ranks[1] = {"Hidden", 9};
         other.ranks[2] = {"Hidden", 129};
     }
-    game.catalogue.edit().careers[4].rarity = "W";
+    editor.career(4).rarity = "W";
     for (int c : {2, 3, 4}) game.counters(c).offeredThisGame = 1;
 }
 
@@ -149,7 +150,10 @@ TEST(PopularCareers, PercentagesEligibilityAndTheAverage) {
     counts(3, 3, 2);    // 67 %
     counts(4, 2, 2);    // offered only twice
     counts(5, 10, 10);  // a war career
-    t.game.catalogue.edit().careers[5].rarity = "W";
+    {
+        GameCatalogue::Editor editor = t.game.catalogue.edit();
+        editor.career(5).rarity = "W";
+    }
     counts(6, 5, 0);    // 0 % is never listed
     counts(7, 0, 4);
     counts(8, 3, 6);  // over 100 %, as only a damaged file holds, is never listed

@@ -22,9 +22,11 @@ double WebClock::secondsSinceMidnight() {
     return std::fmod(startSeconds_ + elapsed, secondsPerDay);
 }
 
-void WebClock::sleep(double seconds) {
-    if (!(seconds > 0)) return;  // also NaN
-    page::sleepMilliseconds(std::fmin(seconds, secondsPerDay) * 1000 / speed_);
+double WebClock::sleep(double seconds) {
+    if (seconds > 0) {  // and not NaN
+        page::sleepMilliseconds(std::fmin(seconds, secondsPerDay) * 1000 / speed_);
+    }
+    return secondsSinceMidnight();
 }
 
 int WebCalendar::year() { return page::currentYear(); }

@@ -15,8 +15,8 @@ public:
     // midnight as a wall clock does.
     double secondsSinceMidnight() override;
     // Suspends the game for the real time that this much game time takes; the
-    // page stays idle meanwhile.
-    void sleep(double seconds) override;
+    // page stays idle meanwhile. Then reads the time.
+    double sleep(double seconds) override;
 
 private:
     double speed_;
