@@ -97,13 +97,10 @@ void payAccountsBonus(Game& game, float player, float person) {
     credit(game, player, person, bonus);
 }
 
-// These walks over every person run every year or at every hire: the five
-// people of a player are unrolled, each a load, a test and a branch.
 bool criminalsInPlay(const Game& game) {
     const int players = playersInPlay(game);
     for (int p = 1; p <= players; ++p) {
         const Player& owner = game.state.players[static_cast<std::size_t>(p)];
-#pragma GCC unroll 5
         for (int n = 1; n <= peoplePerPlayer; ++n) {
             if (isCriminal(owner.people[static_cast<std::size_t>(n)].career)) return true;
         }
@@ -115,7 +112,6 @@ void catchCriminals(Game& game, float player, float person) {
     const int players = playersInPlay(game);
     for (int p = 1; p <= players; ++p) {
         Player& owner = game.state.players[static_cast<std::size_t>(p)];
-#pragma GCC unroll 5
         for (int n = 1; n <= peoplePerPlayer; ++n) {
             if (isCriminal(owner.people[static_cast<std::size_t>(n)].career)) tryArrest(game, player, person, p, n);
         }
@@ -157,11 +153,10 @@ void payCommission(Game& game, float player, float person, float career, float l
     const Career& hired = game.catalogue.career(career);
     const double topSalary = game.catalogue.rank(career, hired.rankCount).salary;
     // Every hire walks all the people, and few of them are recruiters: the
-    // walk holds each player once and tests only the career, five at a time.
+    // walk holds each player once and tests only the career.
     const int players = playersInPlay(game);
     for (int q = 1; q <= players; ++q) {
         Player& owner = game.state.players[static_cast<std::size_t>(q)];
-#pragma GCC unroll 5
         for (int k = 1; k <= peoplePerPlayer; ++k) {
             Person& recruiter = owner.people[static_cast<std::size_t>(k)];
             if (!recruits(recruiter.career)) continue;

@@ -118,8 +118,6 @@ void runArrestPass(Game& game) {
     const int players = playersInPlay(game);
     for (int p = 1; p <= players; ++p) {
         const Player& owner = game.state.players[static_cast<std::size_t>(p)];
-        // Every year, every person: the five of a player unrolled.
-#pragma GCC unroll 5
         for (int n = 1; n <= peoplePerPlayer; ++n) {
             if (catchesCriminals(owner.people[static_cast<std::size_t>(n)].career)) {
                 catchCriminals(game, p, n);
