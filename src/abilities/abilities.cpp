@@ -98,24 +98,17 @@ void payAccountsBonus(Game& game, float player, float person) {
 }
 
 bool criminalsInPlay(const Game& game) {
-    const int players = playersInPlay(game);
-    for (int p = 1; p <= players; ++p) {
-        const Player& owner = game.state.players[static_cast<std::size_t>(p)];
-        for (int n = 1; n <= peoplePerPlayer; ++n) {
-            if (isCriminal(owner.people[static_cast<std::size_t>(n)].career)) return true;
-        }
-    }
-    return false;
+    bool found = false;
+    forEachPerson(game, [&](int, int, const Person& someone) {
+        if (isCriminal(someone.career)) found = true;
+    });
+    return found;
 }
 
 void catchCriminals(Game& game, float player, float person) {
-    const int players = playersInPlay(game);
-    for (int p = 1; p <= players; ++p) {
-        Player& owner = game.state.players[static_cast<std::size_t>(p)];
-        for (int n = 1; n <= peoplePerPlayer; ++n) {
-            if (isCriminal(owner.people[static_cast<std::size_t>(n)].career)) tryArrest(game, player, person, p, n);
-        }
-    }
+    forEachPerson(game, [&](int p, int n, const Person& someone) {
+        if (isCriminal(someone.career)) tryArrest(game, player, person, p, n);
+    });
 }
 
 void tryArrest(Game& game, float catcherPlayer, float catcherPerson, float targetPlayer,
@@ -152,27 +145,20 @@ void payCommission(Game& game, float player, float person, float career, float l
     if (isOneOf(career, {7, 13, 47})) return;
     const Career& hired = game.catalogue.career(career);
     const double topSalary = game.catalogue.rank(career, hired.rankCount).salary;
-    // Every hire walks all the people, and few of them are recruiters: the
-    // walk holds each player once and tests only the career.
-    const int players = playersInPlay(game);
-    for (int q = 1; q <= players; ++q) {
-        Player& owner = game.state.players[static_cast<std::size_t>(q)];
-        for (int k = 1; k <= peoplePerPlayer; ++k) {
-            Person& recruiter = owner.people[static_cast<std::size_t>(k)];
-            if (!recruits(recruiter.career)) continue;
-            // The divisor is held in single precision; the quotient is taken
-            // unrounded, so with 1 or 4 players a whole quotient falls just short.
-            float divisor = static_cast<float>(game.state.playerCount / 3.0 + 5);
-            if (q == player) divisor += 1;
-            if (leftOldJob == 0) divisor += 1;
-            if (isOneOf(career, {1, 30, 35})) divisor += 1;
-            const float commission = static_cast<float>(std::floor(topSalary / divisor));
+    forEachPerson(game, [&](int q, int, Person& recruiter) {
+        if (!recruits(recruiter.career)) return;
+        // The divisor is held in single precision; the quotient is taken
+        // unrounded, so with 1 or 4 players a whole quotient falls just short.
+        float divisor = static_cast<float>(game.state.playerCount / 3.0 + 5);
+        if (q == player) divisor += 1;
+        if (leftOldJob == 0) divisor += 1;
+        if (isOneOf(career, {1, 30, 35})) divisor += 1;
+        const float commission = static_cast<float>(std::floor(topSalary / divisor));
 
-            announceGain(game, recruiter, commission, " commision!", 2);
-            recruiter.earnings += commission;
-            owner.fortune += commission;
-        }
-    }
+        announceGain(game, recruiter, commission, " commision!", 2);
+        recruiter.earnings += commission;
+        game.player(q).fortune += commission;
+    });
 }
 
 }  // namespace trudgemere

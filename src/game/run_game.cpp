@@ -102,12 +102,9 @@ void askNames(Game& game) {
 // Each accountant, actuary and banker collects in the 5th and 14th years only.
 void runAccountsPass(Game& game) {
     if (game.state.yearsLeft != 26 && game.state.yearsLeft != 17) return;
-    const int players = playersInPlay(game);
-    for (int p = 1; p <= players; ++p) {
-        for (int n = 1; n <= peoplePerPlayer; ++n) {
-            if (preparesAccounts(game.person(p, n).career)) payAccountsBonus(game, p, n);
-        }
-    }
+    forEachPerson(game, [&](int p, int n, const Person& person) {
+        if (preparesAccounts(person.career)) payAccountsBonus(game, p, n);
+    });
 }
 
 // Each policeman and secret agent, at their own turn, tries to catch every criminal.
@@ -115,15 +112,9 @@ void runArrestPass(Game& game) {
     // Most years nobody is a criminal, and an arrest pass makes no new ones:
     // then every catcher's walk over all the people would find no one to try.
     if (!criminalsInPlay(game)) return;
-    const int players = playersInPlay(game);
-    for (int p = 1; p <= players; ++p) {
-        const Player& owner = game.state.players[static_cast<std::size_t>(p)];
-        for (int n = 1; n <= peoplePerPlayer; ++n) {
-            if (catchesCriminals(owner.people[static_cast<std::size_t>(n)].career)) {
-                catchCriminals(game, p, n);
-            }
-        }
-    }
+    forEachPerson(game, [&](int p, int n, const Person& person) {
+        if (catchesCriminals(person.career)) catchCriminals(game, p, n);
+    });
 }
 
 void runEndSequence(Game& game) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "testing/test_platform.h"
 
@@ -39,6 +40,35 @@ TEST(DrawWhole, NotANumberStaysNotANumber) {
     TestGame t;
     t.random.add({0.5f});
     EXPECT_TRUE(std::isnan(t.game.drawWhole(std::nanf(""))));
+}
+
+// The walk over every person visits what the plain nested loop over the
+// players in play and their five people reaches, in the same order, with the
+// player count held within the table's room.
+TEST(ForEachPerson, VisitsEveryPersonOfThePlayersInPlayInOrder) {
+    struct Visit {
+        int player, person;
+        const Person* at;
+        bool operator==(const Visit&) const = default;
+    };
+    for (const float count : {0.0f, 1.0f, 2.5f, 6.0f, 7.0f}) {
+        TestGame t;
+        t.game.state.playerCount = count;
+        std::vector<Visit> expected;
+        for (int p = 1; p <= count && p <= maxPlayers; ++p) {
+            for (int n = 1; n <= peoplePerPlayer; ++n) expected.push_back({p, n, &t.game.person(p, n)});
+        }
+        std::vector<Visit> visited;
+        forEachPerson(t.game, [&](int p, int n, Person& person) { visited.push_back({p, n, &person}); });
+        EXPECT_EQ(visited, expected) << count << " players";
+
+        std::vector<Visit> visitedConst;
+        const Game& constGame = t.game;
+        forEachPerson(constGame, [&](int p, int n, const Person& person) {
+            visitedConst.push_back({p, n, &person});
+        });
+        EXPECT_EQ(visitedConst, expected) << count << " players";
+    }
 }
 
 }  // namespace

@@ -80,13 +80,11 @@ void recordHallsOfFame(Game& game) {
     showPlayerHallOfFame(game);
     waitForReturn(game);
     loadHallOfFame(game, peopleHallOfFameFile);
-    for (int p = 1; p <= playersInPlay(game); ++p) {
-        for (int n = 1; n <= peoplePerPlayer; ++n) {
-            // Most people do not enter the table: their labels are not made.
-            const float earnings = game.person(p, n).earnings;
-            if (entersHallOfFame(game, earnings)) insertHallOfFame(game, personLabel(game, p, n), earnings);
-        }
-    }
+    forEachPerson(game, [&](int p, int n, const Person& person) {
+        // Most people do not enter the table: their labels are not made.
+        const float earnings = person.earnings;
+        if (entersHallOfFame(game, earnings)) insertHallOfFame(game, personLabel(game, p, n), earnings);
+    });
     saveHallOfFame(game, peopleHallOfFameFile);
 }
 

@@ -44,14 +44,11 @@ float awardsHeld(const Game& game, const Person& person) {
     return count;
 }
 
-// The pay, promotion test and its outcome for person `number` of `owner`
-// (player `player`); returns the career the person still holds at the end of
-// the step (0 after a retirement). It runs for every person every year, so it
-// reaches the person and the rank through references held once, not through
-// the checked lookups by float number.
-float stepPerson(Game& game, Player& owner, int player, int number) {
+// The pay, promotion test and its outcome for `person`, person `number` of
+// player `player`; returns the career the person still holds at the end of
+// the step (0 after a retirement).
+float stepPerson(Game& game, int player, int number, Person& person) {
     const float r = game.platform.random.next();
-    Person& person = owner.people[static_cast<std::size_t>(number)];
     const float stepCareer = person.career;
     const Career& career = game.catalogue.career(stepCareer);
 
@@ -59,7 +56,7 @@ float stepPerson(Game& game, Player& owner, int player, int number) {
     // for a rank outside 1..rankCount. Read from the career already found.
     const float salary = rankOf(career, person.rank).salary;
     person.earnings += salary;
-    owner.fortune += salary;
+    game.player(player).fortune += salary;
 
     if (!(r < career.promotionChance)) return stepCareer;
     person.promotionMark = game.state.yearsLeft;
@@ -79,13 +76,9 @@ float stepPerson(Game& game, Player& owner, int player, int number) {
 }  // namespace
 
 void progressCareers(Game& game) {
-    const int players = playersInPlay(game);
-    for (int p = 1; p <= players; ++p) {
-        Player& owner = game.state.players[static_cast<std::size_t>(p)];
-        for (int n = 1; n <= peoplePerPlayer; ++n) {
-            if (isCriminal(stepPerson(game, owner, p, n))) stealMoney(game, p, n);
-        }
-    }
+    forEachPerson(game, [&](int p, int n, Person& person) {
+        if (isCriminal(stepPerson(game, p, n, person))) stealMoney(game, p, n);
+    });
 }
 
 void retirePerson(Game& game, float player, float person, float career) {
