@@ -17,12 +17,6 @@ bool isOneOf(float career, std::initializer_list<float> careers) {
     return false;
 }
 
-// The same amount to a person's earnings and their player's fortune.
-void credit(Game& game, float player, float person, float amount) {
-    game.person(player, person).earnings += amount;
-    game.player(player).fortune += amount;
-}
-
 // The start of a notice about a person: "Info -> " in white, then the person's
 // current title and a blank in the colour of their career.
 void beginNoticeWithTitle(Game& game, const Person& person) {
@@ -66,10 +60,8 @@ void stealMoney(Game& game, float player, float person) {
     if (victim.earnings <= 0 || isOneOf(victim.career, {1, 3, 12, 13, 30, 35})) return;
     if (victim.earnings < amount) amount = victim.earnings;
 
-    thief.earnings += amount;
-    victim.earnings -= amount;
-    game.player(victimPlayer).fortune -= amount;
-    game.player(player).fortune += amount;
+    credit(game, player, person, amount);
+    credit(game, victimPlayer, victimPerson, -amount);
 
     setColour(game, 15);
     MoneyText room;
@@ -145,7 +137,7 @@ void payCommission(Game& game, float player, float person, float career, float l
     if (isOneOf(career, {7, 13, 47})) return;
     const Career& hired = game.catalogue.career(career);
     const double topSalary = game.catalogue.rank(career, hired.rankCount).salary;
-    forEachPerson(game, [&](int q, int, Person& recruiter) {
+    forEachPerson(game, [&](int q, int k, const Person& recruiter) {
         if (!recruits(recruiter.career)) return;
         // The divisor is held in single precision; the quotient is taken
         // unrounded, so with 1 or 4 players a whole quotient falls just short.
@@ -156,8 +148,7 @@ void payCommission(Game& game, float player, float person, float career, float l
         const float commission = static_cast<float>(std::floor(topSalary / divisor));
 
         announceGain(game, recruiter, commission, " commision!", 2);
-        recruiter.earnings += commission;
-        game.player(q).fortune += commission;
+        credit(game, q, k, commission);
     });
 }
 

@@ -82,6 +82,13 @@ void forEachPerson(AnyGame& game, Visit visit) {
     }
 }
 
+// Adds `amount` to a person's earnings and to their player's fortune alike,
+// so that a fortune stays the sum of its people's earnings.
+inline void credit(Game& game, float player, float person, float amount) {
+    game.person(player, person).earnings += amount;
+    game.player(player).fortune += amount;
+}
+
 // The person holds the award of career `career` (1..50).
 inline bool holdsAward(const Person& person, int career) {
     return career >= 1 && career < careerSlots && person.awards[career] == 1;

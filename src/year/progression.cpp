@@ -15,13 +15,6 @@ constexpr float barPrize = 140;
 constexpr float lifetimeAwardStep = 50;
 constexpr float messageWait = 4;
 
-// The same amount to a person's earnings and their player's fortune, at once,
-// so a fortune stays the sum of its people's earnings.
-void credit(Game& game, float player, float person, float amount) {
-    game.person(player, person).earnings += amount;
-    game.player(player).fortune += amount;
-}
-
 // People at the top of these careers stay there for good instead of retiring.
 bool neverRetires(float career) { return career == 1 || career == 30; }
 
@@ -52,11 +45,9 @@ float stepPerson(Game& game, int player, int number, Person& person) {
     const float stepCareer = person.career;
     const Career& career = game.catalogue.career(stepCareer);
 
-    // Pay: the person's earnings and the player's fortune together; nothing
-    // for a rank outside 1..rankCount. Read from the career already found.
-    const float salary = rankOf(career, person.rank).salary;
-    person.earnings += salary;
-    game.player(player).fortune += salary;
+    // Pay: nothing for a rank outside 1..rankCount. Read from the career
+    // already found.
+    credit(game, player, number, rankOf(career, person.rank).salary);
 
     if (!(r < career.promotionChance)) return stepCareer;
     person.promotionMark = game.state.yearsLeft;
