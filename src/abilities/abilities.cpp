@@ -10,11 +10,15 @@ namespace trudgemere {
 
 namespace {
 
-bool isOneOf(float career, std::initializer_list<float> careers) {
-    for (float c : careers) {
+bool isOneOf(float career, std::initializer_list<float> named) {
+    for (float c : named) {
         if (career == c) return true;
     }
     return false;
+}
+
+bool isClergy(float career) {
+    return isOneOf(career, {careers::church, careers::romanCatholicChurch, careers::monastery});
 }
 
 // The start of a notice about a person: "Info -> " in white, then the person's
@@ -54,10 +58,13 @@ void stealMoney(Game& game, float player, float person) {
     Person& thief = game.person(player, person);
     float amount =
         7 + std::floor(11 * static_cast<double>(game.platform.random.next())) + thief.rank;
-    if (thief.career == 13) amount += 3;
+    if (thief.career == careers::mafia) amount += 3;
 
     Person& victim = game.person(victimPlayer, victimPerson);
-    if (victim.earnings <= 0 || isOneOf(victim.career, {1, 3, 12, 13, 30, 35})) return;
+    const bool unrobbable =
+        isClergy(victim.career) ||
+        isOneOf(victim.career, {careers::police, careers::secretService, careers::mafia});
+    if (victim.earnings <= 0 || unrobbable) return;
     if (victim.earnings < amount) amount = victim.earnings;
 
     credit(game, player, person, amount);
@@ -78,9 +85,9 @@ void stealMoney(Game& game, float player, float person) {
 void payAccountsBonus(Game& game, float player, float person) {
     const Person& accountant = game.person(player, person);
     double divisor = 0;
-    if (accountant.career == 32) divisor = 2.5;
-    if (accountant.career == 44) divisor = 3;
-    if (accountant.career == 49) divisor = 2;
+    if (accountant.career == careers::bank) divisor = 2.5;
+    if (accountant.career == careers::actuarialProfession) divisor = 3;
+    if (accountant.career == careers::accountancyProfession) divisor = 2;
     if (divisor == 0) return;
     const float salary = game.catalogue.rank(accountant.career, accountant.rank).salary;
     const float bonus = static_cast<float>(std::floor(salary / divisor));
@@ -110,15 +117,15 @@ void tryArrest(Game& game, float catcherPlayer, float catcherPerson, float targe
     // The floor sees the sum in double, 3.3 being the single-precision constant.
     float chance = static_cast<float>(
         25 - std::floor(2.0 * catcher.rank + static_cast<double>(3.3f) * target.rank));
-    if (target.career == 13) chance -= 10;
-    if (catcher.career != 3) chance -= 10;
+    if (target.career == careers::mafia) chance -= 10;
+    if (catcher.career != careers::police) chance -= 10;
     if (chance < 2) chance = 1;
     // chance / 100 is compared unrounded: a draw equal to the float nearest
     // 0.18 lies above 18 / 100 and catches no one.
     if (static_cast<double>(game.platform.random.next()) > chance / 100.0) return;
 
     float reward = 2 * target.rank + 30;
-    if (target.career == 13) reward += 12;
+    if (target.career == careers::mafia) reward += 12;
     target.career = 0;
     target.rank = 1;
     credit(game, catcherPlayer, catcherPerson, reward);
@@ -134,7 +141,9 @@ void tryArrest(Game& game, float catcherPlayer, float catcherPerson, float targe
 
 void payCommission(Game& game, float player, float person, float career, float leftOldJob) {
     (void)person;
-    if (isOneOf(career, {7, 13, 47})) return;
+    if (isOneOf(career, {careers::criminalUnderworld, careers::mafia, careers::recruitmentAgency})) {
+        return;
+    }
     const Career& hired = game.catalogue.career(career);
     const double topSalary = game.catalogue.rank(career, hired.rankCount).salary;
     forEachPerson(game, [&](int q, int k, const Person& recruiter) {
@@ -144,7 +153,7 @@ void payCommission(Game& game, float player, float person, float career, float l
         float divisor = static_cast<float>(game.state.playerCount / 3.0 + 5);
         if (q == player) divisor += 1;
         if (leftOldJob == 0) divisor += 1;
-        if (isOneOf(career, {1, 30, 35})) divisor += 1;
+        if (isClergy(career)) divisor += 1;
         const float commission = static_cast<float>(std::floor(topSalary / divisor));
 
         announceGain(game, recruiter, commission, " commision!", 2);

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/waits.h"
 #include "abilities/abilities.h"
+#include "catalogue/careers.h"
 
 namespace trudgemere {
 
@@ -16,7 +17,9 @@ constexpr float lifetimeAwardStep = 50;
 constexpr float messageWait = 4;
 
 // People at the top of these careers stay there for good instead of retiring.
-bool neverRetires(float career) { return career == 1 || career == 30; }
+bool neverRetires(float career) {
+    return career == careers::church || career == careers::romanCatholicChurch;
+}
 
 // "Info -> ", the name and `words` in white, then `careerWords` and `ending`
 // in the career's colour; a line end.
