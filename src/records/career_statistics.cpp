@@ -190,34 +190,23 @@ float acceptancePercent(Game& game, float career) {
 
 void showPopularCareers(Game& game) {
     startStatisticsScreen(game, "The most popular careers of all time are:");
-    // The careers that may be listed, by share from 100 % down to 1 %, and in
-    // catalogue order within a share: counted into their shares (whole
-    // percentages) and placed, not sorted, and not a pass over every career
-    // for each of the hundred shares.
+    // The careers that may be listed, by share (a whole percentage) from
+    // 100 % down to 1 %, and in catalogue order within a share.
     struct Popular {
         int career;
         float share;
     };
-    std::array<Popular, careerSlots> eligible;
-    int count = 0;
-    // start[b]: where the careers of share 100 - b begin in `popular`, once summed.
-    std::array<int, 101> start{};
+    std::vector<Popular> popular;
+    popular.reserve(careerSlots);
     for (int c = 1; c <= careersInPlay(game); ++c) {
         const float share = acceptancePercent(game, c);
         const bool listed =
             !isWarCareer(game.catalogue.career(c)) && game.counters(c).timesOffered > 2;
-        if (listed && share >= 1 && share <= 100) {
-            eligible[static_cast<std::size_t>(count++)] = {c, share};
-            ++start[static_cast<std::size_t>(100 - static_cast<int>(share)) + 1];
-        }
+        if (listed && share >= 1 && share <= 100) popular.push_back({c, share});
     }
-    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    std::array<Popular, careerSlots> popular;
-    for (int i = 0; i < count; ++i) {
-        const Popular& career = eligible[static_cast<std::size_t>(i)];
-        int& next = start[static_cast<std::size_t>(100 - static_cast<int>(career.share))];
-        popular[static_cast<std::size_t>(next++)] = career;
-    }
+    std::stable_sort(popular.begin(), popular.end(),
+                     [](const Popular& a, const Popular& b) { return a.share > b.share; });
+    const int count = static_cast<int>(popular.size());
     for (int position = 1; position <= std::min(count, popularLines); ++position) {
         const auto [c, share] = popular[static_cast<std::size_t>(position - 1)];
         const Career& career = game.catalogue.career(c);
