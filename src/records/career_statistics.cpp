@@ -59,7 +59,11 @@ void printSalaryRow(Game& game, int row, const Career& career, const Rank& rank,
 // their salary, for each whole salary level 0..129: career and rank, in
 // catalogue then rank order. A list for each level, linked through the ranks:
 // the first rank of level L is ranks[first[L]], the next one ranks[its next],
-// and -1 ends a list.
+// and -1 ends a list. Lists, made in one pass, and not a sort: some 240
+// ranks a game are listed, and sorting them by salary for the two screens
+// (std::stable_sort, or std::sort with catalogue order as the tie-break) cost
+// some 620,000 more instructions in the 20 benchmark games (2.2 %).
+// career_statistics_test.cpp holds both screens to a stable sort.
 struct RankAt {
     const Career* career;
     const Rank* rank;
