@@ -111,23 +111,11 @@ bool saveHallOfFame(Game& game, const std::string& file) {
 void insertHallOfFame(Game& game, std::string label, float score) {
     if (!entersHallOfFame(game, score)) return;
     // No early stop: the entry pushed down is carried on, and swaps again
-    // only with an entry scoring less than it. Which entries swap depends on
-    // the scores alone, so they are found first; each label then moves once,
-    // into the next swapped entry, and the last one's label falls out.
-    std::array<int, hallOfFameSize> swapped;
-    int count = 0;
-    float carried = score;
+    // only with an entry scoring less than it; the last one carried falls out.
+    HallOfFameEntry carried{std::move(label), score};
     for (int i = 1; i <= hallOfFameSize; ++i) {
-        if (entry(game, i).score < carried) {
-            std::swap(entry(game, i).score, carried);
-            swapped[static_cast<std::size_t>(count++)] = i;
-        }
+        if (entry(game, i).score < carried.score) std::swap(entry(game, i), carried);
     }
-    for (int k = count - 1; k > 0; --k) {
-        entry(game, swapped[static_cast<std::size_t>(k)]).label =
-            std::move(entry(game, swapped[static_cast<std::size_t>(k - 1)]).label);
-    }
-    if (count > 0) entry(game, swapped[0]).label = std::move(label);
 }
 
 std::string playerLabel(Game& game, float playerNumber) {
