@@ -26,22 +26,6 @@ constexpr int salaryLevels = 130;  // the salary screens look at levels 0..129
 
 bool isWarCareer(const Career& career) { return career.rarity == "W"; }
 
-// "£", the salary of whole level `level` (0..129) in the narrow money field,
-// and " pa": made once a process for every level, as the salary screens show
-// them hundreds of times a game. As one item it fills the same cells as its
-// three parts would one by one, since together they end far short of the row's end.
-std::string_view salaryText(int level) {
-    static const auto texts = [] {
-        std::array<std::string, salaryLevels> all;
-        for (int l = 0; l < salaryLevels; ++l) {
-            all[static_cast<std::size_t>(l)] =
-                poundSign + formatMoney(MoneyField::narrow, l) + " pa";
-        }
-        return all;
-    }();
-    return texts[static_cast<std::size_t>(level)];
-}
-
 // The rank of the career, at screen row `row`: the title in the
 // career's colour, then "£", the salary and " pa" in colour 7 from column 27.
 void printSalaryRow(Game& game, int row, const Career& career, const Rank& rank, int level) {
@@ -51,7 +35,9 @@ void printSalaryRow(Game& game, int row, const Career& career, const Rank& rank,
     endLine(game);
     moveCursor(game, static_cast<float>(row), 27);
     setColour(game, 7);
-    printText(game, salaryText(level));
+    MoneyText salary;
+    printTogether(game, {"\x9C",  // the pound sign in code page 437
+                         formatMoney(MoneyField::narrow, level, salary), " pa"});
     endLine(game);
 }
 
