@@ -72,10 +72,7 @@ void forEachListedRankBackwards(Game& game, Visit visit) {
         const int ranks = career.rankCount < maxRanks ? static_cast<int>(career.rankCount) : maxRanks;
         for (int k = ranks; k >= 1; --k) {
             const float salary = career.ranks[k].salary;
-            // Within 0..129 a whole salary is the one its whole part equals
-            // (no call to floor).
-            const bool inRange = salary >= 0 && salary < salaryLevels;
-            if (inRange && salary == static_cast<float>(static_cast<int>(salary))) {
+            if (salary >= 0 && salary < salaryLevels && salary == std::floor(salary)) {
                 visit(static_cast<int>(salary), career, career.ranks[k]);
             }
         }
