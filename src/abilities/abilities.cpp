@@ -141,7 +141,8 @@ void tryArrest(Game& game, float catcherPlayer, float catcherPerson, float targe
 
 void payCommission(Game& game, float player, float person, float career, float leftOldJob) {
     (void)person;
-    if (isOneOf(career, {careers::criminalUnderworld, careers::mafia, careers::recruitmentAgency})) {
+    if (isOneOf(career,
+                {careers::criminalUnderworld, careers::mafia, careers::recruitmentAgency})) {
         return;
     }
     const Career& hired = game.catalogue.career(career);

@@ -60,13 +60,15 @@ TEST(HeldAwards, AreThePlainLoopsBitsForWholeArrays) {
     const float values[] = {1, 0, -0.0f, 2, -1, 0.99999994f, 1.0000001f, NAN, INFINITY};
     std::vector<std::array<float, careerSlots>> tables(3);
     tables[1].fill(1);
-    for (const int k : {1, 15, 16, 17, 31, 32, 33, 47, 48, 49, 50}) tables[2][static_cast<std::size_t>(k)] = 1;
+    for (const std::size_t k : {1, 15, 16, 17, 31, 32, 33, 47, 48, 49, 50}) tables[2][k] = 1;
     std::mt19937 draw(7);
     for (int t = 0; t < 200; ++t) {
         std::array<float, careerSlots> awards;
         // Mostly held in some tables, mostly not in others.
         const unsigned ones = draw() % 4;
-        for (float& award : awards) award = draw() % 4 < ones ? 1 : values[draw() % std::size(values)];
+        for (float& award : awards) {
+            award = draw() % 4 < ones ? 1 : values[draw() % std::size(values)];
+        }
         tables.push_back(awards);
     }
     for (const auto& awards : tables) {
@@ -92,10 +94,13 @@ TEST(ForEachPerson, VisitsEveryPersonOfThePlayersInPlayInOrder) {
         t.game.state.playerCount = count;
         std::vector<Visit> expected;
         for (int p = 1; p <= count && p <= maxPlayers; ++p) {
-            for (int n = 1; n <= peoplePerPlayer; ++n) expected.push_back({p, n, &t.game.person(p, n)});
+            for (int n = 1; n <= peoplePerPlayer; ++n) {
+                expected.push_back({p, n, &t.game.person(p, n)});
+            }
         }
         std::vector<Visit> visited;
-        forEachPerson(t.game, [&](int p, int n, Person& person) { visited.push_back({p, n, &person}); });
+        forEachPerson(t.game,
+                      [&](int p, int n, Person& person) { visited.push_back({p, n, &person}); });
         EXPECT_EQ(visited, expected) << count << " players";
 
         std::vector<Visit> visitedConst;

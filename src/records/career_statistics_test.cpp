@@ -188,8 +188,9 @@ TEST(SalaryExtremes, ListTheRanksAsAStableSortBySalary) {
         for (std::size_t n = 1; n <= 18; ++n) {
             const std::string high = n <= highest.size() ? highest[n - 1].title : "";
             const std::string low = n <= lowest.size() ? lowest[n - 1].title : "";
-            EXPECT_EQ(title(t.keyboard.snapshots()[0].rows[n + 1]), high) << "seed " << seed << ", " << n;
-            EXPECT_EQ(title(t.keyboard.snapshots()[1].rows[20 - n]), low) << "seed " << seed << ", " << n;
+            const auto& screens = t.keyboard.snapshots();
+            EXPECT_EQ(title(screens[0].rows[n + 1]), high) << "seed " << seed << ", " << n;
+            EXPECT_EQ(title(screens[1].rows[20 - n]), low) << "seed " << seed << ", " << n;
         }
     }
 }

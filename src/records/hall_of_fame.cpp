@@ -49,7 +49,9 @@ void recordHallsOfFame(Game& game) {
     forEachPerson(game, [&](int p, int n, const Person& person) {
         // Most people do not enter the table: their labels are not made.
         const float earnings = person.earnings;
-        if (entersHallOfFame(game, earnings)) insertHallOfFame(game, personLabel(game, p, n), earnings);
+        if (entersHallOfFame(game, earnings)) {
+            insertHallOfFame(game, personLabel(game, p, n), earnings);
+        }
     });
     saveHallOfFame(game, peopleHallOfFameFile);
 }
