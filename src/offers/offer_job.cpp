@@ -11,13 +11,11 @@
 #include "console/line_input.h"
 #include "console/waits.h"
 #include "abilities/abilities.h"
+#include "catalogue/careers.h"
 
 namespace trudgemere {
 
 namespace {
-
-// The career whose people can never be hired away.
-constexpr float mafia = 13;
 
 // The class of an offer: in peace by a roll of 1..1000, in a war always the
 // war class. The roll is drawn in a war as well.
@@ -187,8 +185,9 @@ void offerJob(Game& game, float player) {
     game.counters(c).offeredThisGame = 1;
     game.counters(c).timesAccepted += 1;
     float leftOldJob = 0;
-    if (person.career == mafia) {
-        notice(game, person.name, " cannot leave the ", game.catalogue.career(mafia).name, " :-(");
+    if (person.career == careers::mafia) {
+        notice(game, person.name, " cannot leave the ", game.catalogue.career(careers::mafia).name,
+               " :-(");
         return;
     }
     if (person.career != 0) {
