@@ -152,23 +152,26 @@ TEST(SalaryExtremes, ListTheRanksAsAStableSortBySalary) {
             std::string title;
         };
         std::vector<Listed> listed;  // catalogue then rank order
-        for (int c = 1; c <= 50; ++c) {
-            Career& career = t.game.catalogue.edit().careers[c];
-            const float rankCounts[] = {1, 2, 3, 6, 16, 20, 2.5f};
-            career.rankCount = rankCounts[pick(std::size(rankCounts))];
-            for (int k = 1; k <= maxRanks; ++k) {
-                career.ranks[k] = {"R" + std::to_string(c) + "." + std::to_string(k),
-                                   salaries[pick(salaries.size())]};
-            }
-            if (pick(8) == 0) career.rarity = "W";
-            // The last seeds take up three careers alone: too few ranks to fill a screen.
-            const bool taken = seed <= 3 ? pick(3) != 0 : c % 16 == 0;
-            t.game.counters(c).offeredThisGame = taken ? 1 : 0;
-            if (t.game.counters(c).offeredThisGame != 1 || career.rarity == "W") continue;
-            for (int k = 1; k <= career.rankCount && k <= maxRanks; ++k) {
-                const float salary = career.ranks[k].salary;
-                if (salary >= 0 && salary < 130 && salary == std::floor(salary)) {
-                    listed.push_back({salary, career.ranks[k].title});
+        {
+            GameCatalogue::Editor editor = t.game.catalogue.edit();
+            for (int c = 1; c <= 50; ++c) {
+                Career& career = editor.career(c);
+                const float rankCounts[] = {1, 2, 3, 6, 16, 20, 2.5f};
+                career.rankCount = rankCounts[pick(std::size(rankCounts))];
+                for (int k = 1; k <= maxRanks; ++k) {
+                    career.ranks[k] = {"R" + std::to_string(c) + "." + std::to_string(k),
+                                       salaries[pick(salaries.size())]};
+                }
+                if (pick(8) == 0) career.rarity = "W";
+                // The last seeds take up three careers alone: too few ranks to fill a screen.
+                const bool taken = seed <= 3 ? pick(3) != 0 : c % 16 == 0;
+                t.game.counters(c).offeredThisGame = taken ? 1 : 0;
+                if (t.game.counters(c).offeredThisGame != 1 || career.rarity == "W") continue;
+                for (int k = 1; k <= career.rankCount && k <= maxRanks; ++k) {
+                    const float salary = career.ranks[k].salary;
+                    if (salary >= 0 && salary < 130 && salary == std::floor(salary)) {
+                        listed.push_back({salary, career.ranks[k].title});
+                    }
                 }
             }
         }
