@@ -67,10 +67,33 @@ public:
     virtual ~Clock() = default;
     // Time of day in seconds since midnight; it can go back (at midnight).
     virtual double secondsSinceMidnight() = 0;
-    // Blocks for about this long without using the processor, then gives
-    // the time of day it woke at, as secondsSinceMidnight() would.
-    virtual double sleep(double seconds) = 0;
+    // Sleeps until the time of day reaches `end` without using the processor
+    // and gives the time it woke at, as secondsSinceMidnight() would. It
+    // wakes early when it sees the time go back (at midnight, or a clock set
+    // back), so that the caller can tell; a clock that can be set back looks
+    // at the time at least every quarter second to see it (sleepInLooks). A
+    // time already reached, or no time at all (NaN), is not slept for.
+    virtual double sleepUntil(double end) = 0;
 };
+
+// The longest a clock that can be set back sleeps before it looks again.
+inline constexpr double longestLookAway = 0.25;
+
+// How a clock that can be set back sleeps until `end`: sleeps of a quarter
+// second at most (`sleepFor(seconds)`), each followed by a look at the time
+// (`read()`), until the time reaches `end` or has gone back since the last
+// look. Gives the time of the last look.
+template <typename SleepFor, typename Read>
+double sleepInLooks(double end, SleepFor sleepFor, Read read) {
+    double now = read();
+    while (now < end) {
+        sleepFor(end - now < longestLookAway ? end - now : longestLookAway);
+        const double woke = read();
+        if (woke < now) return woke;
+        now = woke;
+    }
+    return now;
+}
 
 class Random {
 public:

@@ -27,8 +27,13 @@ double SystemClock::secondsSinceMidnight() {
            static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-double SystemClock::sleep(double seconds) {
-    if (!(seconds > 0)) return secondsSinceMidnight();  // also NaN
+double SystemClock::sleepUntil(double end) {
+    return sleepInLooks(end, [this](double seconds) { nap(seconds); },
+                        [this] { return secondsSinceMidnight(); });
+}
+
+void SystemClock::nap(double seconds) {
+    if (!(seconds > 0)) return;  // also NaN
     seconds = std::fmin(seconds, longestSleep);
     timespec left{};
     left.tv_sec = static_cast<time_t>(seconds);
@@ -39,7 +44,6 @@ double SystemClock::sleep(double seconds) {
         if (onInterrupted) onInterrupted();
         left = remaining;
     }
-    return secondsSinceMidnight();
 }
 
 int SystemCalendar::year() {

@@ -43,21 +43,23 @@ double VirtualClock::secondsSinceMidnight() {
     return now;
 }
 
-double VirtualClock::sleep(double seconds) {
-    if (sleeps.empty() || !sleptSinceRead_) {
-        sleeps.push_back(seconds);
-    } else {
-        sleeps.back() += seconds;
-    }
-    sleptSinceRead_ = true;
-    ++sleepCalls;
-    totalSlept += seconds;
-    now += seconds;
-    if (!jumps_.empty() && now >= jumps_.front().at) {
-        now = jumps_.front().to;
-        jumps_.pop_front();
-    }
-    return now;
+double VirtualClock::sleepUntil(double end) {
+    const auto sleepFor = [this](double seconds) {
+        if (sleeps.empty() || !sleptSinceRead_) {
+            sleeps.push_back(seconds);
+        } else {
+            sleeps.back() += seconds;
+        }
+        sleptSinceRead_ = true;
+        ++sleepCalls;
+        totalSlept += seconds;
+        now += seconds;
+        if (!jumps_.empty() && now >= jumps_.front().at) {
+            now = jumps_.front().to;
+            jumps_.pop_front();
+        }
+    };
+    return sleepInLooks(end, sleepFor, [this] { return now; });
 }
 
 float SeededRandom::next() {

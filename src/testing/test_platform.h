@@ -58,18 +58,20 @@ private:
 class VirtualClock : public Clock {
 public:
     double secondsSinceMidnight() override;
-    double sleep(double seconds) override;
+    // Sleeps as a clock that can be set back does, looking every quarter
+    // second (sleepInLooks), each sleep moving the time on at once.
+    double sleepUntil(double end) override;
     // When the time first reaches `at` during a sleep, it is set to `to`.
     void scheduleJump(double at, double to) { jumps_.push_back({at, to}); }
 
     double now = 36000;  // ten in the morning
     double totalSlept = 0;
     // The time slept in each timed wait, in order. A wait reads the clock as
-    // it begins and is then made of sleeps alone, each giving back the time
-    // (console/waits.h): a sleep right after a read begins a new wait, and
-    // one after a sleep is more of the same one.
+    // it begins and is then made of sleeps alone (console/waits.h): a sleep
+    // right after a read begins a new wait, and one after a sleep is more of
+    // the same one.
     std::vector<double> sleeps;
-    int sleepCalls = 0;
+    int sleepCalls = 0;  // the quarter-second steps slept
 
 private:
     struct Jump {
@@ -81,11 +83,12 @@ private:
 
 // Time that moves only when the game sleeps and is never set back, with
 // nothing recorded: the clock of whole seeded games, which no one asks about
-// their waits. Each sleep moves the time on at once.
+// their waits. A sleep moves the time on to its end at once: nothing can set
+// this clock back meanwhile, so there is nothing to look for.
 class SkippingClock final : public Clock {
 public:
     double secondsSinceMidnight() override { return now; }
-    double sleep(double seconds) override { return now += seconds; }
+    double sleepUntil(double end) override { return now = now < end ? end : now; }
 
     double now = 36000;  // ten in the morning
 };
