@@ -83,3 +83,11 @@ golden: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target trudgemere_golden
 	@$(BUILD)/trudgemere_golden > golden/screens.txt
 	@echo "golden/screens.txt: $$(wc -l < golden/screens.txt) games"
+
+# Golden game SEED as text: every screen (only screen SCREEN when that is set),
+# then its transcript, listing and record files (see golden/README.md). The
+# build's messages go to standard error, so that the output is the game alone.
+.PHONY: golden-show
+golden-show: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target trudgemere_golden >&2
+	@$(BUILD)/trudgemere_golden --show $(SEED) $(if $(SCREEN),--screen $(SCREEN))

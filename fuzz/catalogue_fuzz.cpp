@@ -47,7 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TestGame t;
     Game& game = t.game;
-    loadCatalogueText(game.catalogue.edit(), text);
+    {
+        GameCatalogue::Editor editor = game.catalogue.edit();
+        loadCatalogueText(editor.careers(), text);
+    }
     for (int c = 1; c <= 50; ++c) {
         const Career& career = game.catalogue.career(c);
         check(career.rankCount >= 0 && career.rankCount <= maxRanks);

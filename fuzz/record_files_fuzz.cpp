@@ -2,8 +2,9 @@
 // bytes of TR.TXT, TR2.TXT and TR3.TXT, in that order, cut apart at "#FILE#\n";
 // its first byte says which files are missing (bits 0..2) and whose saves fail
 // (bits 3..4), and how many players there are. The whole end of a game then
-// runs on them: final results, both halls of fame read, filled, saved and
-// shown, the statistics saved, the salary and popularity screens. Afterwards
+// runs on them, as a game runs it: final results, both halls of fame read,
+// filled, saved and shown, the statistics saved, the salary and popularity
+// screens, the closing screen. Afterwards
 // every label is at most 255 bytes, every score and count is finite, and each
 // saved file is whole: 40 or 102 lines, each ended by CR LF, that read back to
 // the table the game held.
@@ -15,9 +16,8 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "console/waits.h"
+#include "game/run_game.h"
 #include "records/career_statistics.h"
-#include "records/final_results.h"
 #include "records/hall_of_fame.h"
 #include "records/record_file_format.h"
 #include "testing/test_platform.h"
@@ -96,14 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int i = 0; i < 12; ++i) t.keyboard.type("");
 
-    showFinalResults(game);
-    recordHallsOfFame(game);
+    runEndSequence(game);
     checkTable(game);
-    saveCareerStatistics(game);
-    showPeopleHallOfFame(game);
-    waitForReturn(game);
-    showSalaryExtremes(game);
-    showPopularCareers(game);
     check(std::isfinite(game.state.gamesPlayed) && std::isfinite(game.state.grandTotal));
     for (int c = 1; c <= 50; ++c) {
         check(std::isfinite(game.counters(c).timesOffered));

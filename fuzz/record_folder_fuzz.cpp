@@ -45,15 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(folder() + "/TR.TXT", std::ios::binary | std::ios::trunc) << bytes;
 
     RecordFolder disk(folder());
-    std::string error = "unset";
-    const auto text = disk.readLines("TR.TXT", maxLines, maxLength, error);
-    if (!text || !error.empty()) std::abort();
+    const auto text = disk.readLines("TR.TXT", maxLines, maxLength);
+    if (!text || !*text) std::abort();
     testing::MemoryRecordFiles memory;
     memory.files["TR.TXT"] = bytes;
-    std::string unused;
-    const auto expected = memory.readLines("TR.TXT", maxLines, maxLength, unused);
-    const std::vector<std::string> read = copiesOf(*text);
-    if (read != copiesOf(*expected)) std::abort();
+    const auto expected = memory.readLines("TR.TXT", maxLines, maxLength);
+    if (!expected || !*expected) std::abort();
+    const std::vector<std::string> read = copiesOf(**text);
+    if (read != copiesOf(**expected)) std::abort();
     if (read.size() > maxLines) std::abort();
     for (const std::string& line : read) {
         if (line.size() > maxLength) std::abort();

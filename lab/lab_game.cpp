@@ -9,6 +9,7 @@
 #include "catalogue/catalogue.h"
 #include "model/game.h"
 #include "game/run_game.h"
+#include "offers/offer_job.h"
 #include "testing/test_platform.h"
 
 namespace trudgemere::lab {
@@ -18,9 +19,6 @@ namespace {
 using testing::MemoryRecordFiles;
 using testing::SeededMachine;
 
-constexpr std::string_view offerPrompt =
-    "Which person (1 to 5) should take this job (0 for no-one)? ";
-constexpr std::string_view offerHeading = "Who would like to join the ";
 // A game asks for a few hundred lines; far more means it is stuck asking.
 constexpr int mostLinesInAGame = 5000;
 

@@ -10,17 +10,15 @@ namespace trudgemere {
 
 namespace {
 
-bool isOneOf(float career, std::initializer_list<float> careers) {
-    for (float c : careers) {
+bool isOneOf(float career, std::initializer_list<float> named) {
+    for (float c : named) {
         if (career == c) return true;
     }
     return false;
 }
 
-// The same amount to a person's earnings and their player's fortune.
-void credit(Game& game, float player, float person, float amount) {
-    game.person(player, person).earnings += amount;
-    game.player(player).fortune += amount;
+bool isClergy(float career) {
+    return isOneOf(career, {careers::church, careers::romanCatholicChurch, careers::monastery});
 }
 
 // The start of a notice about a person: "Info -> " in white, then the person's
@@ -60,16 +58,17 @@ void stealMoney(Game& game, float player, float person) {
     Person& thief = game.person(player, person);
     float amount =
         7 + std::floor(11 * static_cast<double>(game.platform.random.next())) + thief.rank;
-    if (thief.career == 13) amount += 3;
+    if (thief.career == careers::mafia) amount += 3;
 
     Person& victim = game.person(victimPlayer, victimPerson);
-    if (victim.earnings <= 0 || isOneOf(victim.career, {1, 3, 12, 13, 30, 35})) return;
+    const bool unrobbable =
+        isClergy(victim.career) ||
+        isOneOf(victim.career, {careers::police, careers::secretService, careers::mafia});
+    if (victim.earnings <= 0 || unrobbable) return;
     if (victim.earnings < amount) amount = victim.earnings;
 
-    thief.earnings += amount;
-    victim.earnings -= amount;
-    game.player(victimPlayer).fortune -= amount;
-    game.player(player).fortune += amount;
+    credit(game, player, person, amount);
+    credit(game, victimPlayer, victimPerson, -amount);
 
     setColour(game, 15);
     MoneyText room;
@@ -86,9 +85,9 @@ void stealMoney(Game& game, float player, float person) {
 void payAccountsBonus(Game& game, float player, float person) {
     const Person& accountant = game.person(player, person);
     double divisor = 0;
-    if (accountant.career == 32) divisor = 2.5;
-    if (accountant.career == 44) divisor = 3;
-    if (accountant.career == 49) divisor = 2;
+    if (accountant.career == careers::bank) divisor = 2.5;
+    if (accountant.career == careers::actuarialProfession) divisor = 3;
+    if (accountant.career == careers::accountancyProfession) divisor = 2;
     if (divisor == 0) return;
     const float salary = game.catalogue.rank(accountant.career, accountant.rank).salary;
     const float bonus = static_cast<float>(std::floor(salary / divisor));
@@ -97,29 +96,18 @@ void payAccountsBonus(Game& game, float player, float person) {
     credit(game, player, person, bonus);
 }
 
-// These walks over every person run every year or at every hire: the five
-// people of a player are unrolled, each a load, a test and a branch.
 bool criminalsInPlay(const Game& game) {
-    const int players = playersInPlay(game);
-    for (int p = 1; p <= players; ++p) {
-        const Player& owner = game.state.players[static_cast<std::size_t>(p)];
-#pragma GCC unroll 5
-        for (int n = 1; n <= peoplePerPlayer; ++n) {
-            if (isCriminal(owner.people[static_cast<std::size_t>(n)].career)) return true;
-        }
-    }
-    return false;
+    bool found = false;
+    forEachPerson(game, [&](int, int, const Person& someone) {
+        if (isCriminal(someone.career)) found = true;
+    });
+    return found;
 }
 
 void catchCriminals(Game& game, float player, float person) {
-    const int players = playersInPlay(game);
-    for (int p = 1; p <= players; ++p) {
-        Player& owner = game.state.players[static_cast<std::size_t>(p)];
-#pragma GCC unroll 5
-        for (int n = 1; n <= peoplePerPlayer; ++n) {
-            if (isCriminal(owner.people[static_cast<std::size_t>(n)].career)) tryArrest(game, player, person, p, n);
-        }
-    }
+    forEachPerson(game, [&](int p, int n, const Person& someone) {
+        if (isCriminal(someone.career)) tryArrest(game, player, person, p, n);
+    });
 }
 
 void tryArrest(Game& game, float catcherPlayer, float catcherPerson, float targetPlayer,
@@ -129,15 +117,15 @@ void tryArrest(Game& game, float catcherPlayer, float catcherPerson, float targe
     // The floor sees the sum in double, 3.3 being the single-precision constant.
     float chance = static_cast<float>(
         25 - std::floor(2.0 * catcher.rank + static_cast<double>(3.3f) * target.rank));
-    if (target.career == 13) chance -= 10;
-    if (catcher.career != 3) chance -= 10;
+    if (target.career == careers::mafia) chance -= 10;
+    if (catcher.career != careers::police) chance -= 10;
     if (chance < 2) chance = 1;
     // chance / 100 is compared unrounded: a draw equal to the float nearest
     // 0.18 lies above 18 / 100 and catches no one.
     if (static_cast<double>(game.platform.random.next()) > chance / 100.0) return;
 
     float reward = 2 * target.rank + 30;
-    if (target.career == 13) reward += 12;
+    if (target.career == careers::mafia) reward += 12;
     target.career = 0;
     target.rank = 1;
     credit(game, catcherPlayer, catcherPerson, reward);
@@ -153,31 +141,25 @@ void tryArrest(Game& game, float catcherPlayer, float catcherPerson, float targe
 
 void payCommission(Game& game, float player, float person, float career, float leftOldJob) {
     (void)person;
-    if (isOneOf(career, {7, 13, 47})) return;
+    if (isOneOf(career,
+                {careers::criminalUnderworld, careers::mafia, careers::recruitmentAgency})) {
+        return;
+    }
     const Career& hired = game.catalogue.career(career);
     const double topSalary = game.catalogue.rank(career, hired.rankCount).salary;
-    // Every hire walks all the people, and few of them are recruiters: the
-    // walk holds each player once and tests only the career, five at a time.
-    const int players = playersInPlay(game);
-    for (int q = 1; q <= players; ++q) {
-        Player& owner = game.state.players[static_cast<std::size_t>(q)];
-#pragma GCC unroll 5
-        for (int k = 1; k <= peoplePerPlayer; ++k) {
-            Person& recruiter = owner.people[static_cast<std::size_t>(k)];
-            if (!recruits(recruiter.career)) continue;
-            // The divisor is held in single precision; the quotient is taken
-            // unrounded, so with 1 or 4 players a whole quotient falls just short.
-            float divisor = static_cast<float>(game.state.playerCount / 3.0 + 5);
-            if (q == player) divisor += 1;
-            if (leftOldJob == 0) divisor += 1;
-            if (isOneOf(career, {1, 30, 35})) divisor += 1;
-            const float commission = static_cast<float>(std::floor(topSalary / divisor));
+    forEachPerson(game, [&](int q, int k, const Person& recruiter) {
+        if (!recruits(recruiter.career)) return;
+        // The divisor is held in single precision; the quotient is taken
+        // unrounded, so with 1 or 4 players a whole quotient falls just short.
+        float divisor = static_cast<float>(game.state.playerCount / 3.0 + 5);
+        if (q == player) divisor += 1;
+        if (leftOldJob == 0) divisor += 1;
+        if (isClergy(career)) divisor += 1;
+        const float commission = static_cast<float>(std::floor(topSalary / divisor));
 
-            announceGain(game, recruiter, commission, " commision!", 2);
-            recruiter.earnings += commission;
-            owner.fortune += commission;
-        }
-    }
+        announceGain(game, recruiter, commission, " commision!", 2);
+        credit(game, q, k, commission);
+    });
 }
 
 }  // namespace trudgemere

@@ -82,7 +82,7 @@ TEST_F(LoadedCatalogue, ClassMembers) {
 }
 
 // The offers read a career's class from a table made when the catalogue is
-// shared, and from the career itself in a game's own, editable copy.
+// shared and again at the end of every edit of a game's own copy.
 TEST_F(LoadedCatalogue, OfferClassesFollowTheRarityTexts) {
     const GameCatalogue& catalogue = t.game.catalogue;
     for (int c = 1; c <= 50; ++c) {
@@ -93,10 +93,15 @@ TEST_F(LoadedCatalogue, OfferClassesFollowTheRarityTexts) {
     for (const float outside : {0.0f, -1.0f, 0.5f, 51.0f, 1e9f}) {
         EXPECT_EQ(catalogue.offerClass(outside), OfferClass::none) << outside;
     }
-    Career& edited = t.game.catalogue.edit().careers[15];
-    edited.rarity = "UR";
+    {
+        GameCatalogue::Editor editor = t.game.catalogue.edit();
+        editor.career(15).rarity = "UR";
+    }
     EXPECT_EQ(catalogue.offerClass(15), OfferClass::ultraRare);
-    edited.rarity = "w";  // not a class
+    {
+        GameCatalogue::Editor editor = t.game.catalogue.edit();
+        editor.career(15).rarity = "w";  // not a class
+    }
     EXPECT_EQ(catalogue.offerClass(15), OfferClass::none);
     loadCatalogue(t.game);
     EXPECT_EQ(catalogue.offerClass(15), OfferClass::war);
@@ -251,8 +256,14 @@ TEST(CatalogueLoader, AnEditStaysInItsOwnGameUntilLoadedAgain) {
     EXPECT_EQ(edited.game.catalogue.career(1).name, "");  // nothing before the load
     loadCatalogue(edited.game);
     loadCatalogue(other.game);
-    edited.game.catalogue.edit().careers[1].summary += "changed";
-    edited.game.catalogue.edit().careers[2].name = "Navy";  // the same copy again
+    {
+        GameCatalogue::Editor editor = edited.game.catalogue.edit();
+        editor.career(1).summary += "changed";
+    }
+    {
+        GameCatalogue::Editor editor = edited.game.catalogue.edit();
+        editor.career(2).name = "Navy";  // the same copy again
+    }
     EXPECT_EQ(edited.game.catalogue.career(1).summary, church + "changed");
     EXPECT_EQ(edited.game.catalogue.career(2).name, "Navy");
     EXPECT_EQ(edited.game.catalogue.career(3).name, "Police");  // the copy holds every career

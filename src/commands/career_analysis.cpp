@@ -9,25 +9,22 @@ namespace {
 
 constexpr float yearsOfPlay = 31;
 constexpr float retirementPrize = 70;
+constexpr int careersPerPage = 20;
 
 // A bare page wait: "? " and a line whose text is not used.
 void waitForPage(Game& game) {
     inputText(game, "", true);
 }
 
-// The analysis screens pause after careers 20 and 40 and after the last one.
+// The analysis screens pause after every 20 careers (the 20th and the 40th)
+// and after the last one.
 void pauseAfterCareer(Game& game, int c) {
-    if (c == 20 || c == 40) waitForPage(game);
-}
-
-int careerCount(const Game& game) {
-    const float count = game.state.careerCount;
-    return count < 0 ? 0 : count > careerSlots - 1 ? careerSlots - 1 : static_cast<int>(count);
+    if (c % careersPerPage == 0) waitForPage(game);
 }
 
 void showYearsAndTotals(Game& game) {
     clearScreen(game);
-    for (int c = 1; c <= careerCount(game); ++c) {
+    for (int c = 1; c <= careersInPlay(game); ++c) {
         const Career& career = game.catalogue.career(c);
         float& years = game.state.analysisYears[c];
         float& total = game.state.analysisTotal[c];
@@ -55,7 +52,7 @@ void showYearsAndTotals(Game& game) {
 
 void showThirtyYearTotals(Game& game) {
     clearScreen(game);
-    for (int c = 1; c <= careerCount(game); ++c) {
+    for (int c = 1; c <= careersInPlay(game); ++c) {
         const Career& career = game.catalogue.career(c);
         // (total / years) * 30, one expression printed without being stored.
         const double perYear =
@@ -72,7 +69,7 @@ void showThirtyYearTotals(Game& game) {
 
 void showClassesAndRanks(Game& game) {
     clearScreen(game);
-    for (int c = 1; c <= careerCount(game); ++c) {
+    for (int c = 1; c <= careersInPlay(game); ++c) {
         const Career& career = game.catalogue.career(c);
         setColour(game, career.colour);
         printText(game, career.name);
@@ -108,14 +105,14 @@ float careerPathValue(const Career& career) {
 
 void showCareerPathValues(Game& game) {
     clearScreen(game);
-    for (int c = 1; c <= careerCount(game); ++c) {
+    for (int c = 1; c <= careersInPlay(game); ++c) {
         const Career& career = game.catalogue.career(c);
         setColour(game, career.colour);
         printText(game, career.name);
         printText(game, ": \x9C");
         printNumber(game, careerPathValue(career));
         endLine(game);
-        if (c % 20 == 0) waitForPage(game);
+        pauseAfterCareer(game, c);
     }
     waitForPage(game);
 }

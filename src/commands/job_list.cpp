@@ -27,11 +27,11 @@ std::string jobListText(const Game& game) {
 }
 
 void printJobList(Game& game) {
-    const std::string failure = game.platform.printer.print(jobListText(game));
-    if (failure.empty()) return;
+    const Outcome printed = game.platform.printer.print(jobListText(game));
+    if (printed) return;
     // The first year's screen clears this at once, so it stays up for a while.
     setColour(game, 4);
-    printText(game, "The job list could not be printed: " + failure);
+    printText(game, "The job list could not be printed: " + printed.reason());
     endLine(game);
     setColour(game, 7);
     pauseSeconds(game, failureNoticeSeconds);

@@ -2,6 +2,7 @@
 
 #include "commands/career_analysis.h"
 #include "commands/job_list.h"
+#include "catalogue/careers.h"
 
 namespace trudgemere {
 
@@ -15,8 +16,8 @@ struct LineUp {
     float fifthCareer;
 };
 
-constexpr LineUp policeLineUp{3, 7, 3};
-constexpr LineUp financeLineUp{6, 49, 32};
+constexpr LineUp policeLineUp{3, careers::criminalUnderworld, careers::police};
+constexpr LineUp financeLineUp{6, careers::accountancyProfession, careers::bank};
 
 void giveLineUp(Game& game, int p, const LineUp& lineUp) {
     for (int n = 1; n <= peoplePerPlayer; ++n) {

@@ -1,13 +1,11 @@
 #include "console/line_input.h"
 
 #include <cctype>
-#include <charconv>
 #include <cfloat>
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <span>
+
+#include "console/decimal_number.h"
 
 namespace trudgemere {
 
@@ -42,64 +40,6 @@ double radixNumber(std::string_view digits, int base) {
         value = value * base + digit;
     }
     return value;
-}
-
-// The letters that begin an exponent.
-bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
-
-// The typed decimal rounded once to the nearest float, not through a double.
-float decimalNumber(std::string_view text) {
-    const bool negative = !text.empty() && text[0] == '-';
-    const std::size_t start = !text.empty() && (negative || text[0] == '+') ? 1 : 0;
-    // Up to seven digits and nothing that would go on with the number: a
-    // whole number a float holds exactly, so no rounding to do (-0 stays -0).
-    {
-        std::size_t i = start;
-        std::int32_t whole = 0;
-        while (i < text.size() && i - start < 8 && isDigit(text[i])) {
-            whole = whole * 10 + (text[i++] - '0');
-        }
-        const bool goesOn = i < text.size() && (isDigit(text[i]) || text[i] == '.' ||
-                                                isExponentLetter(text[i]));
-        if (i > start && i - start <= 7 && !goesOn) {
-            const float magnitude = static_cast<float>(whole);
-            return negative ? -magnitude : magnitude;
-        }
-    }
-    // The longest beginning that reads as a decimal: digits, a point and
-    // digits, then an exponent when digits follow its letter and optional sign.
-    std::size_t i = start;
-    std::size_t digits = 0;
-    const auto skipDigits = [&] {
-        for (; i < text.size() && isDigit(text[i]); ++i) ++digits;
-    };
-    skipDigits();
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        skipDigits();
-    }
-    if (digits == 0) return 0;
-    std::string number(text.substr(start, i - start));
-    if (i < text.size() && isExponentLetter(text[i])) {
-        std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-        const std::size_t exponentDigits = j;
-        while (j < text.size() && isDigit(text[j])) ++j;
-        if (j > exponentDigits) number.append("e").append(text.substr(i + 1, j - i - 1));
-    }
-    // Rounded straight to a float from the digits.
-    float magnitude = 0;
-    const auto read = std::from_chars(number.data(), number.data() + number.size(), magnitude);
-    if (read.ec != std::errc()) {
-        // Out of a float's range: the largest float above it, zero below it.
-        // A double tells which; strtod when the number is out of its range too.
-        double wide = 0;
-        if (std::from_chars(number.data(), number.data() + number.size(), wide).ec != std::errc()) {
-            wide = std::strtod(number.c_str(), nullptr);
-        }
-        magnitude = wide > FLT_MAX ? FLT_MAX : 0.0f;
-    }
-    return negative ? -magnitude : magnitude;
 }
 
 // Writes the prompt, then reads one line into `typed` (the line editor of
@@ -178,7 +118,7 @@ float numberAnswer(std::string_view line) {
         const int base = letter == 'H' ? 16 : letter == 'O' ? 8 : letter == 'B' ? 2 : 0;
         if (base != 0) return toFloat(radixNumber(line.substr(2), base));
     }
-    return decimalNumber(line);
+    return leadingDecimal(line);
 }
 
 // The answers are read from the typed room itself: no string of the line.

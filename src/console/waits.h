@@ -5,10 +5,12 @@
 
 namespace trudgemere {
 
-// Shows the screen and waits `seconds` (a negative wait is none), looking at the
-// clock at least every quarter of a second. When the clock goes back more than
-// 100 seconds (as at midnight) it says "Timing Error! Game continues." in
-// colour 4 as soon as it sees it, and waits the full time again from then.
+// Shows the screen and waits `seconds` (a negative wait is none): it reads
+// the clock as it begins and has the clock sleep until the whole wait has
+// passed (Clock::sleepUntil, which looks at least every quarter of a second).
+// When the clock goes back more than 100 seconds (as at midnight) it says
+// "Timing Error! Game continues." in colour 4 as soon as it is seen, and
+// waits the full time again from then.
 void pauseSeconds(Game& game, float seconds);
 
 // Colour 7, a line end, then the prompt "Press RETURN"; the answer is not used.

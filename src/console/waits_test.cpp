@@ -60,7 +60,9 @@ TEST(PauseSeconds, AClockSetBackIsSeenWithinAQuarterSecondAndTheFullWaitFollows)
     EXPECT_GE(keyboard.messageShownAt, 1.1);
     EXPECT_LE(keyboard.messageShownAt, 1.1 + 0.25) << "the clock was not looked at every quarter second";
     EXPECT_NEAR(machine.clock.totalSlept, keyboard.messageShownAt + 5, 1e-9) << "not the full wait again";
-    EXPECT_EQ(machine.clock.sleeps, std::vector<double>{5});  // one wait, made of short sleeps
+    // One wait, made of short sleeps: the 1.25 seconds before the jump was
+    // seen and the full 5 after it.
+    EXPECT_EQ(machine.clock.sleeps, std::vector<double>{6.25});
     EXPECT_GE(machine.clock.sleepCalls, 20);
 }
 

@@ -17,4 +17,9 @@ void showYearStatus(Game& game);
 // The phases of one year, from the status screen to the end-of-year notice.
 void playYear(Game& game);
 
+// The end of a game, after its last year: the final results, both halls of
+// fame read, filled, saved and shown, the statistics saved, the salary and
+// popularity screens, then the closing screen.
+void runEndSequence(Game& game);
+
 }  // namespace trudgemere

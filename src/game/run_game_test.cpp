@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "testing/headless.h"
 
 namespace trudgemere::testing {
@@ -114,6 +117,71 @@ TEST(RunGame, AGameBrokenOffBeforeTheEndWritesNoFile) {
     EXPECT_FALSE(headless.run());
     EXPECT_TRUE(headless.files.writes.empty());
     EXPECT_EQ(headless.files.files["TR3.TXT"], "kept");
+}
+
+// Every field of the state, as text.
+std::string stateText(const GameState& state) {
+    std::ostringstream text;
+    text << state.playerCount << ' ' << state.careerCount << ' ' << state.yearsLeft << ' '
+         << state.warActive << ' ' << state.warStartYear << ' ' << state.version << ' '
+         << state.gameTitle << '|' << state.attribution << '|' << state.gamesPlayed << ' '
+         << state.grandTotal << '\n';
+    for (const Player& player : state.players) {
+        text << player.name << '|' << player.fortune << '\n';
+        for (const Person& person : player.people) {
+            text << person.name << '|' << person.career << ' ' << person.rank << ' '
+                 << person.earnings << ' ' << person.promotionMark;
+            for (const float award : person.awards) text << ' ' << award;
+            text << '\n';
+        }
+    }
+    for (const CareerCounters& counters : state.counters) {
+        text << counters.timesOffered << ' ' << counters.timesAccepted << ' '
+             << counters.offeredThisGame << '\n';
+    }
+    for (const HallOfFameEntry& entry : state.hallOfFame.entries) {
+        text << entry.label << '|' << entry.score << '\n';
+    }
+    for (const std::string& file : state.unreadableRecordFiles) text << file << '\n';
+    for (std::size_t c = 0; c < state.analysisYears.size(); ++c) {
+        text << state.analysisYears[c] << ' ' << state.analysisTotal[c] << '\n';
+    }
+    return text.str();
+}
+
+// A game starts from a fresh state, whatever the last game on the same Game
+// left in it: the same state as a game on a new Game has when it first asks.
+TEST(RunGame, EveryGameStartsFromAFreshState) {
+    HeadlessGame used;
+    GameState& left = used.game.state;
+    left.playerCount = 4;
+    left.careerCount = 12;
+    left.yearsLeft = -1;
+    left.warActive = 1;
+    left.warStartYear = 3;
+    left.version = 1;
+    left.gameTitle = "Old";
+    left.attribution = "old";
+    left.gamesPlayed = 9;
+    left.grandTotal = 99;
+    for (int p = 0; p <= maxPlayers; ++p) {
+        left.players[p].name = "Player";
+        left.players[p].fortune = 5;
+        for (Person& person : left.players[p].people) {
+            person = {"Person", 7, 2, 5, 11, {}};
+            person.awards.fill(1);
+        }
+    }
+    for (CareerCounters& counters : left.counters) counters = {3, 2, 1};
+    for (HallOfFameEntry& entry : left.hallOfFame.entries) entry = {"Someone", 8};
+    left.unreadableRecordFiles.insert("TR3.TXT");
+    left.analysisYears.fill(4);
+    left.analysisTotal.fill(40);
+    EXPECT_FALSE(used.run());  // stops at the player count
+
+    HeadlessGame fresh;
+    EXPECT_FALSE(fresh.run());
+    EXPECT_EQ(stateText(used.game.state), stateText(fresh.game.state));
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ struct CareerCatalogue {
 // builds careers of its own edits a copy that belongs to its game alone.
 class GameCatalogue {
   public:
+    class Editor;
+
     GameCatalogue() : shown_(&none()) {}
     GameCatalogue(const GameCatalogue&) = delete;
     GameCatalogue& operator=(const GameCatalogue&) = delete;
@@ -80,43 +82,32 @@ class GameCatalogue {
     const Career& career(float number) const { return shown_->career(number); }
     const Rank& rank(float number, float rank) const { return shown_->rank(number, rank); }
     // Career `number`'s offer class (none for 0 and out of range). Read from
-    // a table made at share(): each offer tests some five careers drawn at
-    // random, and their records lie far apart. A game's own copy may still be
-    // edited through edit()'s reference, so there the career itself is read.
+    // a table made whenever the careers change (at share() and at the end of
+    // each edit): each offer tests some five careers drawn at random, and
+    // their records lie far apart.
     OfferClass offerClass(float number) const {
         if (!(number >= 1 && number < static_cast<float>(classes_.size()))) return OfferClass::none;
-        if (own_) return offerClassOf(shown_->careers[static_cast<std::size_t>(number)].rarity);
         return classes_[static_cast<std::size_t>(number)];
     }
     // Every career as the game sees it now, wherever a whole catalogue is
     // read; valid until the next share() or the first edit().
     operator const CareerCatalogue&() const { return *shown_; }
 
-    // Counts the changes of what the game plays with: each share() and each
-    // edit() (which is taken to be followed by a change), so that what was
-    // made from the careers (the status rows) is known to be current while
-    // the revision is the same. Changes made through a reference that edit()
-    // gave out earlier are not counted: make them right after the call.
+    // Counts the changes of what the game plays with: each share() and the
+    // end of each edit, so that what was made from the careers (the status
+    // rows) is known to be current while the revision is the same.
     std::uint64_t revision() const { return revision_; }
 
     // Plays with `shared` from now on (it must outlive the game); a copy of
     // the game's own, if any, is dropped.
     void share(const CareerCatalogue& shared) {
-        ++revision_;
         own_.reset();
         shown_ = &shared;
-        for (std::size_t c = 0; c < classes_.size(); ++c) classes_[c] = offerClassOf(shared.careers[c].rarity);
+        changed();
     }
-    // The game's own copy of the careers it plays with, made at the first
-    // call; a later share() replaces it.
-    CareerCatalogue& edit() {
-        ++revision_;
-        if (!own_) {
-            own_ = std::make_unique<CareerCatalogue>(*shown_);
-            shown_ = own_.get();
-        }
-        return *own_;
-    }
+    // An edit of the game's own copy of the careers it plays with, made at
+    // the first edit; a later share() replaces it. See Editor.
+    [[nodiscard]] Editor edit();
 
     // The catalogue with no careers at all: every career the empty one.
     static const CareerCatalogue& none() {
@@ -125,10 +116,54 @@ class GameCatalogue {
     }
 
   private:
+    // What is made from the careers is made again, and the change counted.
+    void changed() {
+        ++revision_;
+        for (std::size_t c = 0; c < classes_.size(); ++c) classes_[c] = offerClassOf(shown_->careers[c].rarity);
+    }
+
     const CareerCatalogue* shown_;
     std::unique_ptr<CareerCatalogue> own_;
     std::uint64_t revision_ = 0;
-    std::array<OfferClass, std::tuple_size_v<decltype(CareerCatalogue::careers)>> classes_{};  // of the shared careers
+    std::array<OfferClass, std::tuple_size_v<decltype(CareerCatalogue::careers)>> classes_{};
 };
+
+// The careers of a game's own copy, open for changes while the editor lives:
+//
+//     GameCatalogue::Editor editor = game.catalogue.edit();
+//     editor.career(2).colour = 11;
+//
+// The careers read back changed at once. As the editor ends, the change is
+// counted (revision()) and what is made from the careers (the offer classes)
+// is made again, however late in its life the change came; until then those
+// may still be as they were. The references it gives are for its own life,
+// so it gives them only when it has a name: `game.catalogue.edit().career(2)`
+// does not compile. No share() while an editor lives.
+class GameCatalogue::Editor {
+  public:
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+    ~Editor() { catalogue_.changed(); }
+
+    // Career `number`, 1..50; 0 is the empty career.
+    Career& career(std::size_t number) & { return catalogue_.own_->careers[number]; }
+    Career& career(std::size_t number) && = delete;
+    // Every career, for filling the whole catalogue at once.
+    CareerCatalogue& careers() & { return *catalogue_.own_; }
+    CareerCatalogue& careers() && = delete;
+
+  private:
+    friend class GameCatalogue;
+    explicit Editor(GameCatalogue& catalogue) : catalogue_(catalogue) {
+        if (!catalogue_.own_) {
+            catalogue_.own_ = std::make_unique<CareerCatalogue>(*catalogue_.shown_);
+            catalogue_.shown_ = catalogue_.own_.get();
+        }
+    }
+
+    GameCatalogue& catalogue_;
+};
+
+inline GameCatalogue::Editor GameCatalogue::edit() { return Editor(*this); }
 
 }  // namespace trudgemere

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/outcome.h"
+
 namespace trudgemere {
 
 class Screen;
@@ -65,15 +67,33 @@ public:
     virtual ~Clock() = default;
     // Time of day in seconds since midnight; it can go back (at midnight).
     virtual double secondsSinceMidnight() = 0;
-    // Blocks for about this long without using the processor.
-    virtual void sleep(double seconds) = 0;
-    // A timed wait of this length begins. A clock that nothing can set back
-    // meanwhile sleeps the whole of it here, in one call, and returns true:
-    // that shows the same as sleeping it in short looks at the clock. Else it
-    // returns false and the wait is made up of the sleeps that follow, each a
-    // short look. A real clock can always be set back; a test clock lists the waits.
-    virtual bool sleepWhole(double /*seconds*/) { return false; }
+    // Sleeps until the time of day reaches `end` without using the processor
+    // and gives the time it woke at, as secondsSinceMidnight() would. It
+    // wakes early when it sees the time go back (at midnight, or a clock set
+    // back), so that the caller can tell; a clock that can be set back looks
+    // at the time at least every quarter second to see it (sleepInLooks). A
+    // time already reached, or no time at all (NaN), is not slept for.
+    virtual double sleepUntil(double end) = 0;
 };
+
+// The longest a clock that can be set back sleeps before it looks again.
+inline constexpr double longestLookAway = 0.25;
+
+// How a clock that can be set back sleeps until `end`: sleeps of a quarter
+// second at most (`sleepFor(seconds)`), each followed by a look at the time
+// (`read()`), until the time reaches `end` or has gone back since the last
+// look. Gives the time of the last look.
+template <typename SleepFor, typename Read>
+double sleepInLooks(double end, SleepFor sleepFor, Read read) {
+    double now = read();
+    while (now < end) {
+        sleepFor(end - now < longestLookAway ? end - now : longestLookAway);
+        const double woke = read();
+        if (woke < now) return woke;
+        now = woke;
+    }
+    return now;
+}
 
 class Random {
 public:
@@ -123,21 +143,22 @@ public:
     virtual ~RecordFiles() = default;
     // Reads the first `maxLines` lines of the named record file, each cut to
     // `maxLineLength` bytes, in bounded memory whatever the file holds. Lines end
-    // at LF; a CR before the LF is dropped. nullopt when the file is missing or
-    // cannot be read (the reason in `error` when it exists but failed).
-    virtual std::optional<RecordText> readLines(const std::string& name, std::size_t maxLines,
-                                                std::size_t maxLineLength, std::string& error) = 0;
+    // at LF; a CR before the LF is dropped. The lines; nullopt when there is no
+    // such file; a failure, with the reason, when it exists but cannot be read.
+    virtual Result<std::optional<RecordText>> readLines(const std::string& name,
+                                                        std::size_t maxLines,
+                                                        std::size_t maxLineLength) = 0;
     // Replaces the named file with `bytes` atomically: afterwards the file is
-    // either the old one or the new one, whole. Returns "" on success, else why not.
-    virtual std::string replace(const std::string& name, const std::string& bytes) = 0;
+    // either the old one or the new one, whole. Done, or why not.
+    virtual Outcome replace(const std::string& name, const std::string& bytes) = 0;
 };
 
 class Printer {
 public:
     virtual ~Printer() = default;
-    // Prints the listing (code page 437 bytes, CR LF line ends). "" on success,
-    // else why it could not be printed.
-    virtual std::string print(const std::string& bytes) = 0;
+    // Prints the listing (code page 437 bytes, CR LF line ends). Done, or why
+    // it could not be printed.
+    virtual Outcome print(const std::string& bytes) = 0;
 };
 
 struct Platform {

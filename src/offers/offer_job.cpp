@@ -12,13 +12,11 @@
 #include "console/line_input.h"
 #include "console/waits.h"
 #include "abilities/abilities.h"
+#include "catalogue/careers.h"
 
 namespace trudgemere {
 
 namespace {
-
-// The career whose people can never be hired away.
-constexpr float mafia = 13;
 
 // The class of an offer: in peace by a roll of 1..1000, in a war always the
 // war class. The roll is drawn in a war as well.
@@ -109,7 +107,7 @@ void showOffer(Game& game, float c) {
     const bool same = kept.shows(career, starting, top, game.screen.colour());
     if (!same) kept.madeFrom(career, starting, top, game.screen.colour());
     writeKept(game.screen, kept.heading, same,
-              [&] { printTogether(game, {"Who would like to join the ", career.name, "?"}); });
+              [&] { printTogether(game, {offerHeading, career.name, "?"}); });
     endLine(game);
     writeKept(game.screen, kept.salaries, same, [&] {
         MoneyText startingText, topText;
@@ -131,8 +129,7 @@ void showOffer(Game& game, float c) {
 float askPerson(Game& game) {
     float chosen = -1;
     while (!(chosen >= 0 && chosen <= peoplePerPlayer && chosen == std::floor(chosen))) {
-        chosen =
-            inputNumber(game, "Which person (1 to 5) should take this job (0 for no-one)? ", false);
+        chosen = inputNumber(game, offerPrompt, false);
     }
     return chosen;
 }
@@ -167,8 +164,9 @@ void offerJob(Game& game, float player) {
     game.counters(c).offeredThisGame = 1;
     game.counters(c).timesAccepted += 1;
     float leftOldJob = 0;
-    if (person.career == mafia) {
-        notice(game, person.name, " cannot leave the ", game.catalogue.career(mafia).name, " :-(");
+    if (person.career == careers::mafia) {
+        notice(game, person.name, " cannot leave the ", game.catalogue.career(careers::mafia).name,
+               " :-(");
         return;
     }
     if (person.career != 0) {

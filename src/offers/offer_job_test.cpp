@@ -35,8 +35,12 @@ struct OfferGame : TestGame {
     static float careerDraw(float career) { return (career - .5f) / 50; }
 
     const CareerCounters& counts(float career) { return game.counters(career); }
-    // Career `number` of this game's catalogue, for a test to change.
-    Career& editCareer(std::size_t number) { return game.catalogue.edit().careers[number]; }
+    // Makes `change` to career `number` of this game's catalogue.
+    template <class Change>
+    void editCareer(std::size_t number, Change change) {
+        GameCatalogue::Editor editor = game.catalogue.edit();
+        change(editor.career(number));
+    }
     std::string text() const { return std::string(game.screen.transcript()); }
 };
 
@@ -167,19 +171,20 @@ TEST(OfferJob, TheOfferLinesFollowEveryValueTheyAreMadeFrom) {
     const Career original = t.game.catalogue.career(47);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
-        Career& career = t.editCareer(47);
-        career = original;
-        c.apply(career);
+        t.editCareer(47, [&](Career& career) {
+            career = original;
+            c.apply(career);
+        });
         t.offer(47);
         t.keyboard.type("0");
         clearScreen(t.game);
         offerJob(t.game, 1);
         EXPECT_EQ(trimmedRow(t.game.screen, 2), c.heading);
         EXPECT_EQ(trimmedRow(t.game.screen, 3) + " ", c.salaries);
-        const std::string colour(1, "0123456789ABCDEF"[screenColour(career.colour)]);
-        EXPECT_EQ(t.game.screen.rowColours(2).substr(0, c.heading.size()), std::string(c.heading.size(), colour[0]));
+        const char colour = "0123456789ABCDEF"[screenColour(t.game.catalogue.career(47).colour)];
+        EXPECT_EQ(t.game.screen.rowColours(2).substr(0, c.heading.size()), std::string(c.heading.size(), colour));
         EXPECT_EQ(t.game.screen.rowColours(3).substr(0, c.salaries.size() - 1),
-                  std::string(c.salaries.size() - 1, colour[0]));
+                  std::string(c.salaries.size() - 1, colour));
     }
 }
 
@@ -193,13 +198,13 @@ TEST(OfferJob, OfferLinesTooLongForTheRowAreWrittenAsTheirPieces) {
         c.abilityText.clear();
     };
     OfferGame offered;
-    longCareer(offered.editCareer(47));
+    offered.editCareer(47, longCareer);
     offered.offer(47);
     offered.keyboard.type("0");
     offerJob(offered.game, 1);
 
     OfferGame printed;
-    longCareer(printed.editCareer(47));
+    printed.editCareer(47, longCareer);
     const Career& career = printed.game.catalogue.career(47);
     setColour(printed.game, career.colour);
     endLine(printed.game);

@@ -18,7 +18,7 @@ namespace trudgemere {
 
 namespace {
 
-std::string reasonOf(int error) { return std::strerror(error); }
+Failure failureOf(int error) { return {std::strerror(error)}; }
 
 // A name for a temporary file beside `path` that no other save is using.
 std::string temporaryPath(const std::string& path, unsigned attempt) {
@@ -71,16 +71,16 @@ void removeStaleTemporaries(const std::string& path) {
 
 }  // namespace
 
-std::string replaceFile(const std::string& path, const std::string& bytes) {
+Outcome replaceFile(const std::string& path, const std::string& bytes) {
     // lstat, not stat: a symbolic link is replaced by the rename below, so it is
     // the link's own entry that matters, never its target.
     struct stat old {};
     bool keepMode = false;
     if (::lstat(path.c_str(), &old) == 0) {
-        if (S_ISDIR(old.st_mode)) return reasonOf(EISDIR);
+        if (S_ISDIR(old.st_mode)) return failureOf(EISDIR);
         keepMode = S_ISREG(old.st_mode);
     } else if (errno != ENOENT) {
-        return reasonOf(errno);
+        return failureOf(errno);
     }
 
     std::string temporary;
@@ -90,15 +90,15 @@ std::string replaceFile(const std::string& path, const std::string& bytes) {
         // The normal creation mode (0666 less the umask) unless the old
         // file's mode is copied below.
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST) return reasonOf(errno);
+        if (fd < 0 && errno != EEXIST) return failureOf(errno);
     }
-    if (fd < 0) return "no free name for a temporary file";
+    if (fd < 0) return Failure{"no free name for a temporary file"};
     FileDescriptor file(fd);
 
     const auto fail = [&](int error) {
         file.close();
         ::unlink(temporary.c_str());
-        return reasonOf(error);
+        return failureOf(error);
     };
     if (const int error = writeAll(file.get(), bytes)) return fail(error);
     if (keepMode) {
@@ -121,7 +121,7 @@ std::string replaceFile(const std::string& path, const std::string& bytes) {
     if (directory.get() >= 0 && ::fsync(directory.get()) != 0) {
         // Nothing to undo: the file was saved whole.
     }
-    return "";
+    return {};
 }
 
 }  // namespace trudgemere

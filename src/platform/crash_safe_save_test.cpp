@@ -123,7 +123,7 @@ public:
     KillingFolder(const fs::path& folder, KillPoint point)
         : RecordFolder(folder.string()), folder_(folder), point_(point) {}
 
-    std::string replace(const std::string& name, const std::string& bytes) override {
+    Outcome replace(const std::string& name, const std::string& bytes) override {
         if (++replaces_ != point_.replace) return RecordFolder::replace(name, bytes);
         switch (point_.stage) {
             case Stage::beforeReplace:
@@ -141,11 +141,11 @@ public:
                 break;
             }
             case Stage::afterReplace:
-                RecordFolder::replace(name, bytes);
+                (void)RecordFolder::replace(name, bytes);  // killed at once, saved or not
                 break;
         }
         ::raise(SIGKILL);
-        return "killed";
+        return Failure{"killed"};
     }
 
 private:
@@ -202,9 +202,8 @@ protected:
     // The file reads back as its whole table, and nothing but it.
     static bool readsWhole(const fs::path& folder, std::size_t file) {
         RecordFolder records(folder.string());
-        std::string error;
-        const auto lines = records.readLines(recordNames[file], 200, 255, error);
-        return lines && lines->size() == recordLines[file] && error.empty();
+        const auto read = records.readLines(recordNames[file], 200, 255);
+        return read && *read && (*read)->size() == recordLines[file];
     }
 
     // Counts the files of `folder` that are neither the old nor the new one,

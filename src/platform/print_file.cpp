@@ -4,12 +4,12 @@
 
 namespace trudgemere {
 
-std::string PrintFile::print(const std::string& bytes) {
+Outcome PrintFile::print(const std::string& bytes) {
     // A listing is replaced whole, like a record file, so a failed print never
     // leaves half a listing behind.
-    const std::string failure = replaceFile(path_, bytes);
-    if (failure.empty()) return "";
-    return "cannot write " + path_ + ": " + failure;
+    const Outcome written = replaceFile(path_, bytes);
+    if (written) return written;
+    return Failure{"cannot write " + path_ + ": " + written.reason()};
 }
 
 }  // namespace trudgemere

@@ -14,9 +14,9 @@ class PrintFile : public Printer {
     // Replaces the print file with the listing, whole or not at all: the bytes
     // go to a new temporary file beside it, which is flushed to disk and renamed
     // over the old one (keeping the old one's permissions). On failure the
-    // temporary file is removed, the old file is left as it was, and the result
-    // says why (the system's reason). "" on success.
-    std::string print(const std::string& bytes) override;
+    // temporary file is removed, the old file is left as it was, and the
+    // failure says why (the system's reason).
+    Outcome print(const std::string& bytes) override;
 
   private:
     std::string path_;

@@ -17,7 +17,7 @@ namespace trudgemere {
 
 namespace {
 
-std::string reasonOf(int error) { return std::strerror(error); }
+Failure failureOf(int error) { return {std::strerror(error)}; }
 
 }  // namespace
 
@@ -26,29 +26,20 @@ std::string RecordFolder::pathOf(const std::string& name) const {
     return folder_.back() == '/' ? folder_ + name : folder_ + "/" + name;
 }
 
-std::optional<RecordText> RecordFolder::readLines(const std::string& name, std::size_t maxLines,
-                                                  std::size_t maxLineLength, std::string& error) {
-    error.clear();
+Result<std::optional<RecordText>> RecordFolder::readLines(const std::string& name,
+                                                          std::size_t maxLines,
+                                                          std::size_t maxLineLength) {
     // O_NONBLOCK so that a pipe in the file's place cannot hold the game up at
     // open; anything but a regular file is then refused.
     FileDescriptor file(::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.get() < 0) {
-        if (errno != ENOENT) error = reasonOf(errno);
-        return std::nullopt;
+        if (errno == ENOENT) return std::nullopt;
+        return failureOf(errno);
     }
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
-        error = reasonOf(errno);
-        return std::nullopt;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        error = reasonOf(EISDIR);
-        return std::nullopt;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error = "not a regular file";
-        return std::nullopt;
-    }
+    if (::fstat(file.get(), &status) != 0) return failureOf(errno);
+    if (S_ISDIR(status.st_mode)) return failureOf(EISDIR);
+    if (!S_ISREG(status.st_mode)) return Failure{"not a regular file"};
     RecordLines lines(maxLines, maxLineLength);
     std::array<char, 64 * 1024> chunk;
     std::size_t total = 0;
@@ -57,8 +48,7 @@ std::optional<RecordText> RecordFolder::readLines(const std::string& name, std::
         const ssize_t got = ::read(file.get(), chunk.data(), wanted);
         if (got < 0) {
             if (errno == EINTR) continue;
-            error = reasonOf(errno);
-            return std::nullopt;
+            return failureOf(errno);
         }
         if (got == 0) break;
         total += static_cast<std::size_t>(got);
@@ -67,12 +57,12 @@ std::optional<RecordText> RecordFolder::readLines(const std::string& name, std::
     return lines.finish();
 }
 
-std::string RecordFolder::replace(const std::string& name, const std::string& bytes) {
-    std::string reason = replaceFile(pathOf(name), bytes);
-    if (reason.empty() && std::find(saved_.begin(), saved_.end(), name) == saved_.end()) {
+Outcome RecordFolder::replace(const std::string& name, const std::string& bytes) {
+    Outcome saved = replaceFile(pathOf(name), bytes);
+    if (saved && std::find(saved_.begin(), saved_.end(), name) == saved_.end()) {
         saved_.push_back(name);
     }
-    return reason;
+    return saved;
 }
 
 std::string inputEndedNotice(const std::vector<std::string>& saved) {

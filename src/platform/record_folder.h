@@ -19,18 +19,18 @@ public:
 
     // Streams the file in fixed-size chunks, keeping at most `maxLines` lines of
     // at most `maxLineLength` bytes, so any size or content reads in bounded
-    // memory. A symbolic link is followed. nullopt with an empty `error` when
-    // the file does not exist; nullopt with the reason when it is not a regular
-    // file (a folder, a device, a pipe) or cannot be opened or read.
-    std::optional<RecordText> readLines(const std::string& name, std::size_t maxLines,
-                                        std::size_t maxLineLength, std::string& error) override;
+    // memory. A symbolic link is followed. nullopt when the file does not
+    // exist; a failure, with the reason, when it is not a regular file (a
+    // folder, a device, a pipe) or cannot be opened or read.
+    Result<std::optional<RecordText>> readLines(const std::string& name, std::size_t maxLines,
+                                                std::size_t maxLineLength) override;
 
     // Writes a new temporary file beside the old one (created exclusively),
     // syncs it, gives it the old file's permissions, renames it over the old
     // name and syncs the folder. A symbolic link in the file's place is itself
     // replaced; its target is never written. On failure the temporary file is
-    // removed, the old file is untouched, and the reason is returned.
-    std::string replace(const std::string& name, const std::string& bytes) override;
+    // removed, the old file is untouched, and the reason is given.
+    Outcome replace(const std::string& name, const std::string& bytes) override;
 
     // The names this folder has saved so far, in the order of their first save.
     const std::vector<std::string>& saved() const { return saved_; }

@@ -22,6 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What a save gave back, in words: "done", or the reason it failed.
+std::string said(const Outcome& outcome) { return outcome ? "done" : outcome.reason(); }
+
 // A fresh folder under the system's temporary folder, removed afterwards.
 class RecordFolderTest : public ::testing::Test {
 protected:
@@ -45,17 +48,21 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    // The lines read, as strings of their own.
+    // The lines read, as strings of their own; nullopt when the file is
+    // missing or could not be read, `failed` and the reason in `error` when
+    // it could not.
     std::optional<std::vector<std::string>> readLines(const std::string& name, std::size_t lines = 40,
                                                       std::size_t length = 255) {
-        error = "unset";
-        const std::optional<RecordText> text = records().readLines(name, lines, length, error);
-        if (!text) return std::nullopt;
-        return copiesOf(*text);
+        const Result<std::optional<RecordText>> read = records().readLines(name, lines, length);
+        failed = !read;
+        error = read.reason();
+        if (!read || !*read) return std::nullopt;
+        return copiesOf(**read);
     }
     RecordFolder records() { return RecordFolder(folder.string()); }
 
     fs::path folder;
+    bool failed = false;
     std::string error;
 };
 
@@ -63,26 +70,27 @@ TEST_F(RecordFolderTest, ReadsLinesWithoutTheirCrLf) {
     write("TR.TXT", "Ann (2026)\r\n 833 \r\nlone\rcr\r\n\r\nlast line");
     EXPECT_EQ(readLines("TR.TXT"),
               (std::vector<std::string>{"Ann (2026)", " 833 ", "lone\rcr", "", "last line"}));
-    EXPECT_EQ(error, "");
+    EXPECT_FALSE(failed);
     write("TR.TXT", "");
     EXPECT_EQ(readLines("TR.TXT"), std::vector<std::string>{});
 }
 
 TEST_F(RecordFolderTest, AMissingFileIsNoErrorButAFolderOrPipeIs) {
     EXPECT_EQ(readLines("TR.TXT"), std::nullopt);
-    EXPECT_EQ(error, "");
+    EXPECT_FALSE(failed);
     fs::create_directory(folder / "TR2.TXT");
     EXPECT_EQ(readLines("TR2.TXT"), std::nullopt);
+    EXPECT_TRUE(failed);
     EXPECT_EQ(error, "Is a directory");
     // A pipe has no writer: reading it must neither block nor count as a file.
     ASSERT_EQ(::mkfifo((folder / "TR3.TXT").c_str(), 0644), 0);
     EXPECT_EQ(readLines("TR3.TXT"), std::nullopt);
+    EXPECT_TRUE(failed);
     EXPECT_EQ(error, "not a regular file");
     // Through a missing folder the file is simply missing.
-    error = "unset";
-    EXPECT_EQ(RecordFolder((folder / "nowhere").string()).readLines("TR.TXT", 40, 255, error),
-              std::nullopt);
-    EXPECT_EQ(error, "");
+    const auto throughMissingFolder = RecordFolder((folder / "nowhere").string()).readLines("TR.TXT", 40, 255);
+    ASSERT_TRUE(throughMissingFolder) << throughMissingFolder.reason();
+    EXPECT_FALSE(*throughMissingFolder);
 }
 
 TEST_F(RecordFolderTest, LongLinesManyLinesAndBinaryBytesStayWithinTheCaps) {
@@ -132,7 +140,7 @@ TEST_F(RecordFolderTest, ReadingFollowsASymbolicLink) {
 }
 
 TEST_F(RecordFolderTest, ReplaceCreatesOrReplacesTheFileAndLeavesNothingElse) {
-    EXPECT_EQ(records().replace("TR.TXT", "first\r\n"), "");
+    EXPECT_EQ(said(records().replace("TR.TXT", "first\r\n")), "done");
     EXPECT_EQ(read(folder / "TR.TXT"), "first\r\n");
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -140,7 +148,7 @@ TEST_F(RecordFolderTest, ReplaceCreatesOrReplacesTheFileAndLeavesNothingElse) {
               static_cast<fs::perms>(0666 & ~mask));  // the normal creation mode
 
     fs::permissions(folder / "TR.TXT", static_cast<fs::perms>(0640));
-    EXPECT_EQ(records().replace("TR.TXT", "second\r\n"), "");
+    EXPECT_EQ(said(records().replace("TR.TXT", "second\r\n")), "done");
     EXPECT_EQ(read(folder / "TR.TXT"), "second\r\n");
     EXPECT_EQ(fs::status(folder / "TR.TXT").permissions(), static_cast<fs::perms>(0640));
     EXPECT_EQ(entries(), std::vector<std::string>{"TR.TXT"});
@@ -156,20 +164,20 @@ TEST_F(RecordFolderTest, ASaveClearsTheTemporaryFilesOfKilledSavesOnly) {
     const std::string running = ".TR.TXT.new-" + std::to_string(::getpid()) + "-9-0-1";
     const std::string other = ".TR2.TXT.new-" + std::to_string(ended) + "-0-0-1";
     for (const std::string& name : {stale, running, other}) write(name, "half a table");
-    EXPECT_EQ(records().replace("TR.TXT", "whole\r\n"), "");
+    EXPECT_EQ(said(records().replace("TR.TXT", "whole\r\n")), "done");
     EXPECT_EQ(entries(), (std::vector<std::string>{running, other, "TR.TXT"}));
 }
 
 TEST_F(RecordFolderTest, ASymbolicLinkIsReplacedAndItsTargetNeverWritten) {
     write("target.txt", "keep me");
     fs::create_symlink("target.txt", folder / "TR2.TXT");
-    EXPECT_EQ(records().replace("TR2.TXT", "new\r\n"), "");
+    EXPECT_EQ(said(records().replace("TR2.TXT", "new\r\n")), "done");
     EXPECT_FALSE(fs::is_symlink(folder / "TR2.TXT"));
     EXPECT_EQ(read(folder / "TR2.TXT"), "new\r\n");
     EXPECT_EQ(read(folder / "target.txt"), "keep me");
 
     fs::create_symlink("missing.txt", folder / "TR3.TXT");  // a dangling link
-    EXPECT_EQ(records().replace("TR3.TXT", "made\r\n"), "");
+    EXPECT_EQ(said(records().replace("TR3.TXT", "made\r\n")), "done");
     EXPECT_EQ(read(folder / "TR3.TXT"), "made\r\n");
     EXPECT_FALSE(fs::exists(folder / "missing.txt"));
 }
@@ -177,10 +185,10 @@ TEST_F(RecordFolderTest, ASymbolicLinkIsReplacedAndItsTargetNeverWritten) {
 TEST_F(RecordFolderTest, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
     fs::create_directory(folder / "TR.TXT");
     write("TR.TXT/inside", "x");
-    EXPECT_EQ(records().replace("TR.TXT", "new"), "Is a directory");
+    EXPECT_EQ(said(records().replace("TR.TXT", "new")), "Is a directory");
     EXPECT_EQ(read(folder / "TR.TXT/inside"), "x");
 
-    EXPECT_EQ(RecordFolder((folder / "nowhere").string()).replace("TR.TXT", "new"),
+    EXPECT_EQ(said(RecordFolder((folder / "nowhere").string()).replace("TR.TXT", "new")),
               "No such file or directory");
 
     // A write that fails part-way: a file size limit stops it (the process
@@ -192,7 +200,7 @@ TEST_F(RecordFolderTest, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
     rlimit small = oldLimit;
     small.rlim_cur = 10;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string reason = records().replace("TR3.TXT", std::string(1000, 'n'));
+    const std::string reason = said(records().replace("TR3.TXT", std::string(1000, 'n')));
     ::setrlimit(RLIMIT_FSIZE, &oldLimit);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(reason, "File too large");

@@ -27,7 +27,12 @@ double SystemClock::secondsSinceMidnight() {
            static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-void SystemClock::sleep(double seconds) {
+double SystemClock::sleepUntil(double end) {
+    return sleepInLooks(end, [this](double seconds) { nap(seconds); },
+                        [this] { return secondsSinceMidnight(); });
+}
+
+void SystemClock::nap(double seconds) {
     if (!(seconds > 0)) return;  // also NaN
     seconds = std::fmin(seconds, longestSleep);
     timespec left{};

@@ -38,9 +38,10 @@ TEST(SystemClock, TimeOfDayAndYear) {
 TEST(SystemClock, SleepsTheFullTimeEvenWhenASignalBreaksIn) {
     SystemClock clock;
     auto start = Steady::now();
-    clock.sleep(-1);
-    clock.sleep(0);
-    clock.sleep(std::nan(""));
+    const double now = clock.secondsSinceMidnight();
+    clock.sleepUntil(now - 1);
+    clock.sleepUntil(now);
+    clock.sleepUntil(std::nan(""));
     EXPECT_LT(secondsSince(start), 0.05);
 
     // A signal with a handler of its own breaks into the sleep.
@@ -56,13 +57,21 @@ TEST(SystemClock, SleepsTheFullTimeEvenWhenASignalBreaksIn) {
         pthread_kill(sleeper, SIGUSR2);
     });
     start = Steady::now();
-    clock.sleep(0.15);
+    const double before = clock.secondsSinceMidnight();
+    const double woke = clock.sleepUntil(before + 0.15);
     const double slept = secondsSince(start);
+    const double after = clock.secondsSinceMidnight();
     interrupter.join();
     sigaction(SIGUSR2, &old, nullptr);
     EXPECT_GE(slept, 0.15);
     EXPECT_LT(slept, 1.0);
     EXPECT_EQ(interruptions, 1);
+    // It gives back the time it woke at: the end it was asked to sleep to
+    // (unless midnight came meanwhile), and no later than a read after.
+    if (after >= before) {
+        EXPECT_GE(woke, before + 0.15 - 0.001);
+        EXPECT_LE(woke, after);
+    }
 }
 
 TEST(ClockRandom, UniformBelowOne) {
@@ -87,7 +96,7 @@ TEST(ClockRandom, UniformBelowOne) {
         double at;
         explicit FixedClock(double seconds) : at(seconds) {}
         double secondsSinceMidnight() override { return at; }
-        void sleep(double) override {}
+        double sleepUntil(double) override { return at; }
     } ten(36000), later(36001);
     ClockRandom a(ten), b(ten), c(later);
     const float first = a.next();

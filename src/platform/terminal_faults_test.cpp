@@ -388,7 +388,8 @@ TEST(TerminalSignalFaults, AFileSizeLimitFailsTheSaveAndNeitherKillsTheGameNorLe
         terminal.paint(screen);
         const rlimit size{16, 16};
         ::setrlimit(RLIMIT_FSIZE, &size);
-        const std::string reason = RecordFolder(folder.string()).replace("TR.TXT", std::string(100, 'x'));
+        const std::string reason =
+            RecordFolder(folder.string()).replace("TR.TXT", std::string(100, 'x')).reason();
         if (::write(report[1], reason.data(), reason.size()) < 0) return 5;
         terminal.finish(screen, true);
         return 0;

@@ -26,22 +26,6 @@ constexpr int salaryLevels = 130;  // the salary screens look at levels 0..129
 
 bool isWarCareer(const Career& career) { return career.rarity == "W"; }
 
-// "£", the salary of whole level `level` (0..129) in the narrow money field,
-// and " pa": made once a process for every level, as the salary screens show
-// them hundreds of times a game. As one item it fills the same cells as its
-// three parts would one by one, since together they end far short of the row's end.
-std::string_view salaryText(int level) {
-    static const auto texts = [] {
-        std::array<std::string, salaryLevels> all;
-        for (int l = 0; l < salaryLevels; ++l) {
-            all[static_cast<std::size_t>(l)] =
-                poundSign + formatMoney(MoneyField::narrow, l) + " pa";
-        }
-        return all;
-    }();
-    return texts[static_cast<std::size_t>(level)];
-}
-
 // The rank of the career, at screen row `row`: the title in the
 // career's colour, then "£", the salary and " pa" in colour 7 from column 27.
 void printSalaryRow(Game& game, int row, const Career& career, const Rank& rank, int level) {
@@ -51,7 +35,9 @@ void printSalaryRow(Game& game, int row, const Career& career, const Rank& rank,
     endLine(game);
     moveCursor(game, static_cast<float>(row), 27);
     setColour(game, 7);
-    printText(game, salaryText(level));
+    MoneyText salary;
+    printTogether(game, {"\x9C",  // the pound sign in code page 437
+                         formatMoney(MoneyField::narrow, level, salary), " pa"});
     endLine(game);
 }
 
@@ -59,7 +45,11 @@ void printSalaryRow(Game& game, int row, const Career& career, const Rank& rank,
 // their salary, for each whole salary level 0..129: career and rank, in
 // catalogue then rank order. A list for each level, linked through the ranks:
 // the first rank of level L is ranks[first[L]], the next one ranks[its next],
-// and -1 ends a list.
+// and -1 ends a list. Lists, made in one pass, and not a sort: some 240
+// ranks a game are listed, and sorting them by salary for the two screens
+// (std::stable_sort, or std::sort with catalogue order as the tie-break) cost
+// some 620,000 more instructions in the 20 benchmark games (2.2 %).
+// career_statistics_test.cpp holds both screens to a stable sort.
 struct RankAt {
     const Career* career;
     const Rank* rank;
@@ -82,10 +72,7 @@ void forEachListedRankBackwards(Game& game, Visit visit) {
         const int ranks = career.rankCount < maxRanks ? static_cast<int>(career.rankCount) : maxRanks;
         for (int k = ranks; k >= 1; --k) {
             const float salary = career.ranks[k].salary;
-            // Within 0..129 a whole salary is the one its whole part equals
-            // (no call to floor).
-            const bool inRange = salary >= 0 && salary < salaryLevels;
-            if (inRange && salary == static_cast<float>(static_cast<int>(salary))) {
+            if (salary >= 0 && salary < salaryLevels && salary == std::floor(salary)) {
                 visit(static_cast<int>(salary), career, career.ranks[k]);
             }
         }
@@ -190,34 +177,23 @@ float acceptancePercent(Game& game, float career) {
 
 void showPopularCareers(Game& game) {
     startStatisticsScreen(game, "The most popular careers of all time are:");
-    // The careers that may be listed, by share from 100 % down to 1 %, and in
-    // catalogue order within a share: counted into their shares (whole
-    // percentages) and placed, not sorted, and not a pass over every career
-    // for each of the hundred shares.
+    // The careers that may be listed, by share (a whole percentage) from
+    // 100 % down to 1 %, and in catalogue order within a share.
     struct Popular {
         int career;
         float share;
     };
-    std::array<Popular, careerSlots> eligible;
-    int count = 0;
-    // start[b]: where the careers of share 100 - b begin in `popular`, once summed.
-    std::array<int, 101> start{};
+    std::vector<Popular> popular;
+    popular.reserve(careerSlots);
     for (int c = 1; c <= careersInPlay(game); ++c) {
         const float share = acceptancePercent(game, c);
         const bool listed =
             !isWarCareer(game.catalogue.career(c)) && game.counters(c).timesOffered > 2;
-        if (listed && share >= 1 && share <= 100) {
-            eligible[static_cast<std::size_t>(count++)] = {c, share};
-            ++start[static_cast<std::size_t>(100 - static_cast<int>(share)) + 1];
-        }
+        if (listed && share >= 1 && share <= 100) popular.push_back({c, share});
     }
-    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    std::array<Popular, careerSlots> popular;
-    for (int i = 0; i < count; ++i) {
-        const Popular& career = eligible[static_cast<std::size_t>(i)];
-        int& next = start[static_cast<std::size_t>(100 - static_cast<int>(career.share))];
-        popular[static_cast<std::size_t>(next++)] = career;
-    }
+    std::stable_sort(popular.begin(), popular.end(),
+                     [](const Popular& a, const Popular& b) { return a.share > b.share; });
+    const int count = static_cast<int>(popular.size());
     for (int position = 1; position <= std::min(count, popularLines); ++position) {
         const auto [c, share] = popular[static_cast<std::size_t>(position - 1)];
         const Career& career = game.catalogue.career(c);

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "records/records_test_support.h"
 #include "testing/test_platform.h"
 
@@ -68,19 +75,20 @@ TEST(CareerStatisticsFile, MissingShortAndGarbageFilesGiveZeros) {
 // paying 129 and 9, that must not be shown.
 void setSalaryCareers(Game& game) {
     useRecordsCatalogue(game);
-    Career& low = game.catalogue.edit().careers[2];
+    GameCatalogue::Editor editor = game.catalogue.edit();
+    Career& low = editor.career(2);
     low.rankCount = 10;
     for (int k = 1; k <= 10; ++k) low.ranks[k] = {"Low" + std::to_string(8 + k), static_cast<float>(8 + k)};
-    Career& high = game.catalogue.edit().careers[3];
+    Career& high = editor.career(3);
     high.rankCount = 11;
     for (int k = 1; k <= 11; ++k) high.ranks[k] = {"Hi" + std::to_string(119 + k), static_cast<float>(119 + k)};
-    for (int c : {4, 5}) {
-        Career& other = game.catalogue.edit().careers[c];
+    for (std::size_t c : {4, 5}) {
+        Career& other = editor.career(c);
         other.rankCount = 2;
         other.ranks[1] = {"Hidden", 9};
         other.ranks[2] = {"Hidden", 129};
     }
-    game.catalogue.edit().careers[4].rarity = "W";
+    editor.career(4).rarity = "W";
     for (int c : {2, 3, 4}) game.counters(c).offeredThisGame = 1;
 }
 
@@ -126,6 +134,71 @@ TEST(SalaryExtremes, HighestFromRowThreeLowestFromRowTwentyEighteenEach) {
     }
 }
 
+// The screens list the ranks as a stable sort by salary would: the highest
+// every whole level from 129 down, the lowest from 9 up, catalogue then rank
+// order within a level, 18 at most. Catalogues drawn with many ties, ranks
+// paying no whole level or one outside 0..129, rank counts beyond the table
+// or not whole, war careers and careers not taken up.
+TEST(SalaryExtremes, ListTheRanksAsAStableSortBySalary) {
+    const std::vector<float> salaries{0, 5, 8, 9, 9, 10, 10, 11, 12, 12, 13, 40,  40,   127,
+                                      128, 128, 129, 129, 129, 130, 131, -1, 9.5f, 128.5f, -0.0f};
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        TestGame t;
+        useRecordsCatalogue(t.game);
+        std::mt19937 draw(seed);
+        const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(draw() % n); };
+        struct Listed {
+            float salary;
+            std::string title;
+        };
+        std::vector<Listed> listed;  // catalogue then rank order
+        {
+            GameCatalogue::Editor editor = t.game.catalogue.edit();
+            for (int c = 1; c <= 50; ++c) {
+                Career& career = editor.career(c);
+                const float rankCounts[] = {1, 2, 3, 6, 16, 20, 2.5f};
+                career.rankCount = rankCounts[pick(std::size(rankCounts))];
+                for (int k = 1; k <= maxRanks; ++k) {
+                    career.ranks[k] = {"R" + std::to_string(c) + "." + std::to_string(k),
+                                       salaries[pick(salaries.size())]};
+                }
+                if (pick(8) == 0) career.rarity = "W";
+                // The last seeds take up three careers alone: too few ranks to fill a screen.
+                const bool taken = seed <= 3 ? pick(3) != 0 : c % 16 == 0;
+                t.game.counters(c).offeredThisGame = taken ? 1 : 0;
+                if (t.game.counters(c).offeredThisGame != 1 || career.rarity == "W") continue;
+                for (int k = 1; k <= career.rankCount && k <= maxRanks; ++k) {
+                    const float salary = career.ranks[k].salary;
+                    if (salary >= 0 && salary < 130 && salary == std::floor(salary)) {
+                        listed.push_back({salary, career.ranks[k].title});
+                    }
+                }
+            }
+        }
+        std::vector<Listed> highest = listed;
+        std::stable_sort(highest.begin(), highest.end(),
+                         [](const Listed& a, const Listed& b) { return a.salary > b.salary; });
+        std::vector<Listed> lowest;
+        std::copy_if(listed.begin(), listed.end(), std::back_inserter(lowest),
+                     [](const Listed& r) { return r.salary >= 9; });
+        std::stable_sort(lowest.begin(), lowest.end(),
+                         [](const Listed& a, const Listed& b) { return a.salary < b.salary; });
+
+        t.keyboard.keepSnapshots = true;
+        t.keyboard.typeLines({"", ""});
+        showSalaryExtremes(t.game);
+        ASSERT_EQ(t.keyboard.snapshots().size(), 2u);
+        const auto title = [](const std::string& row) { return row.substr(0, row.find(' ')); };
+        for (std::size_t n = 1; n <= 18; ++n) {
+            const std::string high = n <= highest.size() ? highest[n - 1].title : "";
+            const std::string low = n <= lowest.size() ? lowest[n - 1].title : "";
+            const auto& screens = t.keyboard.snapshots();
+            EXPECT_EQ(title(screens[0].rows[n + 1]), high) << "seed " << seed << ", " << n;
+            EXPECT_EQ(title(screens[1].rows[20 - n]), low) << "seed " << seed << ", " << n;
+        }
+    }
+}
+
 TEST(SalaryExtremes, NoCareerTakenUpShowsOnlyTheHeadings) {
     TestGame t;
     setSalaryCareers(t.game);
@@ -149,7 +222,10 @@ TEST(PopularCareers, PercentagesEligibilityAndTheAverage) {
     counts(3, 3, 2);    // 67 %
     counts(4, 2, 2);    // offered only twice
     counts(5, 10, 10);  // a war career
-    t.game.catalogue.edit().careers[5].rarity = "W";
+    {
+        GameCatalogue::Editor editor = t.game.catalogue.edit();
+        editor.career(5).rarity = "W";
+    }
     counts(6, 5, 0);    // 0 % is never listed
     counts(7, 0, 4);
     counts(8, 3, 6);  // over 100 %, as only a damaged file holds, is never listed

@@ -48,8 +48,7 @@ void showFinalResults(Game& game) {
     endLine(game);
     pauseSeconds(game, 3);
     clearScreen(game);
-    const int players = game.state.playerCount < maxPlayers ? static_cast<int>(game.state.playerCount)
-                                                            : maxPlayers;
+    const int players = playersInPlay(game);
     for (int p = 1; p <= players; ++p) {
         const BlockCorner corner = blockCorners[p];
         Player& player = game.player(p);

@@ -12,12 +12,12 @@ namespace {
 // A clock that keeps the screen's row 10 as it was at the first wait.
 class AnnouncementClock : public VirtualClock {
 public:
-    void sleep(double seconds) override {
+    double sleepUntil(double end) override {
         if (screen != nullptr && firstWaitRow.empty()) {
             firstWaitRow = trimmedRow(*screen, 10);
             firstWaitColours = screen->rowColours(10);
         }
-        VirtualClock::sleep(seconds);
+        return VirtualClock::sleepUntil(end);
     }
     const Screen* screen = nullptr;
     std::string firstWaitRow;

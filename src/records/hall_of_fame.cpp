@@ -1,10 +1,7 @@
 #include "records/hall_of_fame.h"
 
-#include <array>
-#include <charconv>
-#include <cstring>
-#include <initializer_list>
-#include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "model/awards_held.h"
@@ -25,38 +22,7 @@ constexpr std::size_t shownPersonLabel = 55;
 // only an edited file holds, would otherwise wrap down and scroll the table away.
 constexpr std::size_t shownPlayerLabel = 255;
 
-// The calendar's year as the labels give it, made without a string.
-class YearText {
-  public:
-    explicit YearText(Game& game) {
-        const std::to_chars_result written =
-            std::to_chars(digits_, digits_ + sizeof digits_, game.platform.calendar.year());
-        length_ = static_cast<std::size_t>(written.ptr - digits_);
-    }
-    std::string_view text() const { return std::string_view(digits_, length_); }
-
-  private:
-    char digits_[12];  // any int
-    std::size_t length_;
-};
-
 HallOfFameEntry& entry(Game& game, int place) { return game.state.hallOfFame.entries[place]; }
-
-// The pieces one after another, in a string made at its length at once.
-std::string joined(std::span<const std::string_view> pieces) {
-    std::size_t size = 0;
-    for (const std::string_view piece : pieces) size += piece.size();
-    std::string text(size, '\0');
-    char* at = text.data();
-    for (const std::string_view piece : pieces) {
-        std::memcpy(at, piece.data(), piece.size());
-        at += piece.size();
-    }
-    return text;
-}
-std::string joined(std::initializer_list<std::string_view> pieces) {
-    return joined(std::span(pieces.begin(), pieces.size()));
-}
 
 // A score below the last place's leaves the table as it is.
 bool entersHallOfFame(Game& game, float score) { return !(entry(game, hallOfFameSize).score > score); }
@@ -80,13 +46,13 @@ void recordHallsOfFame(Game& game) {
     showPlayerHallOfFame(game);
     waitForReturn(game);
     loadHallOfFame(game, peopleHallOfFameFile);
-    for (int p = 1; p <= playersInPlay(game); ++p) {
-        for (int n = 1; n <= peoplePerPlayer; ++n) {
-            // Most people do not enter the table: their labels are not made.
-            const float earnings = game.person(p, n).earnings;
-            if (entersHallOfFame(game, earnings)) insertHallOfFame(game, personLabel(game, p, n), earnings);
+    forEachPerson(game, [&](int p, int n, const Person& person) {
+        // Most people do not enter the table: their labels are not made.
+        const float earnings = person.earnings;
+        if (entersHallOfFame(game, earnings)) {
+            insertHallOfFame(game, personLabel(game, p, n), earnings);
         }
-    }
+    });
     saveHallOfFame(game, peopleHallOfFameFile);
 }
 
@@ -113,55 +79,32 @@ bool saveHallOfFame(Game& game, const std::string& file) {
 void insertHallOfFame(Game& game, std::string label, float score) {
     if (!entersHallOfFame(game, score)) return;
     // No early stop: the entry pushed down is carried on, and swaps again
-    // only with an entry scoring less than it. Which entries swap depends on
-    // the scores alone, so they are found first; each label then moves once,
-    // into the next swapped entry, and the last one's label falls out.
-    std::array<int, hallOfFameSize> swapped;
-    int count = 0;
-    float carried = score;
+    // only with an entry scoring less than it; the last one carried falls out.
+    HallOfFameEntry carried{std::move(label), score};
     for (int i = 1; i <= hallOfFameSize; ++i) {
-        if (entry(game, i).score < carried) {
-            std::swap(entry(game, i).score, carried);
-            swapped[static_cast<std::size_t>(count++)] = i;
-        }
+        if (entry(game, i).score < carried.score) std::swap(entry(game, i), carried);
     }
-    for (int k = count - 1; k > 0; --k) {
-        entry(game, swapped[static_cast<std::size_t>(k)]).label =
-            std::move(entry(game, swapped[static_cast<std::size_t>(k - 1)]).label);
-    }
-    if (count > 0) entry(game, swapped[0]).label = std::move(label);
 }
 
 std::string playerLabel(Game& game, float playerNumber) {
-    const YearText year(game);
-    return joined({game.player(playerNumber).name, " (", year.text(), ")"});
+    const std::string year = std::to_string(game.platform.calendar.year());
+    return game.player(playerNumber).name + " (" + year + ")";
 }
 
+// The title, the name, " (", " award" for each award, the player, the year.
 std::string personLabel(Game& game, float playerNumber, float personNumber) {
     const Person& person = game.person(playerNumber, personNumber);
-    const std::string_view title = holdsAward(person, careers::parliament)
-                                       ? std::string_view("Sir")
-                                       : game.catalogue.rank(person.career, person.rank).title;
-    const YearText year(game);
-    // The pieces first, then the label made from them in one allocation:
-    // the title, the name, " (", " award" for each award, the player, the year.
-    std::array<std::string_view, 2 * careerSlots + 8> pieces;
-    std::size_t count = 0;
-    for (const std::string_view piece :
-         {title, std::string_view(" "), std::string_view(person.name), std::string_view(" (")}) {
-        pieces[count++] = piece;
-    }
+    std::string label(holdsAward(person, careers::parliament)
+                          ? std::string_view("Sir")
+                          : game.catalogue.rank(person.career, person.rank).title);
+    const std::string year = std::to_string(game.platform.calendar.year());
+    label.append(" ").append(person.name).append(" (");
     forEachAwardHeld(heldAwards(person.awards), careersInPlay(game), [&](int career) {
-        pieces[count++] = " ";
-        pieces[count++] = game.catalogue.career(static_cast<float>(career)).awardName;
+        label.append(" ").append(game.catalogue.career(static_cast<float>(career)).awardName);
         return true;
     });
-    for (const std::string_view piece :
-         {std::string_view(" "), std::string_view(game.player(playerNumber).name),
-          std::string_view(" - "), year.text(), std::string_view(")")}) {
-        pieces[count++] = piece;
-    }
-    return joined(std::span(pieces.data(), count));
+    label.append(" ").append(game.player(playerNumber).name).append(" - ").append(year).append(")");
+    return label;
 }
 
 void showPlayerHallOfFame(Game& game) {

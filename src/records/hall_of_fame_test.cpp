@@ -300,7 +300,7 @@ TEST(HallOfFameFile, AFailedSaveKeepsTheOldFileAndSaysSo) {
 // Record files that refuse every save with a long reason.
 class RefusingFiles : public MemoryRecordFiles {
 public:
-    std::string replace(const std::string&, const std::string&) override { return std::string(120, 'r'); }
+    Outcome replace(const std::string&, const std::string&) override { return Failure{std::string(120, 'r')}; }
 };
 
 TEST(HallOfFameFile, ALongNoticeStaysOnRows23And24WithoutScrolling) {
@@ -321,10 +321,9 @@ TEST(HallOfFameFile, ALongNoticeStaysOnRows23And24WithoutScrolling) {
 // Record files whose reading fails although they exist.
 class UnreadableFiles : public MemoryRecordFiles {
 public:
-    std::optional<RecordText> readLines(const std::string&, std::size_t, std::size_t,
-                                        std::string& error) override {
-        error = "Input/output error";
-        return std::nullopt;
+    Result<std::optional<RecordText>> readLines(const std::string&, std::size_t,
+                                                std::size_t) override {
+        return Failure{"Input/output error"};
     }
 };
 

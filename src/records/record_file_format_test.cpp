@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
-#include <charconv>
-#include <random>
+#include <cstdint>
 #include <string>
 
+#include "console/line_input.h"
 #include "console/number_format.h"
 
 namespace trudgemere {
@@ -61,30 +62,24 @@ TEST(RecordFileFormat, ANumberIsTheTextUpToASpaceCommaOrLineEnd) {
     EXPECT_EQ(readNumber(std::string_view()), 0);
 }
 
-// Plain numbers of up to 7 digits are read without from_chars: every one must
-// still come out as the correctly rounded float that from_chars gives, at the
-// edges of that shortcut (7 and 8 digits, every number of decimals) and for
-// random digits.
-TEST(RecordFileFormat, PlainNumbersReadAsFromCharsReadsThem) {
-    const auto fromChars = [](const std::string& digits) {
-        float value = 0;
-        std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        return value;
+// The record files and the typed answers read a number with the one reader:
+// after the blanks each skips, they agree on every edge of it.
+TEST(RecordFileFormat, ANumberReadsAsTheTypedAnswerReadsIt) {
+    const std::string texts[] = {
+        "", "-", "+", ".", "-0", "-0.0", "7.", ".5", "-.0", "9999999", "16777217", "99999999",
+        "1e", "2e+", "1D2", "1d-2", "1E+07", "1234567e1", "12x", "5 6", "4,5", "3.4028236e38",
+        "1e39", "-1e39", "1E999999999999999999", "1e-45", "7e-46", "-1e-50", "-1D-400",
+        std::string(250, '9'), "0." + std::string(400, '0') + "1",
+        "1.00000005960464477539062500000001", " 833 ", "   -3", std::string("2.5\0" "1", 5),
     };
-    std::vector<std::string> texts = {
-        "9999999",    "16777217", "16777216", "0.1",       ".3333333", "3.333333",  "0.0000001",
-        "1234.567",   "8388609",  "99999999", "0000001.5", "9.999999", "33554433.", "1.0000001",
-        "0.00000001", "00000001", "0",        "1234567",   "0000007"};
-    std::mt19937 generator(11);
-    for (int round = 0; round < 20000; ++round) {
-        std::string text = std::to_string(generator() % 100000000);
-        text.insert(generator() % (text.size() + 1), ".");
-        texts.push_back(text);
-    }
     for (const std::string& text : texts) {
-        EXPECT_EQ(readNumber(" " + text + " "), fromChars(text)) << text;
-        EXPECT_EQ(readNumber("-" + text), -fromChars(text)) << text;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(readNumber(text)),
+                  std::bit_cast<std::uint32_t>(numberAnswer(text)))
+            << "\"" << text << "\"";
     }
+    // What is the typed answer's alone: tabs skipped, and &H, &O and &B.
+    EXPECT_EQ(readNumber("\t5"), 0);
+    EXPECT_EQ(readNumber("&H10"), 0);
 }
 
 TEST(RecordFileFormat, NumbersWrittenInThePlainFormatReadBackTheSame) {

@@ -44,25 +44,24 @@ void showRecordNotice(Game& game, const std::string& text) {
 }  // namespace
 
 RecordText loadRecordLines(Game& game, const std::string& name, std::size_t count) {
-    std::string error;
-    std::optional<RecordText> lines =
-        game.platform.files.readLines(name, count, recordLineLength, error);
-    if (lines) return std::move(*lines);
-    if (!error.empty()) {
+    Result<std::optional<RecordText>> read =
+        game.platform.files.readLines(name, count, recordLineLength);
+    if (!read) {
         game.state.unreadableRecordFiles.insert(name);
-        showRecordNotice(game,
-                         "Could not read " + name + ": " + error + ". It will be left as it is.");
+        showRecordNotice(game, "Could not read " + name + ": " + read.reason() +
+                                   ". It will be left as it is.");
+        return RecordText();
     }
-    return RecordText();
+    if (!*read) return RecordText();  // no such file yet
+    return std::move(**read);
 }
 
 bool saveRecordFile(Game& game, const std::string& name, const std::string& bytes) {
-    std::string reason;
-    if (game.state.unreadableRecordFiles.count(name) != 0) {
-        reason = "it could not be read";
-    } else {
-        reason = game.platform.files.replace(name, bytes);
-        if (reason.empty()) return true;
+    std::string reason = "it could not be read";
+    if (game.state.unreadableRecordFiles.count(name) == 0) {
+        const Outcome saved = game.platform.files.replace(name, bytes);
+        if (saved) return true;
+        reason = saved.reason();
     }
     showRecordNotice(game, "Could not save " + name + ": " + reason + ". The old file is kept.");
     return false;

@@ -13,8 +13,9 @@ namespace trudgemere::testing {
 // one rank "Rank" paying 200 (outside every salary screen). Career 1 is the
 // Church with its award "Cross"; career 6 is Parliament with its award "PC".
 inline void useRecordsCatalogue(Game& game) {
-    for (int c = 1; c <= 50; ++c) {
-        Career& career = game.catalogue.edit().careers[c];
+    GameCatalogue::Editor editor = game.catalogue.edit();
+    for (std::size_t c = 1; c <= 50; ++c) {
+        Career& career = editor.career(c);
         career = Career{};
         career.name = "Career " + std::to_string(c);
         career.rarity = "C";
@@ -23,13 +24,14 @@ inline void useRecordsCatalogue(Game& game) {
         career.rankCount = 1;
         career.ranks[1] = {"Rank", 200};
     }
-    game.catalogue.edit().careers[1].name = "Church";
-    game.catalogue.edit().careers[1].awardName = "Cross";
-    game.catalogue.edit().careers[1].rankCount = 2;
-    game.catalogue.edit().careers[1].ranks[1] = {"Deacon", 200};
-    game.catalogue.edit().careers[1].ranks[2] = {"Rev.", 200};
-    game.catalogue.edit().careers[6].name = "Parliament";
-    game.catalogue.edit().careers[6].awardName = "PC";
+    Career& church = editor.career(1);
+    church.name = "Church";
+    church.awardName = "Cross";
+    church.rankCount = 2;
+    church.ranks[1] = {"Deacon", 200};
+    church.ranks[2] = {"Rev.", 200};
+    editor.career(6).name = "Parliament";
+    editor.career(6).awardName = "PC";
 }
 
 // The lines of a record file's bytes, split at CR LF; "" for a missing file.

@@ -1,7 +1,7 @@
 #include "testing/golden_games.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <utility>
 
 #include "model/game.h"
 #include "game/run_game.h"
@@ -12,42 +12,24 @@ namespace trudgemere::testing {
 
 namespace {
 
-// 64-bit FNV-1a: small, fixed and the same on every machine.
-class Digest {
-public:
-    void add(std::string_view bytes) {
-        for (const char c : bytes) {
-            value_ ^= static_cast<unsigned char>(c);
-            value_ *= 0x100000001B3ull;
-        }
-    }
-    void add(int number) { add(std::to_string(number) + ";"); }
-    std::string hex() const {
-        char text[17];
-        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value_));
-        return text;
-    }
-
-private:
-    std::uint64_t value_ = 0xCBF29CE484222325ull;
-};
-
 // The random keyboard's answers, with every screen the game paints and every
-// screen at which it asks for a line folded into one digest.
-class DigestingTerminal : public Terminal {
+// screen at which it asks for a line folded into one digest and handed to the
+// watcher, if there is one.
+class GoldenTerminal : public Terminal {
 public:
-    explicit DigestingTerminal(std::uint32_t seed) : keys(seed) {}
+    GoldenTerminal(std::uint32_t seed, GoldenWatcher* watcher)
+        : keys(seed), seed_(static_cast<int>(seed)), watcher_(watcher) {}
 
-    void paint(Screen& screen) override { fold(screen); }
+    void paint(Screen& screen) override { show(ScreenKind::paint, screen); }
     Key readKey(Screen& screen) override {
-        if (atLineStart_) fold(screen);
+        if (atLineStart_) show(ScreenKind::prompt, screen);
         const Key key = keys.readKey(screen);
         atLineStart_ = key.kind == Key::Kind::enter;
         return key;
     }
     // The keyboard's typing a run at a time, folded at the same points.
     Typing readTyping(Screen& screen, std::span<char> room) override {
-        if (atLineStart_) fold(screen);
+        if (atLineStart_) show(ScreenKind::prompt, screen);
         const Typing typing = keys.readTyping(screen, room);
         atLineStart_ = typing.endedBy == Key::Kind::enter;
         return typing;
@@ -58,16 +40,15 @@ public:
     int screens = 0;
 
 private:
-    void fold(const Screen& screen) {
+    // Counts the screen, folds it into the digest and hands it to the watcher.
+    void show(ScreenKind kind, const Screen& screen) {
         ++screens;
-        for (int row = 1; row <= Screen::rows; ++row) {
-            digest.add(screen.rowText(row));
-            digest.add(screen.rowColours(row));
-        }
-        digest.add(screen.cursorRow());
-        digest.add(screen.cursorColumn());
+        foldScreen(digest, screen);
+        if (watcher_ != nullptr) watcher_->screen(seed_, screens, kind, screen);
     }
 
+    int seed_;
+    GoldenWatcher* watcher_;
     bool atLineStart_ = true;
 };
 
@@ -93,13 +74,13 @@ std::vector<std::string> setUpOf(std::uint32_t seed, int players) {
 
 }  // namespace
 
-std::vector<std::string> goldenDigests(int games) {
+std::vector<std::string> goldenDigests(int games, GoldenWatcher* watcher) {
     std::vector<std::string> lines;
     MemoryRecordFiles files;
     for (int k = 1; k <= games; ++k) {
         const auto seed = static_cast<std::uint32_t>(k);
         const int players = 1 + k % 6;
-        DigestingTerminal terminal(seed);
+        GoldenTerminal terminal(seed, watcher);
         if (k % 8 != 0) terminal.keys.typeFirst(setUpOf(seed, players));
         SeededMachine machine(seed);
         Game game(machine.platform(terminal, files));
@@ -117,12 +98,58 @@ std::vector<std::string> goldenDigests(int games) {
             stored.add(name);
             stored.add(bytes);
         }
-        lines.push_back("game " + std::to_string(k) + " players " +
-                        std::to_string(static_cast<int>(game.state.playerCount)) + " screens " +
-                        std::to_string(terminal.screens) + " digest " + terminal.digest.hex() +
-                        " files " + stored.hex());
+        std::string line = "game " + std::to_string(k) + " players " +
+                           std::to_string(static_cast<int>(game.state.playerCount)) + " screens " +
+                           std::to_string(terminal.screens) + " digest " + terminal.digest.hex() +
+                           " files " + stored.hex();
+        if (watcher != nullptr) {
+            watcher->gameOver({k, terminal.screens, finished, game.screen.transcript(),
+                               machine.printer.printed, files.files, line});
+        }
+        lines.push_back(std::move(line));
     }
     return lines;
+}
+
+namespace {
+
+// Writes the dump of one game of the sequence and lets the others go by.
+class GameDumper final : public GoldenWatcher {
+public:
+    GameDumper(int seed, int onlyScreen) : seed_(seed), onlyScreen_(onlyScreen) {}
+
+    void screen(int seed, int number, ScreenKind kind, const Screen& screen) override {
+        if (seed != seed_ || (onlyScreen_ != 0 && number != onlyScreen_)) return;
+        appendDumpScreen(screens_, number, kind, screen);
+    }
+    void gameOver(const GoldenGameOver& over) override {
+        if (over.seed != seed_) return;
+        show.screens = over.screens;
+        show.dump.reserve(over.digestLine.size() + 1 + screens_.size());
+        show.dump.append(over.digestLine).append("\n").append(screens_);
+        if (onlyScreen_ != 0) return;
+        appendDumpSection(show.dump, "end", over.finished ? "end" : "input closed");
+        appendDumpSection(show.dump, "transcript", over.transcript);
+        appendDumpSection(show.dump, "listing", over.listing);
+        for (const auto& [name, bytes] : over.files) {
+            appendDumpSection(show.dump, "file " + name, bytes);
+        }
+    }
+
+    GoldenShow show;
+
+private:
+    int seed_;
+    int onlyScreen_;
+    std::string screens_;
+};
+
+}  // namespace
+
+GoldenShow showGoldenGame(int seed, int onlyScreen) {
+    GameDumper dumper(seed, onlyScreen);
+    goldenDigests(seed, &dumper);
+    return std::move(dumper.show);
 }
 
 }  // namespace trudgemere::testing

@@ -38,14 +38,28 @@ Key ScriptedKeyboard::readKey(Screen& screen) {
     return key;
 }
 
-void VirtualClock::sleep(double seconds) {
-    ++sleepCalls;
-    totalSlept += seconds;
-    now += seconds;
-    if (!jumps_.empty() && now >= jumps_.front().at) {
-        now = jumps_.front().to;
-        jumps_.pop_front();
-    }
+double VirtualClock::secondsSinceMidnight() {
+    sleptSinceRead_ = false;
+    return now;
+}
+
+double VirtualClock::sleepUntil(double end) {
+    const auto sleepFor = [this](double seconds) {
+        if (sleeps.empty() || !sleptSinceRead_) {
+            sleeps.push_back(seconds);
+        } else {
+            sleeps.back() += seconds;
+        }
+        sleptSinceRead_ = true;
+        ++sleepCalls;
+        totalSlept += seconds;
+        now += seconds;
+        if (!jumps_.empty() && now >= jumps_.front().at) {
+            now = jumps_.front().to;
+            jumps_.pop_front();
+        }
+    };
+    return sleepInLooks(end, sleepFor, [this] { return now; });
 }
 
 float SeededRandom::next() {
@@ -73,9 +87,9 @@ float ScriptedRandom::next() {
     return fallback_.next();
 }
 
-std::optional<RecordText> MemoryRecordFiles::readLines(const std::string& name,
-                                                       std::size_t maxLines,
-                                                       std::size_t maxLineLength, std::string&) {
+Result<std::optional<RecordText>> MemoryRecordFiles::readLines(const std::string& name,
+                                                               std::size_t maxLines,
+                                                               std::size_t maxLineLength) {
     const auto found = files.find(name);
     if (found == files.end()) return std::nullopt;
     // Split as the record folder splits a file on disk.
@@ -84,17 +98,17 @@ std::optional<RecordText> MemoryRecordFiles::readLines(const std::string& name,
     return lines.finish();
 }
 
-std::string MemoryRecordFiles::replace(const std::string& name, const std::string& bytes) {
-    if (failingWrites.count(name) != 0) return "the disk is full";
+Outcome MemoryRecordFiles::replace(const std::string& name, const std::string& bytes) {
+    if (failingWrites.count(name) != 0) return Failure{"the disk is full"};
     files[name] = bytes;
     writes.push_back(name);
-    return "";
+    return {};
 }
 
-std::string MemoryPrinter::print(const std::string& bytes) {
-    if (!failure.empty()) return failure;
+Outcome MemoryPrinter::print(const std::string& bytes) {
+    if (!failure.empty()) return Failure{failure};
     printed += bytes;
-    return "";
+    return {};
 }
 
 void seatPlayers(Game& game, int players) {

@@ -57,48 +57,38 @@ private:
 // Time that moves only when the game sleeps; it can be made to jump.
 class VirtualClock : public Clock {
 public:
-    double secondsSinceMidnight() override { return now; }
-    void sleep(double seconds) override;
+    double secondsSinceMidnight() override;
+    // Sleeps as a clock that can be set back does, looking every quarter
+    // second (sleepInLooks), each sleep moving the time on at once.
+    double sleepUntil(double end) override;
     // When the time first reaches `at` during a sleep, it is set to `to`.
-    void scheduleJump(double at, double to) {
-        jumps_.push_back({at, to});
-        jumpsScheduled_ = true;
-    }
-
-    // Lists the wait. Only a scheduled jump sets this clock back: a clock
-    // given none sleeps a whole wait in one call; one given jumps is looked
-    // at as a real clock is.
-    bool sleepWhole(double seconds) override {
-        sleeps.push_back(seconds);
-        if (jumpsScheduled_) return false;
-        sleep(seconds);
-        return true;
-    }
+    void scheduleJump(double at, double to) { jumps_.push_back({at, to}); }
 
     double now = 36000;  // ten in the morning
     double totalSlept = 0;
-    std::vector<double> sleeps;  // the length of every timed wait, in order
-    int sleepCalls = 0;
+    // The time slept in each timed wait, in order. A wait reads the clock as
+    // it begins and is then made of sleeps alone (console/waits.h): a sleep
+    // right after a read begins a new wait, and one after a sleep is more of
+    // the same one.
+    std::vector<double> sleeps;
+    int sleepCalls = 0;  // the quarter-second steps slept
 
 private:
     struct Jump {
         double at, to;
     };
     std::deque<Jump> jumps_;
-    bool jumpsScheduled_ = false;
+    bool sleptSinceRead_ = false;  // a sleep came after the last read
 };
 
 // Time that moves only when the game sleeps and is never set back, with
 // nothing recorded: the clock of whole seeded games, which no one asks about
-// their waits. Each wait is one sleep that moves the time on at once.
+// their waits. A sleep moves the time on to its end at once: nothing can set
+// this clock back meanwhile, so there is nothing to look for.
 class SkippingClock final : public Clock {
 public:
     double secondsSinceMidnight() override { return now; }
-    void sleep(double seconds) override { now += seconds; }
-    bool sleepWhole(double seconds) override {
-        sleep(seconds);
-        return true;
-    }
+    double sleepUntil(double end) override { return now = now < end ? end : now; }
 
     double now = 36000;  // ten in the morning
 };
@@ -145,9 +135,9 @@ public:
 
 class MemoryRecordFiles : public RecordFiles {
 public:
-    std::optional<RecordText> readLines(const std::string& name, std::size_t maxLines,
-                                        std::size_t maxLineLength, std::string& error) override;
-    std::string replace(const std::string& name, const std::string& bytes) override;
+    Result<std::optional<RecordText>> readLines(const std::string& name, std::size_t maxLines,
+                                                std::size_t maxLineLength) override;
+    Outcome replace(const std::string& name, const std::string& bytes) override;
 
     std::map<std::string, std::string> files;
     std::set<std::string> failingWrites;  // names whose replace fails
@@ -156,7 +146,7 @@ public:
 
 class MemoryPrinter : public Printer {
 public:
-    std::string print(const std::string& bytes) override;
+    Outcome print(const std::string& bytes) override;
     std::string printed;
     std::string failure;  // when set, print fails with this reason
 };

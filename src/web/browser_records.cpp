@@ -5,22 +5,22 @@
 
 namespace trudgemere {
 
-std::optional<RecordText> BrowserRecordFiles::readLines(const std::string& name,
-                                                        std::size_t maxLines,
-                                                        std::size_t maxLineLength,
-                                                        std::string& error) {
-    const std::optional<std::string> bytes = page::loadRecord(name, error);
-    if (!bytes) return std::nullopt;
+Result<std::optional<RecordText>> BrowserRecordFiles::readLines(const std::string& name,
+                                                                std::size_t maxLines,
+                                                                std::size_t maxLineLength) {
+    const Result<std::optional<std::string>> bytes = page::loadRecord(name);
+    if (!bytes) return Failure{bytes.reason()};
+    if (!*bytes) return std::nullopt;
     RecordLines lines(maxLines, maxLineLength);
-    lines.add(bytes->data(), bytes->size());
+    lines.add((*bytes)->data(), (*bytes)->size());
     return lines.finish();
 }
 
-std::string BrowserRecordFiles::replace(const std::string& name, const std::string& bytes) {
+Outcome BrowserRecordFiles::replace(const std::string& name, const std::string& bytes) {
     return page::storeRecord(name, bytes);
 }
 
-std::string DownloadPrinter::print(const std::string& bytes) {
+Outcome DownloadPrinter::print(const std::string& bytes) {
     return page::offerDownload("JOBLIST.TXT", bytes);
 }
 

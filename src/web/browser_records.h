@@ -10,17 +10,17 @@ namespace trudgemere {
 class BrowserRecordFiles : public RecordFiles {
 public:
     // The stored bytes, split into lines as the record files on disk are.
-    std::optional<RecordText> readLines(const std::string& name, std::size_t maxLines,
-                                        std::size_t maxLineLength, std::string& error) override;
+    Result<std::optional<RecordText>> readLines(const std::string& name, std::size_t maxLines,
+                                                std::size_t maxLineLength) override;
     // Stores the new bytes in one step of the storage: a page closed at any
     // moment leaves the old file or the new one, whole.
-    std::string replace(const std::string& name, const std::string& bytes) override;
+    Outcome replace(const std::string& name, const std::string& bytes) override;
 };
 
 class DownloadPrinter : public Printer {
 public:
     // Offers the listing as a download named JOBLIST.TXT.
-    std::string print(const std::string& bytes) override;
+    Outcome print(const std::string& bytes) override;
 };
 
 }  // namespace trudgemere

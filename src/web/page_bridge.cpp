@@ -68,11 +68,11 @@ EM_JS(char*, js_download, (const char* name, const char* bytes, int length), {
 
 EM_JS(void, js_game_over, (), { Module.page.gameOver(); });
 
-std::string takeReason(char* reason) {
-    if (reason == nullptr) return "";
+trudgemere::Outcome takeReason(char* reason) {
+    if (reason == nullptr) return {};
     std::string text(reason);
     std::free(reason);
-    return text.empty() ? "the browser refused it" : text;
+    return trudgemere::Failure{text.empty() ? "the browser refused it" : text};
 }
 
 }  // namespace
@@ -103,12 +103,11 @@ double monotonicMilliseconds() { return js_monotonic(); }
 
 int currentYear() { return js_year(); }
 
-std::optional<std::string> loadRecord(std::string_view name, std::string& error) {
-    error.clear();
+Result<std::optional<std::string>> loadRecord(std::string_view name) {
     int length = 0;
     char* buffer = js_load(std::string(name).c_str(), &length);
     if (buffer == nullptr) {
-        if (length == -2) error = "the browser's storage cannot be read";
+        if (length == -2) return Failure{"the browser's storage cannot be read"};
         return std::nullopt;
     }
     std::string bytes(buffer, static_cast<std::size_t>(length));
@@ -116,11 +115,11 @@ std::optional<std::string> loadRecord(std::string_view name, std::string& error)
     return bytes;
 }
 
-std::string storeRecord(std::string_view name, std::string_view bytes) {
+Outcome storeRecord(std::string_view name, std::string_view bytes) {
     return takeReason(js_store(std::string(name).c_str(), bytes.data(), static_cast<int>(bytes.size())));
 }
 
-std::string offerDownload(std::string_view fileName, std::string_view bytes) {
+Outcome offerDownload(std::string_view fileName, std::string_view bytes) {
     return takeReason(
         js_download(std::string(fileName).c_str(), bytes.data(), static_cast<int>(bytes.size())));
 }

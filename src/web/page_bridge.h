@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/outcome.h"
+
 namespace trudgemere::page {
 
 // Sends bytes (UTF-8 text and escape sequences) to the terminal on the page.
@@ -26,15 +28,15 @@ double monotonicMilliseconds();
 // The year of the local date.
 int currentYear();
 
-// The stored bytes of a record file, nullopt when there are none. `error` says
-// why when the storage could not be read at all.
-std::optional<std::string> loadRecord(std::string_view name, std::string& error);
+// The stored bytes of a record file, nullopt when there are none; a failure
+// when the storage could not be read at all.
+Result<std::optional<std::string>> loadRecord(std::string_view name);
 // Stores the bytes of a record file in one step: the old bytes or the new ones
-// are kept, never a mix. "" on success, else why not.
-std::string storeRecord(std::string_view name, std::string_view bytes);
-// Offers the bytes to the player as a download with this file name. "" when the
-// browser took it, else why not.
-std::string offerDownload(std::string_view fileName, std::string_view bytes);
+// are kept, never a mix. Done, or why not.
+Outcome storeRecord(std::string_view name, std::string_view bytes);
+// Offers the bytes to the player as a download with this file name. Done when
+// the browser took it, else why not.
+Outcome offerDownload(std::string_view fileName, std::string_view bytes);
 
 // The game has ended: the page says so and offers a new one.
 void gameOver();

@@ -22,9 +22,13 @@ double WebClock::secondsSinceMidnight() {
     return std::fmod(startSeconds_ + elapsed, secondsPerDay);
 }
 
-void WebClock::sleep(double seconds) {
-    if (!(seconds > 0)) return;  // also NaN
-    page::sleepMilliseconds(std::fmin(seconds, secondsPerDay) * 1000 / speed_);
+double WebClock::sleepUntil(double end) {
+    return sleepInLooks(
+        end,
+        [this](double seconds) {
+            if (seconds > 0) page::sleepMilliseconds(seconds * 1000 / speed_);  // and not NaN
+        },
+        [this] { return secondsSinceMidnight(); });
 }
 
 int WebCalendar::year() { return page::currentYear(); }

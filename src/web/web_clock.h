@@ -14,9 +14,10 @@ public:
     // The time of day at the start plus the game time since, wrapping to 0 at
     // midnight as a wall clock does.
     double secondsSinceMidnight() override;
-    // Suspends the game for the real time that this much game time takes; the
-    // page stays idle meanwhile.
-    void sleep(double seconds) override;
+    // Suspends the game for the real time that the game time to `end`
+    // takes, a quarter second of game time at most before each look at the
+    // time (sleepInLooks); the page stays idle meanwhile.
+    double sleepUntil(double end) override;
 
 private:
     double speed_;

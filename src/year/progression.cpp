@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/waits.h"
 #include "abilities/abilities.h"
+#include "catalogue/careers.h"
 
 namespace trudgemere {
 
@@ -15,15 +16,10 @@ constexpr float barPrize = 140;
 constexpr float lifetimeAwardStep = 50;
 constexpr float messageWait = 4;
 
-// The same amount to a person's earnings and their player's fortune, at once,
-// so a fortune stays the sum of its people's earnings.
-void credit(Game& game, float player, float person, float amount) {
-    game.person(player, person).earnings += amount;
-    game.player(player).fortune += amount;
-}
-
 // People at the top of these careers stay there for good instead of retiring.
-bool neverRetires(float career) { return career == 1 || career == 30; }
+bool neverRetires(float career) {
+    return career == careers::church || career == careers::romanCatholicChurch;
+}
 
 // "Info -> ", the name and `words` in white, then `careerWords` and `ending`
 // in the career's colour; a line end.
@@ -44,22 +40,17 @@ float awardsHeld(const Game& game, const Person& person) {
     return count;
 }
 
-// The pay, promotion test and its outcome for person `number` of `owner`
-// (player `player`); returns the career the person still holds at the end of
-// the step (0 after a retirement). It runs for every person every year, so it
-// reaches the person and the rank through references held once, not through
-// the checked lookups by float number.
-float stepPerson(Game& game, Player& owner, int player, int number) {
+// The pay, promotion test and its outcome for `person`, person `number` of
+// player `player`; returns the career the person still holds at the end of
+// the step (0 after a retirement).
+float stepPerson(Game& game, int player, int number, Person& person) {
     const float r = game.platform.random.next();
-    Person& person = owner.people[static_cast<std::size_t>(number)];
     const float stepCareer = person.career;
     const Career& career = game.catalogue.career(stepCareer);
 
-    // Pay: the person's earnings and the player's fortune together; nothing
-    // for a rank outside 1..rankCount. Read from the career already found.
-    const float salary = rankOf(career, person.rank).salary;
-    person.earnings += salary;
-    owner.fortune += salary;
+    // Pay: nothing for a rank outside 1..rankCount. Read from the career
+    // already found.
+    credit(game, player, number, rankOf(career, person.rank).salary);
 
     if (!(r < career.promotionChance)) return stepCareer;
     person.promotionMark = game.state.yearsLeft;
@@ -79,13 +70,9 @@ float stepPerson(Game& game, Player& owner, int player, int number) {
 }  // namespace
 
 void progressCareers(Game& game) {
-    const int players = playersInPlay(game);
-    for (int p = 1; p <= players; ++p) {
-        Player& owner = game.state.players[static_cast<std::size_t>(p)];
-        for (int n = 1; n <= peoplePerPlayer; ++n) {
-            if (isCriminal(stepPerson(game, owner, p, n))) stealMoney(game, p, n);
-        }
-    }
+    forEachPerson(game, [&](int p, int n, Person& person) {
+        if (isCriminal(stepPerson(game, p, n, person))) stealMoney(game, p, n);
+    });
 }
 
 void retirePerson(Game& game, float player, float person, float career) {

@@ -187,8 +187,14 @@ TEST(YearStatus, AKeptRowIsRemadeWhenAnythingItShowsChanges) {
     } cases[] = {
         {"a promotion", [](Game& g) { g.person(1, 1).rank = 4; }},
         {"a new career", [](Game& g) { g.person(1, 1).career = 1; }},
-        {"the title's text", [](Game& g) { g.catalogue.edit().careers[2].ranks[3].title = "Sergeanu"; }},
-        {"the career's colour", [](Game& g) { g.catalogue.edit().careers[2].colour = 11; }},
+        {"the title's text", [](Game& g) {
+             GameCatalogue::Editor editor = g.catalogue.edit();
+             editor.career(2).ranks[3].title = "Sergeanu";
+         }},
+        {"the career's colour", [](Game& g) {
+             GameCatalogue::Editor editor = g.catalogue.edit();
+             editor.career(2).colour = 11;
+         }},
         {"a knighthood", [](Game& g) { g.person(1, 1).awards[6] = 1; }},
         {"a knighthood lost", [](Game& g) { g.person(1, 2).awards[6] = 0; }},
         {"a name of the same length", [](Game& g) { g.person(1, 1).name = "Alicf"; }},
@@ -197,8 +203,14 @@ TEST(YearStatus, AKeptRowIsRemadeWhenAnythingItShowsChanges) {
         {"a name for a knight", [](Game& g) { g.person(1, 2).name = "Robert"; }},
         {"an award", [](Game& g) { g.person(1, 1).awards[1] = 1; }},
         {"an award lost", [](Game& g) { g.person(1, 3).awards[1] = 0; }},
-        {"an award's name", [](Game& g) { g.catalogue.edit().careers[1].awardName = "Crosz"; }},
-        {"an award's colour", [](Game& g) { g.catalogue.edit().careers[30].colour = 3; }},
+        {"an award's name", [](Game& g) {
+             GameCatalogue::Editor editor = g.catalogue.edit();
+             editor.career(1).awardName = "Crosz";
+         }},
+        {"an award's colour", [](Game& g) {
+             GameCatalogue::Editor editor = g.catalogue.edit();
+             editor.career(30).colour = 3;
+         }},
         {"fewer careers in play", [](Game& g) { g.state.careerCount = 20; }},
         {"a wait reminder", [](Game& g) { g.person(1, 5).promotionMark = 40; }},
     };
@@ -224,6 +236,37 @@ TEST(YearStatus, AKeptRowIsRemadeWhenAnythingItShowsChanges) {
         showYearStatus(fresh.game);
         EXPECT_EQ(peopleRows(kept), peopleRows(fresh)) << c.name;
     }
+}
+
+// An edit is counted as it ends: a change made late in an editor's life,
+// after rows were made from careers it had already begun to change, still
+// shows in the rows made after it.
+TEST(YearStatus, AChangeMadeLateInAnEditShowsInTheRowsMadeAfterIt) {
+    StatusGame kept(1, 20);
+    kept.game.person(1, 1).career = 2;
+    kept.game.person(1, 1).rank = 3;
+    {
+        GameCatalogue::Editor editor = kept.game.catalogue.edit();
+        Career& army = editor.career(2);
+        army.colour = 11;
+        showYearStatus(kept.game);  // the row made while the edit is open
+        army.ranks[3].title = "Sergeanu";
+    }
+    kept.game.screen.takeTranscript();
+    kept.keyboard.type("0");
+    showYearStatus(kept.game);
+
+    StatusGame fresh(1, 20);
+    fresh.game.person(1, 1).career = 2;
+    fresh.game.person(1, 1).rank = 3;
+    {
+        GameCatalogue::Editor editor = fresh.game.catalogue.edit();
+        editor.career(2).colour = 11;
+        editor.career(2).ranks[3].title = "Sergeanu";
+    }
+    showYearStatus(fresh.game);
+    EXPECT_NE(fresh.row(6).find("Sergeanu"), std::string::npos);
+    EXPECT_EQ(peopleRows(kept), peopleRows(fresh));
 }
 
 // A row that reaches column 80 falls under the item rule: its last item
