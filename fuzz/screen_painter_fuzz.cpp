@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 0: paint(); break;
             case 1: screen.setColour(arg % 16); ++i; break;
             case 2: screen.moveCursor(1 + arg % 25, 1 + (arg * 7) % 80); ++i; break;
-            case 3: screen.writeCharacter(arg); ++i; break;
+            case 3: screen.writeText(std::string(1, static_cast<char>(arg))); ++i; break;
             case 4: screen.writeText(std::string(1 + arg % 90, static_cast<char>(arg ^ 0x55))); ++i; break;
             case 5: screen.newLine(); break;
             case 6: for (int k = 0; k < 1 + arg % 30; ++k) screen.newLine(); ++i; break;

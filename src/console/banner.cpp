@@ -12,22 +12,16 @@ namespace trudgemere {
 namespace {
 
 // 80 dashes, each in a colour drawn at random. The colours are drawn first,
-// in the order the dashes take them; then the dashes short of the row's end
-// go to the screen as one run of cells (the row starts at column 1 here) and
-// the last one as a character, which moves the cursor on to the next row.
-// Each dash lands in the cell it would as an item of its own colour.
+// in the order the dashes take them; then the dashes go to the screen as one
+// run of cells. An item of one character never moves to the next row, so
+// each dash lands in the cell it would as an item of its own colour.
 void drawDashRow(Game& game) {
     constexpr std::size_t dashes = Screen::columns;
     std::array<unsigned char, dashes> colours;
     for (unsigned char& colour : colours) colour = static_cast<unsigned char>(screenColour(game.drawWhole(15)));
     std::array<unsigned char, dashes> characters;
     characters.fill('-');
-    std::size_t written = 0;
-    if (game.screen.writeRun(characters.data(), colours.data(), dashes - 1)) written = dashes - 1;
-    for (; written < dashes; ++written) {
-        game.screen.setColour(colours[written]);
-        game.screen.writeCharacter('-');
-    }
+    game.screen.writeCells(characters.data(), colours.data(), dashes);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "console/console.h"
 
-#include <array>
-#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace trudgemere {
@@ -14,55 +14,36 @@ void moveCursor(Game& game, float row, float column) {
 
 namespace {
 
-// Whole numbers below this, most of what the game prints (counts, ranks,
-// years, people), are written from a table made when the program is built (a
-// test holds every entry to formatNumber).
-constexpr int tabledNumbers = 1000;
-
-// The plain number format of a whole number: its sign (a blank when it is not
-// negative), its digits and a blank.
-struct TabledNumber {
-    std::array<char, 5> text{};
-    std::size_t length = 0;
+// The text of the last number printed that is not a small whole number, kept
+// for the game with the bits of its value. Such a number is rounded from its
+// exact digits (see isSmallWhole), and the one the game prints most, its
+// version, comes three times a game (the banner twice, the closing screen):
+// keeping it is some 0.4 million instructions fewer on 20 six-player games
+// (1.3 %). ScreenTest.PrintedNumbersReadAsFormatNumberSays holds it to
+// formatNumber.
+struct KeptNumber {
+    bool made = false;
+    std::uint64_t bits = 0;
+    std::string text;
 };
-
-constexpr auto tabledNumberTexts = [] {
-    std::array<TabledNumber, 2 * tabledNumbers - 1> table{};
-    for (int n = 1 - tabledNumbers; n < tabledNumbers; ++n) {
-        TabledNumber& entry = table[static_cast<std::size_t>(n + tabledNumbers - 1)];
-        std::array<char, 3> digits{};
-        std::size_t count = 0;
-        for (int left = n < 0 ? -n : n; count == 0 || left > 0; left /= 10) {
-            digits[count++] = static_cast<char>('0' + left % 10);
-        }
-        entry.text[entry.length++] = n < 0 ? '-' : ' ';
-        while (count > 0) entry.text[entry.length++] = digits[--count];
-        entry.text[entry.length++] = ' ';
-    }
-    return table;
-}();
-
-std::string_view tabledNumber(int value) {
-    const TabledNumber& entry = tabledNumberTexts[static_cast<std::size_t>(value + tabledNumbers - 1)];
-    return std::string_view(entry.text.data(), entry.length);
-}
 
 }  // namespace
 
 void printNumber(Game& game, double value) {
-    // -0 has a sign of its own, so it is left to formatNumber.
-    const bool tabled = std::fabs(value) < tabledNumbers && value == std::trunc(value) &&
-                        !(value == 0 && std::signbit(value));
-    if (tabled) {
-        game.screen.writeItem(tabledNumber(static_cast<int>(value)));
-    } else {
-        game.screen.writeItem(formatNumber(value));
+    NumberText room;
+    if (isSmallWhole(value)) {
+        game.screen.writeItem(formatNumber(value, room));
+        return;
     }
-}
-
-// printTogether's texts one item each, when they do not fit on the row together.
-void printEach(Game& game, std::initializer_list<std::string_view> texts) {
-    for (const std::string_view text : texts) printText(game, text);
+    KeptNumber& kept = game.kept.get<KeptNumber>();
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (!kept.made || bits != kept.bits) {
+        kept.text = formatNumber(value, room);
+        kept.bits = bits;
+        kept.made = true;
+    }
+    game.screen.writeItem(kept.text);
 }
 
 void printMoney(Game& game, MoneyField field, double thousands) {

@@ -20,15 +20,11 @@ inline void setColour(Game& game, float colour) { game.screen.setColour(screenCo
 void moveCursor(Game& game, float row, float column);
 // One item under the item rule (see Screen::writeItem).
 inline void printText(Game& game, std::string_view text) { game.screen.writeItem(text); }
-// Texts of one colour, each an item under the item rule: written as one item
-// when together they end short of the row's end (each would then have been
-// written on this row, so the cells and the transcript are the same), else
-// one item each. Inline: where it is called, the compiler knows how many
-// texts there are and how long the literal ones are, and copies those
-// without measuring: some 1,200 times a six-player game.
-void printEach(Game& game, std::initializer_list<std::string_view> texts);
-inline void printTogether(Game& game, std::initializer_list<std::string_view> texts) {
-    if (!game.screen.writeTogether(texts)) printEach(game, texts);
+// Texts of one colour, each an item under the item rule, in turn. Inline:
+// where it is called, the compiler knows how many texts there are and how
+// long the literal ones are.
+[[gnu::always_inline]] inline void printTogether(Game& game, std::initializer_list<std::string_view> texts) {
+    game.screen.writeItems(texts);
 }
 // One item in the plain number format. A stored value (a float) prints as it
 // is; the double result of an expression that is printed without being stored

@@ -68,13 +68,8 @@ std::size_t typeLine(Game& game, std::string_view prompt, bool questionMark,
         const Typing typing = game.platform.terminal.readTyping(screen, room);
         if (!full && typing.characters > 0) {
             // One text: the same cells, cursor and transcript as echoing each
-            // character in turn. Most answers are one character: the inline
-            // echo writes it for less.
-            if (typing.characters == 1) {
-                screen.writeCharacter(static_cast<unsigned char>(typed[length]));
-            } else {
-                screen.writeText(std::string_view(typed + length, typing.characters));
-            }
+            // character in turn.
+            screen.writeText(std::string_view(typed + length, typing.characters));
             length += typing.characters;
         }
         if (!typing.endedBy) continue;

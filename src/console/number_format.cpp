@@ -29,14 +29,13 @@ constexpr int floatDigits = 150;
 constexpr int doubleDigits = 770;
 
 Rounded roundToSignificant(double magnitude, int printedDigits = floatDigits) {
+    // "d.ddd...e+x": the first digit, the point, the rest and the exponent.
     char buffer[doubleDigits + 30];
     std::snprintf(buffer, sizeof buffer, "%.*e", printedDigits, magnitude);
-    std::string mantissa;
-    const char* p = buffer;
-    for (; *p && *p != 'e'; ++p) {
-        if (*p != '.') mantissa += *p;
-    }
-    Rounded result{mantissa.substr(0, significantDigits), std::atoi(p + 1)};
+    char mantissa[significantDigits + 1];
+    mantissa[0] = buffer[0];
+    std::memcpy(mantissa + 1, buffer + 2, significantDigits);
+    Rounded result{std::string(mantissa, significantDigits), std::atoi(buffer + 3 + printedDigits)};
     if (mantissa[significantDigits] >= '5') {
         int i = significantDigits - 1;
         for (; i >= 0 && result.digits[i] == '9'; --i) result.digits[i] = '0';
@@ -136,29 +135,36 @@ int digitCount(std::uint32_t value) {
     return value < 10000 ? 4 : value < 100000 ? 5 : value < 1000000 ? 6 : 7;
 }
 
-// writeNumber for a value that is not a whole number below ten million: kept
-// apart and never inlined, so that the whole numbers' path stays short (its strings
-// would otherwise give every call the cost of a larger stack frame).
-[[gnu::noinline]] char* writeRoundedNumber(char* out, float value) {
-    // Rounding goes through every digit of the exact value, some thousands of
-    // instructions; the same fraction (a version, a rate) is often printed
-    // again, so the last one is kept.
-    thread_local float lastValue = 0;  // whole numbers, 0 among them, never get here
-    thread_local std::string lastText;
-    if (std::memcmp(&value, &lastValue, sizeof value) != 0) {
-        const std::string sign = std::signbit(value) ? "-" : " ";
-        if (std::isnan(value)) {
-            lastText = " NaN ";
-        } else if (std::isinf(value)) {
-            lastText = sign + "Inf ";
-        } else {
-            lastText =
-                sign + shownForm(roundToSignificant(std::fabs(static_cast<double>(value)))) + " ";
-        }
-        lastValue = value;
+// Small whole numbers, nearly every number the game prints, need no
+// rounding: their digits are written directly, not through the exact rounding
+// of writeRoundedNumber (some 12,000 instructions each: without the shortcut
+// the engine benchmark takes seven times the instructions). The test
+// FormatNumber.SmallWholeNumbersReadAsTheirRounding holds the two to the same
+// text. A float or a double: each such number is a float.
+inline char* writeSmallWhole(char* out, double value) {
+    if (value == 0) {  // -0 too: no sign
+        std::memcpy(out, " 0 ", 3);
+        return out + 3;
     }
-    std::memcpy(out, lastText.data(), lastText.size());
-    return out + lastText.size();
+    *out++ = value < 0 ? '-' : ' ';
+    const auto whole = static_cast<std::uint32_t>(std::fabs(value));
+    char* const end = out + digitCount(whole);
+    writeDigits(end, whole, false);
+    *end = ' ';
+    return end + 1;
+}
+
+// The plain number format of a value other than a float (the double result
+// of an expression), rounded from every digit of its exact value: its sign,
+// its shown form and a blank, at `out`; `printedDigits` as for
+// roundToSignificant. Returns where the text ends.
+char* writeRounded(char* out, double value, int printedDigits) {
+    *out++ = value < 0 ? '-' : ' ';
+    const std::string shown = shownForm(roundToSignificant(std::fabs(value), printedDigits));
+    std::memcpy(out, shown.data(), shown.size());
+    out += shown.size();
+    *out++ = ' ';
+    return out;
 }
 
 // The width a money field pads its amount to (the earnings field's " £" aside).
@@ -166,13 +172,13 @@ std::size_t fieldWidth(MoneyField field) {
     return field == MoneyField::narrow ? 7 : 9;
 }
 
-// formatMoney for amounts of 10^18 pounds and more, or not finite: written
-// through printf into the room's string. Never inlined, so that the usual
-// amounts' path keeps a small stack frame.
-[[gnu::noinline]] std::string_view widerMoney(MoneyField field, double exact, MoneyText& room) {
-    const std::size_t width = fieldWidth(field);
+// The amount's text for amounts of 10^18 pounds and more, or not finite,
+// written through printf so that it ends just before `end`; returns where it
+// starts. Never inlined, so that the usual amounts' path keeps a small stack
+// frame.
+[[gnu::noinline]] char* writeWiderAmount(char* end, double exact) {
     const double pounds = std::round(exact);
-    std::string& text = room.wider;
+    std::string text;
     if (!std::isfinite(pounds)) {
         text = std::isnan(pounds) ? "NaN" : "Inf";
     } else {
@@ -180,13 +186,9 @@ std::size_t fieldWidth(MoneyField field) {
         std::snprintf(digits, sizeof digits, "%.0f", std::fabs(pounds));
         text = (pounds < 0 ? "-" : "") + groupThousands(digits);
     }
-    if (text.size() > width) {
-        text = "%" + text;
-    } else {
-        text = std::string(width - text.size(), ' ') + text;
-    }
-    if (field == MoneyField::earnings) text = std::string(" ") + poundSign + text;
-    return text;
+    char* const start = end - text.size();
+    std::memcpy(start, text.data(), text.size());
+    return start;
 }
 
 }  // namespace
@@ -197,34 +199,41 @@ std::string formatNumber(float value) {
 }
 
 char* writeNumber(char* out, float value) {
-    // Whole numbers of up to seven digits, nearly every number the game prints,
-    // need no rounding: write them directly.
-    if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
-        if (value == 0) {
-            std::memcpy(out, " 0 ", 3);
-            return out + 3;
-        }
-        *out++ = value < 0 ? '-' : ' ';
-        const auto whole = static_cast<std::uint32_t>(std::fabs(value));
-        char* const end = out + digitCount(whole);
-        writeDigits(end, whole, false);
-        *end = ' ';
-        return end + 1;
-    }
+    if (isSmallWhole(value)) return writeSmallWhole(out, value);
     return writeRoundedNumber(out, value);
 }
 
+char* writeRoundedNumber(char* out, float value) {
+    if (std::isnan(value)) {
+        std::memcpy(out, " NaN ", 5);
+        return out + 5;
+    }
+    if (std::isinf(value)) {
+        std::memcpy(out, value < 0 ? "-Inf " : " Inf ", 5);
+        return out + 5;
+    }
+    return writeRounded(out, value, floatDigits);
+}
+
 std::string formatNumber(double value) {
+    NumberText room;
+    return std::string(formatNumber(value, room));
+}
+
+std::string_view formatNumber(double value, NumberText& room) {
+    char* const text = room.text;
+    if (isSmallWhole(value)) return std::string_view(text, writeSmallWhole(text, value) - text);
     // Every value a float holds, and so every stored value, prints as that float.
     const bool heldByFloat =
         !std::isfinite(value) ||
         (std::fabs(value) <= FLT_MAX && static_cast<double>(static_cast<float>(value)) == value);
-    if (heldByFloat) return formatNumber(static_cast<float>(value));
+    if (heldByFloat) {
+        return std::string_view(text, writeRoundedNumber(text, static_cast<float>(value)) - text);
+    }
     // Neither zero nor a whole number below ten million: those are floats.
-    const std::string sign = value < 0 ? "-" : " ";
     const double magnitude = std::fabs(value);
     const bool usual = magnitude >= 0x1p-140 && magnitude < 1e150;
-    return sign + shownForm(roundToSignificant(magnitude, usual ? floatDigits : doubleDigits)) + " ";
+    return std::string_view(text, writeRounded(text, value, usual ? floatDigits : doubleDigits) - text);
 }
 
 std::string formatMoney(MoneyField field, double thousands) {
@@ -234,30 +243,31 @@ std::string formatMoney(MoneyField field, double thousands) {
 
 std::string_view formatMoney(MoneyField field, double thousands, MoneyText& room) {
     const double exact = static_cast<double>(thousands) * 1000.0;
-    const std::size_t width = fieldWidth(field);
     const double magnitude = std::fabs(exact);
-    // Amounts the room holds (not NaN) are rounded here rather than by
-    // std::round, a call of its own: below 10^18 the conversion to a whole
-    // number is exact and so is the fraction it leaves.
+    char* const end = room.text + sizeof room.text;
+    // The blanks that right-align a short amount, there before its text.
+    std::memset(end - 16, ' ', 16);
+    char* start;
+    // Amounts below 10^18 (not NaN) are rounded here rather than by
+    // std::round, a call of its own: the conversion to a whole number is
+    // exact and so is the fraction it leaves.
     if (magnitude < wholeLimit) {
         std::uint64_t pounds = static_cast<std::uint64_t>(magnitude);
         if (magnitude - static_cast<double>(pounds) >= 0.5) ++pounds;  // halves away from zero
-        // "%", a sign, 18 digits and their commas, and " £" fit in 40 characters.
-        char* const end = room.digits + sizeof room.digits;
-        // The blanks that right-align a short amount, there before the digits.
-        std::memset(end - 16, ' ', 16);
-        char* start = writeDigits(end, pounds, true);
+        start = writeDigits(end, pounds, true);
         if (exact < 0 && pounds != 0) *--start = '-';
-        const auto length = static_cast<std::size_t>(end - start);
-        if (length > width) *--start = '%';
-        if (length < width) start = end - width;
-        if (field == MoneyField::earnings) {
-            *--start = poundSign;
-            *--start = ' ';
-        }
-        return std::string_view(start, static_cast<std::size_t>(end - start));
+    } else {
+        start = writeWiderAmount(end, exact);
     }
-    return widerMoney(field, exact, room);
+    const std::size_t width = fieldWidth(field);
+    const auto length = static_cast<std::size_t>(end - start);
+    if (length > width) *--start = '%';
+    if (length < width) start = end - width;
+    if (field == MoneyField::earnings) {
+        *--start = poundSign;
+        *--start = ' ';
+    }
+    return std::string_view(start, static_cast<std::size_t>(end - start));
 }
 
 }  // namespace trudgemere

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace trudgemere {
 namespace {
@@ -55,6 +57,25 @@ TEST(FormatNumber, DoublesAreRoundedOnceFromTheirExactValue) {
     }
 }
 
+// Small whole numbers are written as their digits, not rounded: each reads as
+// the rounding that serves every value writes it, about every change in the
+// count of digits, at the shortcut's edges and beyond them, with either sign.
+TEST(FormatNumber, SmallWholeNumbersReadAsTheirRounding) {
+    std::vector<float> values{0.0f, -0.0f, 9999999, 1e7f, 10000001, 16777216};
+    for (int n = -1100; n <= 1100; ++n) values.push_back(static_cast<float>(n));
+    for (float power = 1; power <= 1e7f; power *= 10) {
+        for (const float near : {power - 1, power, power + 1, 2 * power}) values.push_back(near);
+    }
+    for (const float value : std::vector<float>(values)) values.push_back(-value);
+    for (const float value : values) {
+        char shortcut[longestNumber], rounded[longestNumber];
+        const std::string expected(rounded, writeRoundedNumber(rounded, value));
+        EXPECT_EQ(std::string(shortcut, writeNumber(shortcut, value)), expected) << value;
+        NumberText room;
+        EXPECT_EQ(formatNumber(static_cast<double>(value), room), expected) << value;
+    }
+}
+
 TEST(FormatMoney, FieldsAndOverflow) {
     const struct {
         MoneyField field;
@@ -84,7 +105,7 @@ TEST(FormatMoney, RoundsHalvesAwayFromZeroAtEveryMagnitude) {
     const struct {
         MoneyField field;
         double thousands;
-        const char* text;
+        std::string text;
     } cases[] = {
         {MoneyField::wide, 0.0004999, "        0"},
         {MoneyField::wide, 0.49999999999999994e-3, "        0"},
@@ -100,8 +121,18 @@ TEST(FormatMoney, RoundsHalvesAwayFromZeroAtEveryMagnitude) {
         {MoneyField::wide, 999999999999999.875, "%999,999,999,999,999,872"},
         {MoneyField::wide, 1e15, "%1,000,000,000,000,000,000"},  // past the digit path
         {MoneyField::wide, -1e15, "%-1,000,000,000,000,000,000"},
+        {MoneyField::earnings, -1e15, " \x9C%-1,000,000,000,000,000,000"},
         {MoneyField::narrow, std::numeric_limits<double>::infinity(), "    Inf"},
+        {MoneyField::narrow, -std::numeric_limits<double>::infinity(), "    Inf"},  // no sign
+        {MoneyField::earnings, std::numeric_limits<double>::quiet_NaN(), " \x9C      NaN"},
         {MoneyField::narrow, std::numeric_limits<double>::quiet_NaN(), "    NaN"},
+        {MoneyField::earnings, -std::numeric_limits<double>::max() / 1000,
+         " \x9C%-" + std::string("179,769,313,486,231,550,856,124,328,384,506,240,234,343,437,157,459,335,924,404,"
+                                  "872,448,581,845,754,556,114,388,470,639,943,126,220,321,960,804,027,157,371,570,"
+                                  "809,852,884,964,511,743,044,087,662,767,600,909,594,331,927,728,237,078,876,188,"
+                                  "760,579,532,563,768,698,654,064,825,262,115,771,015,791,463,983,014,857,704,008,"
+                                  "123,419,459,386,245,141,723,703,148,097,529,108,423,358,883,457,665,451,722,744,"
+                                  "025,579,520")},  // the widest field of all
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatMoney(c.field, c.thousands), c.text) << c.thousands;

@@ -8,23 +8,11 @@ namespace trudgemere {
 
 namespace {
 const char hexDigits[] = "0123456789ABCDEF";
-
-// Headless runs play game after game, each printing some 100 KB: the room of a
-// finished screen's transcript goes to the next screen instead of being freed
-// and grown again (and, at the top of the heap, given back to the system and
-// faulted in anew).
-thread_local std::vector<unsigned char> spareTranscript;
-
 }  // namespace
 
 Screen::Screen() {
     for (int row = 0; row <= rows; ++row) slot_[row] = static_cast<unsigned char>(row);
-    text_.swap(spareTranscript);
     clear();
-}
-
-Screen::~Screen() {
-    if (text_.size() > spareTranscript.size()) spareTranscript.swap(text_);
 }
 
 void Screen::clear() {
@@ -43,14 +31,23 @@ void Screen::moveCursor(int row, int column) {
     endTranscriptLine();
 }
 
-void Screen::writeAcrossRows(std::string_view text) {
-    while (!text.empty()) {
+void Screen::writeAcrossRows(const char* text, const unsigned char* colours, std::size_t count) {
+    while (count > 0) {
         // As much as the cursor's row holds, at once.
-        const std::size_t room = static_cast<std::size_t>(columns - cursorColumn_ + 1);
-        const std::string_view piece = text.substr(0, room);
-        writeOnRow(piece);
-        cursorColumn_ += static_cast<int>(piece.size());
-        text.remove_prefix(piece.size());
+        const std::size_t piece = std::min(count, static_cast<std::size_t>(columns - cursorColumn_ + 1));
+        const int slot = slot_[cursorRow_];
+        screen_bytes::copy(&characters_[slot][cursorColumn_], text, piece);
+        if (colours != nullptr) {
+            std::memcpy(&colours_[slot][cursorColumn_], colours, piece);
+            colours += piece;
+        } else {
+            screen_bytes::fill(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_), piece);
+        }
+        appendTranscript(std::string_view(text, piece));
+        transcriptLineOpen_ = true;
+        cursorColumn_ += static_cast<int>(piece);
+        text += piece;
+        count -= piece;
         if (cursorColumn_ > columns) newLine();
     }
 }
@@ -59,6 +56,10 @@ void Screen::writeLongItem(std::string_view text) {
     const int length = static_cast<int>(text.size());
     if (length <= columns && cursorColumn_ + length - 1 > columns) newLine();
     writeText(text);
+}
+
+void Screen::writeEachItem(std::initializer_list<std::string_view> texts) {
+    for (const std::string_view text : texts) writeItem(text);
 }
 
 void Screen::eraseBack() {
@@ -81,11 +82,6 @@ Cell Screen::cell(int row, int column) const {
     return {characters_[slot][column], colours_[slot][column]};
 }
 
-std::string_view Screen::rowView(int row) const {
-    const auto& characters = characters_[slot_[std::clamp(row, 1, rows)]];
-    return std::string_view(reinterpret_cast<const char*>(&characters[1]), columns);
-}
-
 std::string Screen::rowColours(int row) const {
     const auto& colours = colours_[slot_[std::clamp(row, 1, rows)]];
     std::string text(columns, ' ');
@@ -100,8 +96,7 @@ std::string Screen::takeTranscript() {
 }
 
 void Screen::makeTranscriptRoom(std::size_t count) {
-    // Doubling: a game's some 100 KB are written with few moves.
-    text_.resize(std::max({2 * text_.size(), textLength_ + count, std::size_t{4096}}));
+    text_.grow(std::max(2 * text_.size(), textLength_ + count), textLength_);
 }
 
 void Screen::endTranscriptLine() {

@@ -3,13 +3,14 @@
 // scrolling live here, pure and synchronous; the terminal only paints it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace trudgemere {
 
@@ -97,6 +98,37 @@ inline bool same(const unsigned char* a, const char* b, std::size_t count) {
 // The screen colour 0..15 that a colour of the rules selects.
 inline int screenColour(float colour) { return static_cast<int>(colour) & 15; }
 
+// Room for text that is always written before it is read: made without
+// setting its bytes first, and copied whole.
+class TextRoom {
+public:
+    explicit TextRoom(std::size_t size) : bytes_(new unsigned char[size]), size_(size) {}
+    TextRoom(const TextRoom& other) : TextRoom(other.size_) {
+        std::memcpy(bytes_.get(), other.bytes_.get(), size_);
+    }
+    TextRoom& operator=(const TextRoom& other) {
+        if (this != &other) *this = TextRoom(other);
+        return *this;
+    }
+    TextRoom(TextRoom&&) noexcept = default;
+    TextRoom& operator=(TextRoom&&) noexcept = default;
+
+    unsigned char* data() { return bytes_.get(); }
+    const unsigned char* data() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    unsigned char& operator[](std::size_t at) { return bytes_[at]; }
+    // Larger room that starts with the first `kept` bytes of this one.
+    void grow(std::size_t size, std::size_t kept) {
+        TextRoom larger(size);
+        std::memcpy(larger.data(), data(), kept);
+        *this = std::move(larger);
+    }
+
+private:
+    std::unique_ptr<unsigned char[]> bytes_;
+    std::size_t size_;
+};
+
 struct Cell {
     unsigned char character = ' ';
     unsigned char colour = 7;
@@ -108,43 +140,90 @@ public:
     static constexpr int rows = 25;
     static constexpr int columns = 80;
     static constexpr int lastLineRow = 24;  // line output never goes below this row
+    // The transcript's room when the screen is made; doubled whenever it runs out.
+    static constexpr std::size_t initialTextRoom = 128 * 1024;
 
     Screen();
     Screen(const Screen&) = default;
     Screen& operator=(const Screen&) = default;
-    // Hands the transcript's room on to the next screen made on this thread.
-    ~Screen();
 
     // Every cell blank, cursor to row 1, column 1; the current colour stays.
     void clear();
     void setColour(int colour) { colour_ = colour & 15; }
     // Rows and columns count from 1; values out of range are brought into range.
     void moveCursor(int row, int column);
-    // Writes one character at the cursor in the current colour and moves right;
-    // after column 80 the cursor goes to column 1 of the next row at once.
-    void writeCharacter(unsigned char character) {
-        // The line editor's echo, a key at a time: short of the row's end and
-        // with room in the transcript buffer, three stores are all it takes.
-        if (cursorColumn_ < columns && textLength_ < text_.size()) {
-            const int slot = slot_[cursorRow_];
-            characters_[slot][cursorColumn_] = character;
-            colours_[slot][cursorColumn_] = static_cast<unsigned char>(colour_);
-            text_[textLength_++] = character;
-            transcriptLineOpen_ = true;
-            ++cursorColumn_;
+    // Writes one item under the item rule: an item that would not end within
+    // column 80 and is not itself longer than 80 starts on the next row.
+    // This is the one place the rule is kept; every rule's text goes through it.
+    void writeItem(std::string_view text) {
+        // Nearly every item fits on the cursor's row, short of its end: that
+        // one test is all the rule needs then, and the rest is out of line.
+        if (endsShortOfRow(text.size())) {
+            writeOnRow(text);
         } else {
-            writeText(std::string_view(reinterpret_cast<const char*>(&character), 1));
+            writeLongItem(text);
         }
     }
-    // Writes each byte of the text as writeCharacter does, unmeasured.
+    // Writes each text as writeItem would, in turn (printTogether's texts of
+    // one colour). Where together they end short of column 80 each of them
+    // would land on this row, right after the last: the pieces then go
+    // straight to their cells, and the colours and the transcript are written
+    // once for all of them. Inline, so that literal texts are copied at their
+    // known lengths. That is some 3.1 million instructions fewer on 20
+    // six-player games (a tenth of them) than writeItem for each; the test
+    // PrintTogether.LandsAsItsItemsPrintedInTurnWould holds the two to the same.
+    [[gnu::always_inline]] void writeItems(std::initializer_list<std::string_view> texts) {
+        std::size_t total = 0;
+        for (const std::string_view text : texts) total += text.size();
+        if (!endsShortOfRow(total)) return writeEachItem(texts);
+        if (textLength_ + total > text_.size()) makeTranscriptRoom(total);
+        const int slot = slot_[cursorRow_];
+        unsigned char* const start = &characters_[slot][cursorColumn_];
+        unsigned char* cells = start;
+        for (const std::string_view text : texts) {
+            screen_bytes::copy(cells, text.data(), text.size());
+            cells += text.size();
+        }
+        screen_bytes::copy(text_.data() + textLength_, reinterpret_cast<const char*>(start), total);
+        screen_bytes::fill(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_), total);
+        textLength_ += total;
+        transcriptLineOpen_ = transcriptLineOpen_ || total > 0;
+        cursorColumn_ += static_cast<int>(total);
+    }
+    // Writes the text at the cursor in the current colour, unmeasured: after
+    // column 80 the cursor goes to column 1 of the next row at once (the line
+    // editor's prompt and echo, blanks).
     void writeText(std::string_view text) {
         // Nearly every text fits on the cursor's row, short of its end.
-        if (text.size() < static_cast<std::size_t>(columns + 1 - cursorColumn_)) {
+        if (endsShortOfRow(text.size())) {
             writeOnRow(text);
-            cursorColumn_ += static_cast<int>(text.size());
         } else {
-            writeAcrossRows(text);
+            writeAcrossRows(text.data(), nullptr, text.size());
         }
+    }
+    // Writes `count` characters at the cursor as writeText would, each in its
+    // own colour; the current colour stays. For cells kept from an earlier
+    // writing: where they end short of column 80 they land exactly as the
+    // items they were first written as.
+    void writeCells(const unsigned char* characters, const unsigned char* colours, std::size_t count) {
+        if (endsShortOfRow(count)) {
+            const int slot = slot_[cursorRow_];
+            screen_bytes::copyRow(&characters_[slot][cursorColumn_], characters, count);
+            screen_bytes::copyRow(&colours_[slot][cursorColumn_], colours, count);
+            if (textLength_ + count > text_.size()) makeTranscriptRoom(count);
+            screen_bytes::copyRow(text_.data() + textLength_, characters, count);
+            textLength_ += count;
+            transcriptLineOpen_ = transcriptLineOpen_ || count > 0;
+            cursorColumn_ += static_cast<int>(count);
+        } else {
+            writeAcrossRows(reinterpret_cast<const char*>(characters), colours, count);
+        }
+    }
+    // True when `count` characters written at the cursor end short of column
+    // 80: items, texts and cells alike then land on the cursor's row, one
+    // after another, and the cursor stays on it.
+    bool endsShortOfRow(std::size_t count) const {
+        return count < static_cast<std::size_t>(columns + 1 - cursorColumn_);
     }
     // Cursor to column 1 of the next row, scrolling rows 2..24 up at row 24.
     void newLine() {
@@ -164,60 +243,6 @@ public:
         }
         // Row 25 is outside line output: a cursor placed there stays there.
     }
-    // Writes one item under the item rule: an item that would not end within
-    // column 80 and is not itself longer than 80 starts on the next row.
-    void writeItem(std::string_view text) {
-        // Nearly every item fits on the cursor's row, short of its end: that
-        // one test is all the rule needs then, and the rest is out of line.
-        if (text.size() < static_cast<std::size_t>(columns + 1 - cursorColumn_)) {
-            writeOnRow(text);
-            cursorColumn_ += static_cast<int>(text.size());
-        } else {
-            writeLongItem(text);
-        }
-    }
-    // Writes texts in the current colour as writeItem writes each in turn,
-    // provided together they end short of column 80 (each then fits on this
-    // row, so the cells and the transcript are the same). Returns false and
-    // writes nothing when they would reach column 80.
-    bool writeTogether(std::initializer_list<std::string_view> texts) {
-        std::size_t total = 0;
-        for (const std::string_view text : texts) total += text.size();
-        if (total >= static_cast<std::size_t>(columns + 1 - cursorColumn_)) return false;
-        // Each piece goes straight to its cells; the joined cells then go to
-        // the transcript, made room for first, at once.
-        if (textLength_ + total > text_.size()) makeTranscriptRoom(total);
-        const int slot = slot_[cursorRow_];
-        unsigned char* const start = &characters_[slot][cursorColumn_];
-        unsigned char* cells = start;
-        for (const std::string_view text : texts) {
-            screen_bytes::copy(cells, text.data(), text.size());
-            cells += text.size();
-        }
-        screen_bytes::copy(text_.data() + textLength_, reinterpret_cast<const char*>(start), total);
-        screen_bytes::fill(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_), total);
-        textLength_ += total;
-        transcriptLineOpen_ = transcriptLineOpen_ || total > 0;
-        cursorColumn_ += static_cast<int>(total);
-        return true;
-    }
-    // Writes `count` cells at the cursor, each character with its own colour, as
-    // items of those colours written there one after another would, provided they
-    // end short of column 80 (none of them then moves to the next row): the
-    // cells, the transcript and the cursor come out the same. Returns false and
-    // writes nothing when they would reach column 80. The current colour stays.
-    bool writeRun(const unsigned char* characters, const unsigned char* colours, std::size_t count) {
-        if (count >= static_cast<std::size_t>(columns + 1 - cursorColumn_)) return false;
-        const int slot = slot_[cursorRow_];
-        if (textLength_ + count > text_.size()) makeTranscriptRoom(count);
-        screen_bytes::copyRow(&characters_[slot][cursorColumn_], characters, count);
-        screen_bytes::copyRow(&colours_[slot][cursorColumn_], colours, count);
-        screen_bytes::copyRow(text_.data() + textLength_, characters, count);
-        textLength_ += count;
-        transcriptLineOpen_ = transcriptLineOpen_ || count > 0;
-        cursorColumn_ += static_cast<int>(count);
-        return true;
-    }
     // Blanks the cell before the cursor and moves the cursor onto it (the line
     // editor's Backspace). Does nothing at row 1, column 1.
     void eraseBack();
@@ -229,7 +254,12 @@ public:
     // The characters of a row as code page 437 bytes, 80 of them.
     std::string rowText(int row) const { return std::string(rowView(row)); }
     // The same characters, valid until the screen changes.
-    std::string_view rowView(int row) const;
+    std::string_view rowView(int row) const {
+        const auto& characters = characters_[slot_[std::clamp(row, 1, rows)]];
+        return std::string_view(reinterpret_cast<const char*>(&characters[1]), columns);
+    }
+    // The colours of the same cells, 0..15, valid until the screen changes.
+    const unsigned char* rowColourBytes(int row) const { return &colours_[slot_[std::clamp(row, 1, rows)]][1]; }
     // The colours of a row, one character '0'..'9','A'..'F' per cell (hex digit).
     std::string rowColours(int row) const;
     // How often the screen has scrolled since it was made; the terminal uses it
@@ -249,7 +279,8 @@ public:
     }
 
 private:
-    // Writes text that fits on the cursor's row at the cursor; the cursor stays.
+    // Writes text that ends short of column 80 at the cursor, in the current
+    // colour, and moves the cursor past it.
     void writeOnRow(std::string_view text) {
         const int slot = slot_[cursorRow_];
         screen_bytes::copy(&characters_[slot][cursorColumn_], text.data(), text.size());
@@ -257,12 +288,16 @@ private:
                            text.size());
         appendTranscript(text);
         transcriptLineOpen_ = transcriptLineOpen_ || !text.empty();
+        cursorColumn_ += static_cast<int>(text.size());
     }
-    void writeAcrossRows(std::string_view text);
+    // writeText, or writeCells where `colours` is given, for text that
+    // reaches column 80: as much as each row holds, then the next row.
+    void writeAcrossRows(const char* text, const unsigned char* colours, std::size_t count);
+    void writeEachItem(std::initializer_list<std::string_view> texts);
     // writeItem for an item that reaches column 80 or beyond.
     void writeLongItem(std::string_view text);
-    // Text goes straight into the transcript's room, made larger (rarely:
-    // a screen takes over the room of the last one) when it runs out.
+    // Text goes straight into the transcript's room, made larger (rarely: the
+    // first room holds a whole six-player game's) when it runs out.
     void appendTranscript(std::string_view text) {
         if (textLength_ + text.size() > text_.size()) makeTranscriptRoom(text.size());
         screen_bytes::copy(text_.data() + textLength_, text.data(), text.size());
@@ -293,7 +328,11 @@ private:
     std::uint64_t scrolls_ = 0;
     // The transcript is the first textLength_ bytes of text_; the rest of
     // text_ is room to write into without a test of capacity at each byte.
-    std::vector<unsigned char> text_;
+    // A six-player game prints some 100 KB, and the room is made that large
+    // at once: made larger by doubling from a few KB, zeroed and copied at
+    // each step, it cost a game some 240,000 instructions (17 % of the
+    // engine benchmark's) and 3 % of its wall time.
+    TextRoom text_{initialTextRoom};
     std::size_t textLength_ = 0;
     bool transcriptLineOpen_ = false;  // the transcript's last line has text
 };

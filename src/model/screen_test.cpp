@@ -77,10 +77,11 @@ TEST_F(ScreenTest, NumbersAndMoneyAreItemsToo) {
     EXPECT_EQ(trimmedRow(screen, 4), "   25,000");
 }
 
-// Small whole numbers come from a table: each of them, the table's edges, -0
-// and fractions read as formatNumber writes them.
+// Printed numbers read as formatNumber writes them: whole ones, -0, and
+// fractions, whose text the game keeps from one to the next (the same
+// fraction twice, another, the first again, and a double no float holds).
 TEST_F(ScreenTest, PrintedNumbersReadAsFormatNumberSays) {
-    std::vector<double> values{-0.0, 1000.0, -1000.0, 0.5, -998.5};
+    std::vector<double> values{-0.0, 1000.0, -1000.0, 0.5, 0.5, -998.5, 0.5, 0.1, static_cast<float>(0.1), 0.1};
     for (int n = -999; n <= 999; ++n) values.push_back(n);
     for (double value : values) {
         clearScreen(game);
@@ -146,21 +147,22 @@ TEST_F(ScreenTest, TheTranscriptFollowsRowsAndPlacedText) {
     EXPECT_EQ(screen.transcript(), "");
 }
 
-// The transcript is read while text still gathers, after much of it, and
-// after a Backspace on either side of a read; a new screen starts empty even
-// though it takes on the room of one that went before.
+// The transcript is read while text still gathers, after much of it (its
+// room made larger twice), and after a Backspace on either side of a read; a
+// copy of the screen has it too, and a new screen starts empty.
 TEST_F(ScreenTest, TheTranscriptHoldsEveryByteWhereverItIsRead) {
     std::string expected;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; expected.size() < 2 * Screen::initialTextRoom + 100; ++i) {
         const std::string text = std::to_string(i) + std::string(static_cast<std::size_t>(i % 70), 'a');
         printText(game, text);
         endLine(game);
         expected += text + "\n";
-        if (i % 150 == 0) {
+        if (i % 1500 == 0) {
             EXPECT_EQ(screen.transcript(), expected) << i;
         }
     }
     EXPECT_EQ(screen.transcript(), expected);
+    EXPECT_EQ(Screen(screen).transcript(), expected);
 
     printText(game, "abc");
     EXPECT_EQ(screen.transcript(), expected + "abc");
@@ -185,43 +187,45 @@ std::string everything(const Screen& screen) {
            "|" + std::string(screen.transcript());
 }
 
-// A run of cells with a colour each lands as items of those colours written
-// one after another would, wherever it starts short of column 80; one that
-// would reach column 80 is refused and changes nothing.
-TEST(ScreenRun, ARunOfColouredCellsIsWrittenAsItsItemsWouldBe) {
+// Cells with a colour each land as items of those colours written one after
+// another would, wherever they end short of column 80; from wherever they
+// reach it, as text written a character at a time in those colours (they
+// wrap, unmeasured). Also with the transcript's room nearly full.
+TEST(ScreenCells, CellsLandAsTheirItemsOrTheirTextWould) {
     const std::string text = "ab cdefghij";
     std::array<unsigned char, Screen::columns> colours{1, 1, 7};
     std::fill(colours.begin() + 3, colours.begin() + 11, 12);
+    const std::size_t nearlyFull = Screen::initialTextRoom - 6;  // with its line end, 5 bytes short
     const struct {
         int row, column;
-        bool fits;
-        std::size_t before = 6;  // 4040 leave the transcript buffer 5 bytes short of full
-    } cases[] = {{1, 1, true}, {3, 40, true}, {24, 69, true}, {24, 70, false}, {5, 80, false}, {9, 1, true, 4040}};
+        std::size_t before = 6;
+    } cases[] = {{1, 1}, {3, 40}, {24, 69}, {24, 70}, {5, 80}, {25, 75}, {9, 1, nearlyFull}, {9, 75, nearlyFull}};
     for (const auto& c : cases) {
         TestGame one, other;
-        Screen& run = one.game.screen;
+        Screen& cells = one.game.screen;
         Screen& items = other.game.screen;
-        for (Screen* s : {&run, &items}) {
+        for (Screen* s : {&cells, &items}) {
             s->writeText(std::string(c.before, 'x'));
             s->newLine();
             s->moveCursor(c.row, c.column);
             s->setColour(9);
         }
-        // (Reading the transcript empties its buffer: only where nothing is written.)
-        const std::string before = c.fits ? "" : everything(run);
-        const bool written = run.writeRun(reinterpret_cast<const unsigned char*>(text.data()), colours.data(),
-                                             text.size());
-        EXPECT_EQ(written, c.fits) << c.column;
-        if (!c.fits) {
-            EXPECT_EQ(everything(run), before) << c.column;
-            continue;
-        }
-        for (const auto& [piece, colour] : {std::pair{"ab", 1}, {" ", 7}, {"cdefghij", 12}}) {
-            items.setColour(colour);
-            items.writeItem(piece);
+        const bool fits = cells.endsShortOfRow(text.size());
+        cells.writeCells(reinterpret_cast<const unsigned char*>(text.data()), colours.data(), text.size());
+        if (fits) {
+            for (const auto& [piece, colour] : {std::pair{"ab", 1}, {" ", 7}, {"cdefghij", 12}}) {
+                items.setColour(colour);
+                items.writeItem(piece);
+            }
+        } else {
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                items.setColour(colours[i]);
+                items.writeText(text.substr(i, 1));
+            }
         }
         items.setColour(9);
-        EXPECT_EQ(everything(run), everything(items)) << c.row << "," << c.column;
+        EXPECT_EQ(fits, c.column + 11 <= 80) << c.column;
+        EXPECT_EQ(everything(cells), everything(items)) << c.row << "," << c.column;
     }
 }
 
@@ -231,7 +235,8 @@ TEST(ScreenRun, ARunOfColouredCellsIsWrittenAsItsItemsWouldBe) {
 TEST(PrintTogether, LandsAsItsItemsPrintedInTurnWould) {
     const std::string_view texts[] = {"abc", "", "defghijklmnopqrst", "uv"};  // 22 columns
     for (const int column : {1, 58, 59, 70}) {
-        for (const std::size_t before : {0u, 4040u}) {  // 4040 leave the buffer 5 bytes short of full
+        // The last leaves the transcript's room, with its line end, 5 bytes short of full.
+        for (const std::size_t before : {std::size_t{0}, Screen::initialTextRoom - 6}) {
             TestGame one, other;
             for (Game* g : {&one.game, &other.game}) {
                 g->screen.writeText(std::string(before, 'x'));

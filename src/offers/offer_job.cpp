@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/kept_cells.h"
 #include "console/line_input.h"
 #include "console/waits.h"
 #include "abilities/abilities.h"
@@ -46,97 +47,75 @@ float drawCareer(Game& game, OfferClass rarity) {
     }
 }
 
-// An offer's heading (the career's name) and salary line (its first and top
-// salaries and its number of ranks), each joined and in the pieces it is
-// joined from. Making them costs some 600 instructions, and the same careers
-// are offered again and again while the catalogue does not change once
-// loaded; so each career's texts are kept on this thread, keyed by everything
-// they are made from (the name and the bits of the three values): another
-// catalogue, or another game's, misses wherever one of them differs.
-class OfferTexts {
+// An offer's heading (the career's name) and its salary line (the first and
+// top salaries and the number of ranks), as last written for one career, with
+// what they were made from. The same careers are offered again and again, and
+// the catalogue does not change once loaded: copying the cells kept is some
+// 0.5 million instructions fewer on 20 six-player games (1.7 %) than writing
+// the lines at every offer. OfferJob.TheOfferLinesFollowEveryValueTheyAreMadeFrom
+// holds the copies to the writing.
+class KeptOffer {
 public:
-    OfferTexts() = default;
-    OfferTexts(const OfferTexts&) = delete;  // the views point into this object
-    OfferTexts& operator=(const OfferTexts&) = delete;
+    // Its own constructor, so that its cells are not zeroed (see KeptCells).
+    KeptOffer() {}
 
-    // Makes the texts again unless they were last made from these very values.
-    void makeFor(const std::string& name, float startingSalary, float topSalary, float rankCount) {
-        const Key key{bitsOf(startingSalary), bitsOf(topSalary), bitsOf(rankCount)};
-        if (made_ && key == key_ && name == name_) return;
-        name_ = name;
-        headingPieces = {offerHeading, name_, "?"};
-        heading = joined(headingPieces);
-        ranksText_ = formatNumber(rankCount);
-        salaryPieces = {"Starting Salary \x9C",
-                        formatMoney(MoneyField::narrow, startingSalary, startingRoom_),
-                        "  Top Salary \x9C",
-                        formatMoney(MoneyField::narrow, topSalary, topRoom_),
-                        "   Ranks:",
-                        ranksText_};
-        salaryLine = joined(salaryPieces);
-        key_ = key;
+    // True when the lines were written from these very values, in this colour.
+    bool shows(const Career& career, const Rank& starting, const Rank& top, int colour) const {
+        return made_ && key_ == keyOf(career, starting, top, colour) && name_ == career.name;
+    }
+    void madeFrom(const Career& career, const Rank& starting, const Rank& top, int colour) {
+        key_ = keyOf(career, starting, top, colour);
+        name_ = career.name;
         made_ = true;
     }
 
-    std::array<std::string_view, 3> headingPieces;
-    std::string heading;
-    std::array<std::string_view, 6> salaryPieces;
-    std::string salaryLine;
+    KeptCells heading, salaries;
 
 private:
-    // The value's bits: -0 and 0 differ, and a NaN is the NaN it is.
+    using Key = std::array<std::uint32_t, 4>;
+    // The values' bits: -0 and 0 differ, and a NaN is the NaN it is.
     static std::uint32_t bitsOf(float value) {
         std::uint32_t bits;
         std::memcpy(&bits, &value, sizeof bits);
         return bits;
     }
-
-    template <std::size_t n>
-    static std::string joined(const std::array<std::string_view, n>& pieces) {
-        std::string text;
-        for (const std::string_view piece : pieces) text += piece;
-        return text;
+    static Key keyOf(const Career& career, const Rank& starting, const Rank& top, int colour) {
+        return {bitsOf(starting.salary), bitsOf(top.salary), bitsOf(career.rankCount),
+                static_cast<std::uint32_t>(colour)};
     }
 
-    using Key = std::array<std::uint32_t, 3>;
     Key key_{};
     std::string name_;
     bool made_ = false;
-    MoneyText startingRoom_, topRoom_;
-    std::string ranksText_;
 };
 
-const OfferTexts& offerTexts(float c, const Career& career, const Rank& starting,
-                             const Rank& top) {
-    // One slot a career number; the key, not the slot, decides what is shown.
-    thread_local std::array<OfferTexts, careerSlots> kept;
-    OfferTexts& texts = kept[static_cast<std::size_t>(c) % kept.size()];
-    texts.makeFor(career.name, starting.salary, top.salary, career.rankCount);
-    return texts;
-}
-
-// Writes pieces of one colour as printTogether does, from their text joined
-// beforehand: one item where they fit short of the row's end, else one item each.
-template <std::size_t n>
-void printJoined(Game& game, std::string_view joined,
-                 const std::array<std::string_view, n>& pieces) {
-    const auto room = static_cast<std::size_t>(Screen::columns + 1 - game.screen.cursorColumn());
-    if (joined.size() < room) {
-        printText(game, joined);
-        return;
-    }
-    for (const std::string_view piece : pieces) printText(game, piece);
-}
+// One a career number, for the game.
+struct KeptOffers {
+    KeptOffers() {}  // not zeroed first: see KeptCells
+    std::array<KeptOffer, careerSlots> careers;
+};
 
 void showOffer(Game& game, float c) {
     const Career& career = game.catalogue.career(c);
-    const OfferTexts& texts = offerTexts(c, career, game.catalogue.rank(c, 1),
-                                         game.catalogue.rank(c, career.rankCount));
+    const Rank& starting = game.catalogue.rank(c, 1);
+    const Rank& top = game.catalogue.rank(c, career.rankCount);
     setColour(game, career.colour);
     endLine(game);
-    printJoined(game, texts.heading, texts.headingPieces);
+
+    // One slot a career number; the values, not the slot, decide what is shown.
+    KeptOffer& kept = game.kept.get<KeptOffers>().careers[static_cast<std::size_t>(c) % careerSlots];
+    const bool same = kept.shows(career, starting, top, game.screen.colour());
+    if (!same) kept.madeFrom(career, starting, top, game.screen.colour());
+    writeKept(game.screen, kept.heading, same,
+              [&] { printTogether(game, {offerHeading, career.name, "?"}); });
     endLine(game);
-    printJoined(game, texts.salaryLine, texts.salaryPieces);
+    writeKept(game.screen, kept.salaries, same, [&] {
+        MoneyText startingText, topText;
+        NumberText ranksText;
+        printTogether(game, {"Starting Salary \x9C", formatMoney(MoneyField::narrow, starting.salary, startingText),
+                             "  Top Salary \x9C", formatMoney(MoneyField::narrow, top.salary, topText),
+                             "   Ranks:", formatNumber(career.rankCount, ranksText)});
+    });
     endLine(game);
     if (!career.abilityText.empty()) {
         printText(game, career.abilityText);

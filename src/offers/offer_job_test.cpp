@@ -131,9 +131,9 @@ TEST(OfferJob, TheOfferBlockInTheCareersColourThenThePrompt) {
     EXPECT_TRUE(t.clock.sleeps.empty());
 }
 
-// An offer's heading and salary line are kept from offer to offer on a
-// thread: every value they are made from must make them again when it
-// differs, and going back must show the old texts again.
+// An offer's heading and salary line are kept from offer to offer in a game:
+// every value they are made from must make them again when it differs, and
+// going back must show the old texts again.
 TEST(OfferJob, TheOfferLinesFollowEveryValueTheyAreMadeFrom) {
     const std::string heading = "Who would like to join the Recruitment Agency?";
     const std::string salaries = "Starting Salary \x9C 15,000  Top Salary \x9C 42,000   Ranks: 3 ";
@@ -164,16 +164,27 @@ TEST(OfferJob, TheOfferLinesFollowEveryValueTheyAreMadeFrom) {
          "Starting Salary \x9C      0  Top Salary \x9C 42,000   Ranks: 3 "},
         {"starting salary zero", [](Career& c) { c.ranks[1].salary = 0; }, heading,
          "Starting Salary \x9C      0  Top Salary \x9C 42,000   Ranks: 3 "},
+        {"colour", [](Career& c) { c.colour = 12; }, heading, salaries},
+        {"none", [](Career&) {}, heading, salaries},
     };
+    OfferGame t;
+    const Career original = t.game.catalogue.career(47);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
-        OfferGame t;
-        t.editCareer(47, c.apply);
+        t.editCareer(47, [&](Career& career) {
+            career = original;
+            c.apply(career);
+        });
         t.offer(47);
         t.keyboard.type("0");
+        clearScreen(t.game);
         offerJob(t.game, 1);
         EXPECT_EQ(trimmedRow(t.game.screen, 2), c.heading);
         EXPECT_EQ(trimmedRow(t.game.screen, 3) + " ", c.salaries);
+        const char colour = "0123456789ABCDEF"[screenColour(t.game.catalogue.career(47).colour)];
+        EXPECT_EQ(t.game.screen.rowColours(2).substr(0, c.heading.size()), std::string(c.heading.size(), colour));
+        EXPECT_EQ(t.game.screen.rowColours(3).substr(0, c.salaries.size() - 1),
+                  std::string(c.salaries.size() - 1, colour));
     }
 }
 

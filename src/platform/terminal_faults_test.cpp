@@ -316,7 +316,7 @@ TEST(TerminalTranscript, EveryByteOfTheGameReachesAPipeAsAGlyph) {
     {
         RealTerminal terminal(input[0], output[1]);
         Screen screen;
-        for (int b = 0; b < 256; ++b) screen.writeCharacter(static_cast<unsigned char>(b));
+        for (int b = 0; b < 256; ++b) screen.writeText(std::string(1, static_cast<char>(b)));
         screen.newLine();
         screen.writeText("\x1b[2J\x1b]0;title\x07");
         terminal.paint(screen);

@@ -199,7 +199,7 @@ TEST_F(HostileFiles, AScreenOfAll256BytesPaintsNoRawControlByte) {
         for (int b = 0; b < 256; ++b) {
             screen.setColour(b % 16);
             screen.moveCursor(1 + b / 80, 1 + b % 80);
-            screen.writeCharacter(static_cast<unsigned char>(b));
+            screen.writeText(std::string(1, static_cast<char>(b)));
         }
         std::string sent = painter.paint(screen);
         // Scroll the model, so that a scroll of the terminal is sent too.

@@ -1,13 +1,14 @@
 #include "year/status_screen.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "catalogue/careers.h"
 #include "console/console.h"
+#include "console/kept_cells.h"
 #include "console/number_format.h"
+#include "model/awards_held.h"
 #include "year/person_rows.h"
 
 namespace trudgemere {
@@ -18,61 +19,30 @@ namespace {
 // the line end that follows leaves an empty one.
 const std::string separator(80, '-');
 
-// A person's number as printNumber prints it, and the dash after it.
-std::string_view numberAndDash(int number) {
-    static const auto texts = [] {
-        std::array<std::string, peoplePerPlayer + 1> made;
-        for (int n = 1; n <= peoplePerPlayer; ++n) made[n] = formatNumber(double(n)) + "- ";
-        return made;
-    }();
-    return texts[static_cast<std::size_t>(number)];
-}
-
-// A person's row up to its wait reminder item by item, for a row that reaches
-// the end of the screen's row and so falls under the item rule's wrapping.
-void showRowByItems(Game& game, int number, std::uint64_t held, const PersonRowText& text) {
+// A person's row up to its wait reminder: the number and dash (grey), the
+// title and a blank (in the career's colour), then "Sir " for a knight and,
+// unless the title stands alone, the name and two blanks (grey), then the name
+// of each award held among the first `careers` careers and two blanks (in
+// that career's colour). `held` is heldAwards of the person's awards.
+void showRow(Game& game, int number, const Person& person, std::uint64_t held, int careers) {
+    const std::string_view title = game.catalogue.rank(person.career, person.rank).title;
+    const bool knighted = holdsAwardOf(held, careers::parliament);
+    // The holder of the title "M" is known by the title alone.
+    const bool named = title != "M";
     setColour(game, 7);
-    if (text.numbered.size() < static_cast<std::size_t>(Screen::columns + 1 - game.screen.cursorColumn())) {
-        printText(game, text.numbered);
-    } else {
-        printNumber(game, static_cast<float>(number));
-        printText(game, "- ");
-    }
-    game.screen.setColour(text.titleColour);
-    printTogether(game, {text.title, " "});
-    if (text.knighted) {
-        setColour(game, 7);
-        if (text.named) {
-            printTogether(game, {"Sir ", text.name, "  "});
-        } else {
-            printText(game, "Sir ");
-        }
-    } else if (text.named) {
-        setColour(game, 7);
-        printTogether(game, {text.name, "  "});
-    }
-    forEachAwardHeld(held, text.careersInPlay, [&](int k) {
+    NumberText numberText;
+    printTogether(game, {formatNumber(number, numberText), "- "});
+    setColour(game, game.catalogue.career(person.career).colour);
+    printTogether(game, {title, " "});
+    if (knighted || named) setColour(game, 7);
+    if (knighted) printText(game, "Sir ");
+    if (named) printTogether(game, {person.name, "  "});
+    forEachAwardHeld(held, careers, [&](int k) {
         const Career& career = game.catalogue.career(static_cast<float>(k));
         setColour(game, career.colour);
-        printTogether(game, {career.awardName, PersonRow::awardGap});
+        printTogether(game, {career.awardName, "  "});
         return true;
     });
-}
-
-// The texts of a person's row as the catalogue and the person give them now.
-PersonRowText rowText(const Game& game, int number, const Person& person, std::uint64_t held,
-                      int careers) {
-    PersonRowText text;
-    text.numbered = numberAndDash(number);
-    text.title = game.catalogue.rank(person.career, person.rank).title;
-    text.titleColour = screenColour(game.catalogue.career(person.career).colour);
-    text.knighted = holdsAwardOf(held, careers::parliament);
-    // The holder of the title "M" is known by the title alone.
-    text.named = text.title != "M";
-    if (text.named) text.name = person.name;
-    text.careersInPlay = careers;
-    text.catalogue = &static_cast<const CareerCatalogue&>(game.catalogue);
-    return text;
 }
 
 void showPerson(Game& game, PersonRow& kept, int number, const Person& person) {
@@ -80,17 +50,13 @@ void showPerson(Game& game, PersonRow& kept, int number, const Person& person) {
     const int careers = careersInPlay(game);
     const std::uint64_t revision = game.catalogue.revision();
 
-    // Last year's row is copied whole when it is made from the same; a row
-    // that would reach column 80 is written item by item instead.
+    // Last year's row is copied when it is made from the same. Otherwise it is
+    // written anew and what it wrote kept, unless it reached column 80 (its
+    // items then wrap, and such a row is written anew each year).
     const std::uint64_t held = heldAwards(person.awards);
-    if (!kept.shows(person, held, careers, revision)) {
-        kept.make(rowText(game, number, person, held, careers), person, held, revision);
-    }
-    if (kept.length() > 0 && game.screen.writeRun(kept.characters(), kept.colours(), kept.length())) {
-        game.screen.setColour(kept.endColour());
-    } else {
-        showRowByItems(game, number, held, rowText(game, number, person, held, careers));
-    }
+    const bool same = kept.shows(person, held, careers, revision);
+    writeKept(game.screen, kept.cells, same, [&] { showRow(game, number, person, held, careers); });
+    if (!same) kept.madeFrom(person, held, careers, revision);
     if (person.promotionMark - state.yearsLeft > 12) {
         setColour(game, 15);
         printText(game, "(");
