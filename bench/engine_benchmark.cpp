@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "model/game.h"
 #include "game/run_game.h"
+#include "model/game.h"
 #include "testing/random_keyboard.h"
 #include "testing/test_platform.h"
 
@@ -31,7 +31,8 @@ const std::vector<std::string>& sixPlayerSetUp() {
         std::vector<std::string> made{"6"};
         for (int p = 1; p <= 6; ++p) {
             made.push_back("Player " + std::to_string(p));
-            for (int n = 1; n <= 5; ++n) made.push_back("Person " + std::to_string(p) + "." + std::to_string(n));
+            for (int n = 1; n <= 5; ++n)
+                made.push_back("Person " + std::to_string(p) + "." + std::to_string(n));
         }
         return made;
     }();

@@ -10,19 +10,19 @@
 //
 // Usage: trudgemere_paint_bench [seed players]...   (default: 1 2  2 6  3 1)
 #define _GNU_SOURCE 1
+#include <ncursesw/curses.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <ncursesw/curses.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-
+#include "game/run_game.h"
 #include "model/cp437.h"
 #include "model/game.h"
-#include "game/run_game.h"
 #include "portable/screen_painter.h"
 #include "testing/random_keyboard.h"
 #include "testing/status_rows.h"
@@ -51,7 +51,7 @@ Shot shotOf(const Screen& screen) {
 // Random answers; every paint goes through the game's painter, its bytes
 // counted and the screen kept.
 class RecordingKeyboard : public trudgemere::Terminal {
-public:
+  public:
     explicit RecordingKeyboard(std::uint32_t seed) : keys(seed) {}
     void paint(Screen& screen) override {
         bytes.push_back(painter.paint(screen).size());
@@ -70,7 +70,7 @@ public:
 
 // ncurses on an output that counts what it is given.
 class NcursesCounter {
-public:
+  public:
     NcursesCounter() {
         // ncurses writes to the file's descriptor itself: a file in memory
         // whose size is what it sent.
@@ -85,8 +85,8 @@ public:
         static const short curses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                         COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
         for (short n = 0; n < 16; ++n) {
-            init_pair(static_cast<short>(n + 1), static_cast<short>(curses[n & 7] + (n >= 8 ? 8 : 0)),
-                      COLOR_BLACK);
+            init_pair(static_cast<short>(n + 1),
+                      static_cast<short>(curses[n & 7] + (n >= 8 ? 8 : 0)), COLOR_BLACK);
         }
         // Every cell goes in as the model has it, blanks too (in the colour
         // they were written or cleared in); ncurses erases with plain text
@@ -118,7 +118,7 @@ public:
         return sent() - before;
     }
 
-private:
+  private:
     std::size_t sent() {
         std::fflush(output_);
         struct stat status {};
@@ -143,7 +143,8 @@ GameFigures measureGame(std::uint32_t seed, int players) {
     std::vector<std::string> setUp{std::to_string(players)};
     for (int p = 1; p <= players; ++p) {
         setUp.push_back("Player " + std::to_string(p));
-        for (int n = 1; n <= 5; ++n) setUp.push_back("Person " + std::to_string(p) + "." + std::to_string(n));
+        for (int n = 1; n <= 5; ++n)
+            setUp.push_back("Person " + std::to_string(p) + "." + std::to_string(n));
     }
     keyboard.keys.typeFirst(setUp);
     testing::MemoryRecordFiles files;
@@ -160,7 +161,8 @@ GameFigures measureGame(std::uint32_t seed, int players) {
         figures.game += mine;
         figures.ncurses += theirs;
         if (mine > theirs) ++figures.screensAboveNcurses;
-        const double ratio = theirs == 0 ? (mine == 0 ? 0 : 1e9) : static_cast<double>(mine) / theirs;
+        const double ratio =
+            theirs == 0 ? (mine == 0 ? 0 : 1e9) : static_cast<double>(mine) / theirs;
         if (ratio > figures.worstRatio) {
             figures.worstRatio = ratio;
             figures.worstGame = mine;
@@ -220,7 +222,8 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         games.clear();
         for (int i = 1; i + 1 < argc; i += 2) {
-            games.push_back({static_cast<std::uint32_t>(std::strtoul(argv[i], nullptr, 10)), std::atoi(argv[i + 1])});
+            games.push_back({static_cast<std::uint32_t>(std::strtoul(argv[i], nullptr, 10)),
+                             std::atoi(argv[i + 1])});
         }
     }
     bool goalsMet = true;
@@ -228,10 +231,11 @@ int main(int argc, char** argv) {
     for (const auto& [seed, players] : games) {
         const GameFigures f = measureGame(seed, players);
         const double ratio = static_cast<double>(f.game) / static_cast<double>(f.ncurses);
-        std::printf("  seed %u, %d players, %zu screens: game %zu, ncurses %zu, ratio %.3f; worst screen "
-                    "(#%zu) %zu / %zu = %.3f; screens above ncurses: %d\n",
-                    seed, players, f.screens, f.game, f.ncurses, ratio, f.worstIndex, f.worstGame,
-                    f.worstNcurses, f.worstRatio, f.screensAboveNcurses);
+        std::printf(
+            "  seed %u, %d players, %zu screens: game %zu, ncurses %zu, ratio %.3f; worst screen "
+            "(#%zu) %zu / %zu = %.3f; screens above ncurses: %d\n",
+            seed, players, f.screens, f.game, f.ncurses, ratio, f.worstIndex, f.worstGame,
+            f.worstNcurses, f.worstRatio, f.screensAboveNcurses);
         goalsMet = goalsMet && ratio <= 0.75 && f.screensAboveNcurses == 0;
     }
     printSteps();

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The answer is a piece of the line: a quoted one holds no quote, an
     // unquoted one no comma.
     if (bytes.find(text) == std::string::npos) std::abort();
-    const std::size_t first = bytes.find_first_not_of(" \t");  // the blanks an answer may start with
+    const std::size_t first =
+        bytes.find_first_not_of(" \t");  // the blanks an answer may start with
     const bool quoted = first != std::string::npos && bytes[first] == '"';
     if (text.find(quoted ? '"' : ',') != std::string::npos) std::abort();
     const float number = numberAnswer(bytes);
@@ -33,11 +34,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0) t.game.screen.moveCursor(1 + data[0] % 25, 1 + data[size - 1] % 80);
     for (std::uint8_t byte : bytes) {
         switch (byte) {
-            case 0x08: t.keyboard.press({Key::Kind::backspace, 0}); break;
-            case 0x02: t.keyboard.press({Key::Kind::left, 0}); break;
-            case 0x1B: t.keyboard.press({Key::Kind::escape, 0}); break;
-            case 0x0D: t.keyboard.press({Key::Kind::enter, 0}); break;
-            default: t.keyboard.pressCharacter(byte);
+            case 0x08:
+                t.keyboard.press({Key::Kind::backspace, 0});
+                break;
+            case 0x02:
+                t.keyboard.press({Key::Kind::left, 0});
+                break;
+            case 0x1B:
+                t.keyboard.press({Key::Kind::escape, 0});
+                break;
+            case 0x0D:
+                t.keyboard.press({Key::Kind::enter, 0});
+                break;
+            default:
+                t.keyboard.pressCharacter(byte);
         }
     }
     t.keyboard.press({Key::Kind::enter, 0});

@@ -43,7 +43,8 @@ void checkMoney(const GameState& state) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const unsigned choice = data[0];
-    const std::string text = "32,98,121\r" + std::string(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string text =
+        "32,98,121\r" + std::string(reinterpret_cast<const char*>(data + 1), size - 1);
 
     TestGame t;
     Game& game = t.game;

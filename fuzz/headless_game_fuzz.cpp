@@ -28,7 +28,8 @@ void checkSaved(const MemoryRecordFiles& files, const char* name, std::size_t li
     const auto found = files.files.find(name);
     check(found != files.files.end());
     std::size_t count = 0;
-    for (std::size_t at = 0; (at = found->second.find("\r\n", at)) != std::string::npos; at += 2) ++count;
+    for (std::size_t at = 0; (at = found->second.find("\r\n", at)) != std::string::npos; at += 2)
+        ++count;
     check(count == lines && found->second.size() >= 2 &&
           found->second.compare(found->second.size() - 2, 2, "\r\n") == 0);
 }
@@ -43,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<std::string> lines{""};
     for (std::size_t i = randomBytes; i < size; ++i) {
-        if (data[i] == '\n') lines.emplace_back();
-        else lines.back() += static_cast<char>(data[i]);
+        if (data[i] == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += static_cast<char>(data[i]);
     }
     // Keep the game short enough for the fuzzer: one to three players.
     if (!lines.empty() && !lines[0].empty()) lines[0] = std::to_string(1 + (data[size - 1] % 3));

@@ -31,7 +31,8 @@ void checkKeys(const std::vector<Key>& keys, std::size_t bytes) {
     if (keys.size() > bytes) std::abort();
     for (const Key& key : keys) {
         if (key.kind == Key::Kind::character) {
-            if (key.character != '\t' && (key.character < 0x20 || key.character == 0x7F)) std::abort();
+            if (key.character != '\t' && (key.character < 0x20 || key.character == 0x7F))
+                std::abort();
         } else if (key.character != 0) {
             std::abort();
         }

@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int f = 0; f < 3; ++f) {
         const std::size_t cut = rest.find(separator);
         const std::string_view bytes = rest.substr(0, cut);
-        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + separator.size());
+        rest = cut == std::string_view::npos ? std::string_view()
+                                             : rest.substr(cut + separator.size());
         if ((flags & (1u << f)) == 0) t.files.files[fileNames[f]] = std::string(bytes);
     }
     if (flags & 8u) t.files.failingWrites.insert(peopleHallOfFameFile);
@@ -89,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             person.career = game.drawWhole(50);
             person.rank = 1;
             person.earnings = std::floor(t.random.next() * 5000);
-            if (t.random.next() < 0.2f) person.awards[static_cast<std::size_t>(game.drawWhole(50))] = 1;
+            if (t.random.next() < 0.2f)
+                person.awards[static_cast<std::size_t>(game.drawWhole(50))] = 1;
             player.fortune += person.earnings;
         }
         game.counters(game.drawWhole(50)).offeredThisGame = 1;
@@ -123,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* name : {playersHallOfFameFile, peopleHallOfFameFile}) {
         const auto saved = t.files.files.find(name);
         if (saved == t.files.files.end()) continue;
-        if (name == std::string_view(playersHallOfFameFile)) savedLines(saved->second, 2 * hallOfFameSize);
+        if (name == std::string_view(playersHallOfFameFile))
+            savedLines(saved->second, 2 * hallOfFameSize);
         TestGame again;
         again.files.files = t.files.files;
         loadHallOfFame(again.game, name);

@@ -23,8 +23,10 @@ using namespace trudgemere;
 namespace {
 
 // A fault or a difference from the model stops the fuzzer with the input saved.
-void checkShows(const testing::VirtualTerminal& terminal, const Screen& screen, ColourMode mode, int rows) {
-    if (!terminal.faults().empty() || !testing::differenceFrom(terminal, screen, mode, rows).empty()) {
+void checkShows(const testing::VirtualTerminal& terminal, const Screen& screen, ColourMode mode,
+                int rows) {
+    if (!terminal.faults().empty() ||
+        !testing::differenceFrom(terminal, screen, mode, rows).empty()) {
         std::abort();
     }
 }
@@ -39,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Some hundreds of operations reach every state; longer inputs only slow the search.
     size = std::min<std::size_t>(size, 512);
     const ColourMode mode = static_cast<ColourMode>(data[0] % 3);
-    struct { int columns, rows; } const windows[] = {{80, 25}, {80, 24}, {100, 30}};
+    struct {
+        int columns, rows;
+    } const windows[] = {{80, 25}, {80, 24}, {100, 30}};
     const auto window = windows[(data[0] / 3) % 3];
     const int rows = std::min(window.rows, int{Screen::rows});
     ScreenPainter painter(mode);
@@ -56,17 +60,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t op = data[i];
         const std::uint8_t arg = i + 1 < size ? data[i + 1] : 0;
         switch (op % 12) {
-            case 0: paint(); break;
-            case 1: screen.setColour(arg % 16); ++i; break;
-            case 2: screen.moveCursor(1 + arg % 25, 1 + (arg * 7) % 80); ++i; break;
-            case 3: screen.writeText(std::string(1, static_cast<char>(arg))); ++i; break;
-            case 4: screen.writeText(std::string(1 + arg % 90, static_cast<char>(arg ^ 0x55))); ++i; break;
-            case 5: screen.newLine(); break;
-            case 6: for (int k = 0; k < 1 + arg % 30; ++k) screen.newLine(); ++i; break;
-            case 7: screen.clear(); break;
-            case 8: screen.writeItem(std::string(1 + arg % 100, static_cast<char>(arg))); ++i; break;
-            case 9: screen.eraseBack(); break;
-            case 10: painter.forget(); break;
+            case 0:
+                paint();
+                break;
+            case 1:
+                screen.setColour(arg % 16);
+                ++i;
+                break;
+            case 2:
+                screen.moveCursor(1 + arg % 25, 1 + (arg * 7) % 80);
+                ++i;
+                break;
+            case 3:
+                screen.writeText(std::string(1, static_cast<char>(arg)));
+                ++i;
+                break;
+            case 4:
+                screen.writeText(std::string(1 + arg % 90, static_cast<char>(arg ^ 0x55)));
+                ++i;
+                break;
+            case 5:
+                screen.newLine();
+                break;
+            case 6:
+                for (int k = 0; k < 1 + arg % 30; ++k) screen.newLine();
+                ++i;
+                break;
+            case 7:
+                screen.clear();
+                break;
+            case 8:
+                screen.writeItem(std::string(1 + arg % 100, static_cast<char>(arg)));
+                ++i;
+                break;
+            case 9:
+                screen.eraseBack();
+                break;
+            case 10:
+                painter.forget();
+                break;
             case 11:
                 // A window too small for a while: its notice, then a whole paint.
                 terminal.feed(painter.tooSmallNotice(window.columns, window.rows));

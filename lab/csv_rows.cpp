@@ -9,7 +9,8 @@ void writeCsv(const RunPlan& plan, const RunResults& results, OutputFile& file) 
     const auto players = static_cast<std::size_t>(plan.players);
     for (std::uint64_t g = 1; g <= plan.games; ++g) {
         for (int p = 1; p <= plan.players; ++p) {
-            const SeatResult& seat = results.seats[(g - 1) * players + static_cast<std::size_t>(p - 1)];
+            const SeatResult& seat =
+                results.seats[(g - 1) * players + static_cast<std::size_t>(p - 1)];
             chunk += std::to_string(g);
             chunk += ',';
             chunk += std::to_string(p);

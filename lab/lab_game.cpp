@@ -7,8 +7,8 @@
 #include <unordered_map>
 
 #include "catalogue/catalogue.h"
-#include "model/game.h"
 #include "game/run_game.h"
+#include "model/game.h"
 #include "offers/offer_job.h"
 #include "testing/test_platform.h"
 
@@ -29,7 +29,9 @@ std::uint64_t mix(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-std::uint64_t gameKey(std::uint64_t runSeed, std::uint64_t game) { return mix(mix(runSeed) ^ game); }
+std::uint64_t gameKey(std::uint64_t runSeed, std::uint64_t game) {
+    return mix(mix(runSeed) ^ game);
+}
 
 // The careers that go by each name. Four names belong to two careers each: a
 // war career and one of peace.
@@ -59,7 +61,8 @@ float careerNamed(const std::string& name, const Game& game) {
 bool rowHasAt(const Screen& screen, int row, std::string_view text) {
     if (static_cast<int>(text.size()) > Screen::columns) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (screen.cell(row, static_cast<int>(i) + 1).character != static_cast<unsigned char>(text[i])) {
+        if (screen.cell(row, static_cast<int>(i) + 1).character !=
+            static_cast<unsigned char>(text[i])) {
             return false;
         }
     }
@@ -81,7 +84,7 @@ float offeredCareer(const Screen& screen, const Game& game) {
 // The keyboard of a lab game: types the set-up, asks the seat's strategy at
 // every job offer and presses Enter at every other prompt.
 class StrategyKeyboard : public Terminal {
-public:
+  public:
     StrategyKeyboard(std::vector<std::unique_ptr<Strategy>> seats, std::vector<int>* answers)
         : seats_(std::move(seats)), answers_(answers) {
         for (const std::string& line : setUpLines(static_cast<int>(seats_.size()))) {
@@ -103,7 +106,7 @@ public:
         return keys_[next_++];
     }
 
-private:
+  private:
     std::string nextLine(const Screen& screen) {
         if (++lines_ > mostLinesInAGame) throw InputClosed();
         if (!setUp_.empty()) {
@@ -201,8 +204,10 @@ void playLabGame(std::uint64_t runSeed, std::uint64_t game,
         for (int p = 1; p <= players; ++p) {
             for (int n = 1; n <= peoplePerPlayer; ++n) {
                 const float now = play.person(p, n).career;
-                if (before) careers[p][n] = now;
-                else if (careers[p][n] != 0 && now == 0) ++retirements[p];
+                if (before)
+                    careers[p][n] = now;
+                else if (careers[p][n] != 0 && now == 0)
+                    ++retirements[p];
             }
         }
     };

@@ -13,7 +13,7 @@ namespace trudgemere::lab {
 
 // What the lab keeps of one seat at the end of a game.
 struct SeatResult {
-    float fortune = 0;            // thousands of pounds, as the final results show it
+    float fortune = 0;              // thousands of pounds, as the final results show it
     std::uint16_t retirements = 0;  // retirements at the top of a career, all five people
     std::uint8_t awards = 0;        // career awards the five people hold at the end
 };

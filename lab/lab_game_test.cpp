@@ -64,10 +64,12 @@ TEST(LabGame, AStrategysGamesAgreeWithTheGameItself) {
             EXPECT_EQ(replay.game.player(p).fortune, lab[p - 1].fortune) << "seat " << p;
             int awards = 0;
             for (int n = 1; n <= peoplePerPlayer; ++n) {
-                for (int c = 1; c < careerSlots; ++c) awards += holdsAward(replay.game.person(p, n), c) ? 1 : 0;
+                for (int c = 1; c < careerSlots; ++c)
+                    awards += holdsAward(replay.game.person(p, n), c) ? 1 : 0;
             }
             EXPECT_EQ(lab[p - 1].awards, awards) << "seat " << p;
-            EXPECT_EQ(lab[p - 1].retirements, retirementsShown(replay.transcript(), p)) << "seat " << p;
+            EXPECT_EQ(lab[p - 1].retirements, retirementsShown(replay.transcript(), p))
+                << "seat " << p;
             retirements += lab[p - 1].retirements;
         }
     }
@@ -77,14 +79,14 @@ TEST(LabGame, AStrategysGamesAgreeWithTheGameItself) {
 // Records the offers it is shown (their catalogue only lives as long as the
 // game) and turns them all down.
 class Spy : public Strategy {
-public:
+  public:
     explicit Spy(std::vector<OfferView>& seen) : seen_(seen) {}
     int choosePerson(const OfferView& view) override {
         seen_.push_back(view);
         return 0;
     }
 
-private:
+  private:
     std::vector<OfferView>& seen_;
 };
 
@@ -115,7 +117,8 @@ bool spiesSawTheOffers(std::uint64_t game) {
         war = war || catalogue.career(view.offeredCareer).rarity == "W";
     }
     for (int c = 1; c < careerSlots; ++c) {
-        EXPECT_EQ(replay.game.counters(c).timesOffered, shown[static_cast<float>(c)]) << "career " << c;
+        EXPECT_EQ(replay.game.counters(c).timesOffered, shown[static_cast<float>(c)])
+            << "career " << c;
     }
     return war;
 }

@@ -30,7 +30,8 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 std::string knownStrategies() {
     std::string names;
-    for (const StrategyKind& kind : allStrategies()) names += (names.empty() ? "" : ", ") + kind.name;
+    for (const StrategyKind& kind : allStrategies())
+        names += (names.empty() ? "" : ", ") + kind.name;
     return names;
 }
 
@@ -39,11 +40,13 @@ std::string readStrategies(const std::string& list, std::vector<const StrategyKi
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = list.find(',', start);
-        const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string name =
+            list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         const StrategyKind* kind = findStrategy(name);
         if (kind == nullptr) {
-            return name.empty() ? "--strategies has an empty name in '" + list + "'"
-                                : "unknown strategy '" + name + "' (known: " + knownStrategies() + ")";
+            return name.empty()
+                       ? "--strategies has an empty name in '" + list + "'"
+                       : "unknown strategy '" + name + "' (known: " + knownStrategies() + ")";
         }
         strategies.push_back(kind);
         if (comma == std::string::npos) return "";
@@ -56,7 +59,9 @@ std::string readStrategies(const std::string& list, std::vector<const StrategyKi
 ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned defaultThreads) {
     ParsedOptions parsed;
     LabOptions& options = parsed.options;
-    options.plan.threads = defaultThreads < 1 ? 1 : defaultThreads > mostThreads ? mostThreads : defaultThreads;
+    options.plan.threads = defaultThreads < 1             ? 1
+                           : defaultThreads > mostThreads ? mostThreads
+                                                          : defaultThreads;
     const char* const valued[] = {"--players", "--games", "--seed", "--strategies",
                                   "--threads", "--svg",   "--csv"};
     std::map<std::string, std::string> values;
@@ -68,7 +73,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned d
         }
         std::string value;
         bool hasValue = false;
-        if (const std::size_t equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+        if (const std::size_t equals = name.find('=');
+            name.rfind("--", 0) == 0 && equals != std::string::npos) {
             value = name.substr(equals + 1);
             name.resize(equals);
             hasValue = true;
@@ -98,7 +104,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned d
 
     std::uint64_t number = 0;
     if (!readWhole(values["--players"], 1, 6, number)) {
-        parsed.error = "--players must be a whole number from 1 to 6, not '" + values["--players"] + "'";
+        parsed.error =
+            "--players must be a whole number from 1 to 6, not '" + values["--players"] + "'";
         return parsed;
     }
     options.plan.players = static_cast<int>(number);
@@ -114,8 +121,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned d
     }
     if (values.count("--threads") != 0) {
         if (!readWhole(values["--threads"], 1, mostThreads, number)) {
-            parsed.error = "--threads must be a whole number from 1 to " + std::to_string(mostThreads) +
-                           ", not '" + values["--threads"] + "'";
+            parsed.error = "--threads must be a whole number from 1 to " +
+                           std::to_string(mostThreads) + ", not '" + values["--threads"] + "'";
             return parsed;
         }
         options.plan.threads = static_cast<unsigned>(number);
@@ -153,8 +160,9 @@ std::string usageText() {
         "\n"
         "strategies:\n";
     for (const StrategyKind& kind : allStrategies()) {
-        text += "  " + kind.name + std::string(kind.name.size() < 12 ? 12 - kind.name.size() : 1, ' ') +
-                kind.summary + "\n";
+        text += "  " + kind.name +
+                std::string(kind.name.size() < 12 ? 12 - kind.name.size() : 1, ' ') + kind.summary +
+                "\n";
     }
     return text;
 }

@@ -6,17 +6,17 @@ namespace trudgemere::lab {
 namespace {
 
 std::vector<std::string> withBase(std::vector<std::string> changes) {
-    std::vector<std::string> arguments{"--players", "4", "--games", "10", "--seed", "1",
-                                       "--strategies", "never"};
+    std::vector<std::string> arguments{"--players", "4", "--games",      "10",
+                                       "--seed",    "1", "--strategies", "never"};
     arguments.insert(arguments.end(), changes.begin(), changes.end());
     return arguments;
 }
 
 TEST(LabOptions, ReadsEveryOptionInEitherForm) {
-    const ParsedOptions parsed =
-        parseOptions({"--strategies=path,never,path", "--games", "1000000", "--seed=18446744073709551615",
-                      "--players", "6", "--threads", "3", "--svg", "a.svg", "--csv=b.csv"},
-                     15);
+    const ParsedOptions parsed = parseOptions(
+        {"--strategies=path,never,path", "--games", "1000000", "--seed=18446744073709551615",
+         "--players", "6", "--threads", "3", "--svg", "a.svg", "--csv=b.csv"},
+        15);
     ASSERT_EQ(parsed.error, "");
     const LabOptions& options = parsed.options;
     EXPECT_EQ(options.plan.players, 6);
@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"EmptyChartName", withBase({"--svg="}), "--svg needs a file name"},
         BadCase{"ChartAndRowsInOneFile", withBase({"--svg", "out/x", "--csv", "out/../out/x"}),
                 "--svg and --csv both name 'out/../out/x'"},
-        BadCase{"SeedMissing", {"--players", "2", "--games", "1", "--strategies", "never"},
+        BadCase{"SeedMissing",
+                {"--players", "2", "--games", "1", "--strategies", "never"},
                 "--seed is missing"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 

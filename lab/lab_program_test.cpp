@@ -1,11 +1,11 @@
 // The trudgemere-lab program itself: its output files, its determinism and
 // its answers to bad options.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 #include "testing/shell_support.h"
 #include "testing/tmux_pane.h"
@@ -24,7 +24,7 @@ struct Outcome {
 };
 
 class LabProgram : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char folderTemplate[] = "/tmp/trudgemere-lab-XXXXXX";
         ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
@@ -35,9 +35,9 @@ protected:
     // Runs the lab in the folder, after `before` (shell words run first in the
     // same shell); standard error goes to a file, so it is not a terminal.
     Outcome lab(const std::string& arguments, const std::string& before = "") {
-        const std::string command = "cd " + quote(folder_.string()) + " && " + before + " timeout -s KILL 120 " +
-                                    quote(TRUDGEMERE_LAB_BINARY) + " " + arguments +
-                                    " > out.txt 2> err.txt";
+        const std::string command = "cd " + quote(folder_.string()) + " && " + before +
+                                    " timeout -s KILL 120 " + quote(TRUDGEMERE_LAB_BINARY) + " " +
+                                    arguments + " > out.txt 2> err.txt";
         const int status = std::system(("bash -c " + quote(command)).c_str());
         Outcome outcome;
         outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -50,7 +50,8 @@ protected:
 
     std::vector<std::string> filesLeft() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(folder_))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -125,18 +126,20 @@ TEST_F(LabProgram, BadOptionsGetOneLineAndStatusTwo) {
 }
 
 TEST_F(LabProgram, AFileThatCannotBeWrittenStopsTheRunBeforeItStarts) {
-    const Outcome outcome =
-        lab("--players 2 --games 10 --seed 1 --strategies path --svg chart.svg --csv nowhere/rows.csv");
+    const Outcome outcome = lab(
+        "--players 2 --games 10 --seed 1 --strategies path --svg chart.svg --csv nowhere/rows.csv");
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "trudgemere-lab: cannot write 'nowhere/rows.csv': No such file or directory\n");
+    EXPECT_EQ(outcome.err,
+              "trudgemere-lab: cannot write 'nowhere/rows.csv': No such file or directory\n");
     EXPECT_EQ(filesLeft(), std::vector<std::string>{});
 }
 
 TEST_F(LabProgram, AFileThatFailsHalfWayIsRemoved) {
     // Files may grow to 16 KiB: the chart fits, the CSV of 4000 rows does not.
-    const Outcome outcome = lab("--players 4 --games 1000 --seed 2 --strategies path,never --svg chart.svg --csv rows.csv",
-                                "trap '' XFSZ; ulimit -f 16;");
+    const Outcome outcome = lab(
+        "--players 4 --games 1000 --seed 2 --strategies path,never --svg chart.svg --csv rows.csv",
+        "trap '' XFSZ; ulimit -f 16;");
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.err, "trudgemere-lab: cannot write 'rows.csv': File too large\n");
     EXPECT_NE(outcome.out.find("total games     1,000"), std::string::npos);
@@ -149,9 +152,10 @@ TEST_F(LabProgram, OnATerminalAProgressLineShowsAndABreakLeavesNoFile) {
     trudgemere::testing::TmuxPane pane;
     pane.socketPath = (folder_ / "tmux.sock").string();
     pane.session = "lab";
-    const std::string command = "trap '' INT; " + quote(TRUDGEMERE_LAB_BINARY) +
-                                " --players 4 --games 2000000 --seed 1 --strategies path --threads 2"
-                                " --csv rows.csv; echo ended $?; sleep 60";
+    const std::string command =
+        "trap '' INT; " + quote(TRUDGEMERE_LAB_BINARY) +
+        " --players 4 --games 2000000 --seed 1 --strategies path --threads 2"
+        " --csv rows.csv; echo ended $?; sleep 60";
     pane.tmux("new-session -d -s lab -x 100 -y 10 -c " + quote(folder_.string()) + " " +
               quote("sh -c " + quote(command)));
     ASSERT_TRUE(pane.waitForText(" games/s  ", std::chrono::seconds(30))) << pane.paneText();

@@ -62,16 +62,22 @@ RunResults runGames(const RunPlan& plan, const std::function<void(std::uint64_t 
         finished.notify_all();
     };
 
-    const auto threads = static_cast<unsigned>(
-        std::min<std::uint64_t>(std::max(1u, plan.threads), (plan.games + gamesPerTake - 1) / gamesPerTake));
+    const auto threads = static_cast<unsigned>(std::min<std::uint64_t>(
+        std::max(1u, plan.threads), (plan.games + gamesPerTake - 1) / gamesPerTake));
     // When the system gives fewer threads than asked for, the ones it gave do the work.
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t) {
-        { const std::lock_guard<std::mutex> lock(mutex); ++running; }
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            ++running;
+        }
         try {
             workers.emplace_back(work);
         } catch (const std::system_error&) {
-            { const std::lock_guard<std::mutex> lock(mutex); --running; }
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                --running;
+            }
             if (workers.empty()) throw std::runtime_error("no thread could be started");
             break;
         }

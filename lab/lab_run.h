@@ -13,11 +13,11 @@
 namespace trudgemere::lab {
 
 struct RunPlan {
-    int players = 4;                                // 1..6
-    std::uint64_t games = 1;                        // at least 1
+    int players = 4;          // 1..6
+    std::uint64_t games = 1;  // at least 1
     std::uint64_t seed = 1;
-    std::vector<const StrategyKind*> strategies;    // at least one, in the order given
-    unsigned threads = 1;                           // at least 1
+    std::vector<const StrategyKind*> strategies;  // at least one, in the order given
+    unsigned threads = 1;                         // at least 1
 };
 
 // The strategy of seat `seat` (1..players) in game `game` (from 1). The seats

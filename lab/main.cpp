@@ -1,13 +1,14 @@
 // trudgemere-lab: plays many seeded headless games with every seat played by
 // a strategy and shows what each way of playing earns.
+#include <sched.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
-#include <sched.h>
 #include <stdexcept>
 #include <thread>
-#include <unistd.h>
 
 #include "csv_rows.h"
 #include "lab_options.h"
@@ -47,8 +48,8 @@ int complain(const std::string& line) {
 
 std::string chartTitle(const RunPlan& plan) {
     return "Final fortunes: " + withThousands(plan.games) + " games of " +
-           std::to_string(plan.players) + (plan.players == 1 ? " player" : " players") +
-           ", seed " + std::to_string(plan.seed);
+           std::to_string(plan.players) + (plan.players == 1 ? " player" : " players") + ", seed " +
+           std::to_string(plan.seed);
 }
 
 }  // namespace
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "trudgemere-lab: %s\n", error.what());
         return 1;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     bar.finish();
 
     const std::vector<StrategySummary> summaries = summarise(plan, results);

@@ -1,12 +1,13 @@
 #include "output_file.h"
 
-#include <cerrno>
-#include <csignal>
-#include <climits>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
 
 namespace trudgemere::lab {
 
@@ -71,10 +72,13 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     fchmod(fd_, 0666 & ~mask);
 }
 
-OutputFile::~OutputFile() { discard(); }
+OutputFile::~OutputFile() {
+    discard();
+}
 
 void OutputFile::fail(const char* what, int errorNumber) {
-    if (error_.empty()) error_ = std::string(what) + " '" + path_ + "': " + std::strerror(errorNumber);
+    if (error_.empty())
+        error_ = std::string(what) + " '" + path_ + "': " + std::strerror(errorNumber);
     discard();
 }
 

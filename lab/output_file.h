@@ -9,7 +9,7 @@
 namespace trudgemere::lab {
 
 class OutputFile {
-public:
+  public:
     // Creates the temporary file beside `path`; error() says why when it could not.
     explicit OutputFile(std::string path);
     // Removes the temporary file unless commit() succeeded.
@@ -30,7 +30,7 @@ public:
     // Removes every temporary file still open; safe in a signal handler.
     static void removeAllTemporaries();
 
-private:
+  private:
     void fail(const char* what, int errorNumber);
     void discard();
 

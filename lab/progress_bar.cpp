@@ -25,9 +25,11 @@ std::string ProgressBar::line(std::uint64_t done, std::uint64_t total, double se
                        withThousands(done) + "/" + withThousands(total) + " games  " +
                        withThousands(static_cast<std::uint64_t>(std::llround(rate))) + " games/s  ";
     if (rate > 0) {
-        const auto left = static_cast<std::uint64_t>(std::llround(static_cast<double>(total - done) / rate));
+        const auto left =
+            static_cast<std::uint64_t>(std::llround(static_cast<double>(total - done) / rate));
         char time[48];
-        std::snprintf(time, sizeof time, "%llu:%02llu left", static_cast<unsigned long long>(left / 60),
+        std::snprintf(time, sizeof time, "%llu:%02llu left",
+                      static_cast<unsigned long long>(left / 60),
                       static_cast<unsigned long long>(left % 60));
         text += time;
     }

@@ -11,7 +11,7 @@
 namespace trudgemere::lab {
 
 class ProgressBar {
-public:
+  public:
     // Draws on `out` only when `enabled`.
     ProgressBar(std::uint64_t total, bool enabled, std::FILE* out = stderr);
 
@@ -23,7 +23,7 @@ public:
     // The text of the line for these figures (no carriage return).
     static std::string line(std::uint64_t done, std::uint64_t total, double seconds);
 
-private:
+  private:
     std::uint64_t total_;
     bool enabled_;
     bool shown_ = false;

@@ -31,8 +31,8 @@ TEST(LabChart, EveryStrategyHasItsBoxLabelAndLegendEntry) {
     EXPECT_NE(svg.find(">\u00A31,000,000</text>"), std::string::npos);
     EXPECT_NE(svg.find(">\u00A34,000,000</text>"), std::string::npos);
     EXPECT_EQ(svg.find(">\u00A35,000,000</text>"), std::string::npos);
-    for (const char* mark : {">final fortune<", ">strategy<", ">median<", ">mean<", ">25th to 75th pct<",
-                             ">10th to 90th pct<"}) {
+    for (const char* mark : {">final fortune<", ">strategy<", ">median<", ">mean<",
+                             ">25th to 75th pct<", ">10th to 90th pct<"}) {
         EXPECT_NE(svg.find(mark), std::string::npos) << mark;
     }
     EXPECT_EQ(svg, svgChart({low, high}, "Fortunes & more"));
@@ -41,7 +41,8 @@ TEST(LabChart, EveryStrategyHasItsBoxLabelAndLegendEntry) {
 TEST(LabProgress, TheLineShowsGamesRateAndTimeLeft) {
     EXPECT_EQ(ProgressBar::line(5000, 10000, 2.0),
               "[##########..........] 5,000/10,000 games  2,500 games/s  0:02 left");
-    EXPECT_EQ(ProgressBar::line(0, 600000, 0.5), "[....................] 0/600,000 games  0 games/s  ");
+    EXPECT_EQ(ProgressBar::line(0, 600000, 0.5),
+              "[....................] 0/600,000 games  0 games/s  ");
     EXPECT_EQ(ProgressBar::line(1000, 601000, 1.0),
               "[....................] 1,000/601,000 games  1,000 games/s  10:00 left");
 }

@@ -44,9 +44,9 @@ std::string pounds(double amount) {
 
 std::string tableText(const std::vector<StrategySummary>& summaries) {
     constexpr std::size_t columns = 8;
-    std::vector<std::array<std::string, columns>> rows{
-        {"strategy", "games", "mean fortune", "median", "10th pct", "90th pct", "95 % \u00B1",
-         "won"}};
+    std::vector<std::array<std::string, columns>> rows{{"strategy", "games", "mean fortune",
+                                                        "median", "10th pct", "90th pct",
+                                                        "95 % \u00B1", "won"}};
     for (const StrategySummary& s : summaries) {
         rows.push_back({s.name, withThousands(s.games), pounds(s.mean), pounds(s.median),
                         pounds(s.p10), pounds(s.p90), "\u00B1" + pounds(s.meanMargin),
@@ -72,7 +72,8 @@ std::string footerText(std::uint64_t games, double seconds) {
     std::snprintf(time, sizeof time, "%.1f s", seconds);
     const double rate = seconds > 0 ? static_cast<double>(games) / seconds : 0;
     return "total games     " + withThousands(games) + "\n" + "wall time       " + time + "\n" +
-           "games a second  " + withThousands(static_cast<std::uint64_t>(std::llround(rate))) + "\n";
+           "games a second  " + withThousands(static_cast<std::uint64_t>(std::llround(rate))) +
+           "\n";
 }
 
 }  // namespace trudgemere::lab

@@ -69,11 +69,16 @@ TEST(LabStatistics, SeatsTakeTheStrategiesInTurnAndTiesShareTheWin) {
     // 20,000 + 0.8 × 1,480,000; margin 1.959964 × 857,380 / sqrt(3) = 970,199).
     const std::string pound = "\u00A3", plusMinus = "\u00B1";
     EXPECT_EQ(tableText(rows),
-              "strategy  games  mean fortune      median  10th pct    90th pct       95 % " + plusMinus + "     won\n"
-              "a             3    " + pound + "1,343,667  " + pound + "2,000,500  " + pound + "424,100  " +
-              pound + "2,000,500  " + plusMinus + pound + "1,287,370  66.7 %\n"
-              "b             3      " + pound + "510,000     " + pound + "20,000   " + pound + "12,000  " +
-              pound + "1,204,000    " + plusMinus + pound + "970,199   0.0 %\n");
+              "strategy  games  mean fortune      median  10th pct    90th pct       95 % " +
+                  plusMinus +
+                  "     won\n"
+                  "a             3    " +
+                  pound + "1,343,667  " + pound + "2,000,500  " + pound + "424,100  " + pound +
+                  "2,000,500  " + plusMinus + pound +
+                  "1,287,370  66.7 %\n"
+                  "b             3      " +
+                  pound + "510,000     " + pound + "20,000   " + pound + "12,000  " + pound +
+                  "1,204,000    " + plusMinus + pound + "970,199   0.0 %\n");
 }
 
 TEST(LabStatistics, MoneyIsWholePoundsWithThousandsSeparators) {

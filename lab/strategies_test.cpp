@@ -19,7 +19,8 @@ struct StrategyCase : ::testing::Test {
         OfferView view{catalogue};
         view.offeredCareer = offer;
         view.yearsLeft = 20;
-        for (int n = 1; n <= 5; ++n) view.people[n] = {careers[n - 1], careers[n - 1] == 0 ? 0.0f : 1.0f, 0};
+        for (int n = 1; n <= 5; ++n)
+            view.people[n] = {careers[n - 1], careers[n - 1] == 0 ? 0.0f : 1.0f, 0};
         return findStrategy(strategy)->make(1)->choosePerson(view);
     }
 
@@ -33,19 +34,20 @@ TEST_F(StrategyCase, FirstFreeTakesTheFirstPersonWithoutAJob) {
 }
 
 TEST_F(StrategyCase, TopSalaryReplacesTheLowestTopSalaryWithAHigherOne) {
-    EXPECT_EQ(answer("top-salary", 2, {3, 1, 3, 2, 2}), 2);   // Church's 72 is the lowest
-    EXPECT_EQ(answer("top-salary", 3, {2, 3, 3, 2, 3}), 0);   // 90 beats none of 90, 112
-    EXPECT_EQ(answer("top-salary", 1, {2, 2, 0, 2, 2}), 3);   // no job is the lowest of all
+    EXPECT_EQ(answer("top-salary", 2, {3, 1, 3, 2, 2}), 2);      // Church's 72 is the lowest
+    EXPECT_EQ(answer("top-salary", 3, {2, 3, 3, 2, 3}), 0);      // 90 beats none of 90, 112
+    EXPECT_EQ(answer("top-salary", 1, {2, 2, 0, 2, 2}), 3);      // no job is the lowest of all
     EXPECT_EQ(answer("top-salary", 2, {13, 13, 3, 13, 13}), 3);  // nobody leaves career 13
     EXPECT_EQ(answer("top-salary", 2, {13, 13, 13, 13, 13}), 0);
 }
 
 TEST_F(StrategyCase, PathSwapsOnlyForMoreThanTwiceTheLowestValue) {
-    EXPECT_EQ(answer("path", 8, {3, 3, 10, 3, 34}), 5);   // 3110 > 2 × 1288, Shop is the lowest
-    EXPECT_EQ(answer("path", 8, {3, 3, 10, 3, 3}), 3);    // 3110 > 2 × 1368
-    EXPECT_EQ(answer("path", 14, {2, 1, 2, 2, 2}), 0);    // 3626 < 2 × 2136
-    EXPECT_EQ(answer("path", 10, {2, 3, 2, 0, 2}), 4);    // anything beats no job
-    EXPECT_EQ(answer("path", 14, {13, 1, 1, 1, 1}), 0);   // 13 (1577) is lowest, but nobody leaves it
+    EXPECT_EQ(answer("path", 8, {3, 3, 10, 3, 34}), 5);  // 3110 > 2 × 1288, Shop is the lowest
+    EXPECT_EQ(answer("path", 8, {3, 3, 10, 3, 3}), 3);   // 3110 > 2 × 1368
+    EXPECT_EQ(answer("path", 14, {2, 1, 2, 2, 2}), 0);   // 3626 < 2 × 2136
+    EXPECT_EQ(answer("path", 10, {2, 3, 2, 0, 2}), 4);   // anything beats no job
+    EXPECT_EQ(answer("path", 14, {13, 1, 1, 1, 1}),
+              0);  // 13 (1577) is lowest, but nobody leaves it
     EXPECT_EQ(answer("path", 34, {34, 34, 34, 34, 34}), 0);  // never the career they hold
 }
 

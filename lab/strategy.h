@@ -25,9 +25,9 @@ struct PersonView {
 // game asks "Which person (1 to 5) should take this job". The catalogue is
 // the game's: a view is good for the one answer it is made for.
 struct OfferView {
-    const CareerCatalogue& catalogue;  // the careers, as the JOBLIST listing prints them
-    float offeredCareer = 0;           // 1..50
-    float yearsLeft = 0;               // "Years to go after this one"
+    const CareerCatalogue& catalogue;    // the careers, as the JOBLIST listing prints them
+    float offeredCareer = 0;             // 1..50
+    float yearsLeft = 0;                 // "Years to go after this one"
     std::array<PersonView, 6> people{};  // people 1..5; entry 0 unused
 
     const Career& offer() const { return catalogue.career(offeredCareer); }
@@ -36,7 +36,7 @@ struct OfferView {
 
 // A way of answering job offers. One instance plays one seat of one game.
 class Strategy {
-public:
+  public:
     virtual ~Strategy() = default;
     // The person (1..5) who should take the offer, or 0 for nobody.
     virtual int choosePerson(const OfferView& view) = 0;

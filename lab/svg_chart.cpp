@@ -26,11 +26,20 @@ std::string escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -116,12 +125,14 @@ std::string svgChart(const std::vector<StrategySummary>& summaries, const std::s
         svg += text(plotLeft - 8, y + 4, "end", pounds(value));
     }
     svg += line(plotLeft, plotTop, plotLeft, plotBottom, "stroke=\"#222222\" stroke-width=\"1.5\"");
-    svg += line(plotLeft, plotBottom, plotRight, plotBottom, "stroke=\"#222222\" stroke-width=\"1.5\"");
+    svg += line(plotLeft, plotBottom, plotRight, plotBottom,
+                "stroke=\"#222222\" stroke-width=\"1.5\"");
     svg += text(28, (plotTop + plotBottom) / 2, "middle", "final fortune",
                 " transform=\"rotate(-90 28 " + number((plotTop + plotBottom) / 2) + ")\"");
     svg += text((plotLeft + plotRight) / 2, plotBottom + 52, "middle", "strategy");
 
-    const double slot = (plotRight - plotLeft) / static_cast<double>(std::max<std::size_t>(1, summaries.size()));
+    const double slot =
+        (plotRight - plotLeft) / static_cast<double>(std::max<std::size_t>(1, summaries.size()));
     const double boxWidth = std::min(70.0, slot * 0.55);
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         const double x = plotLeft + slot * (static_cast<double>(i) + 0.5);
@@ -137,19 +148,22 @@ std::string svgChart(const std::vector<StrategySummary>& summaries, const std::s
         y += 22;
         const std::string colour = palette[i % std::size(palette)];
         svg += rect(legendLeft, y - 11, 14, 14,
-                    "fill=\"" + colour + "\" fill-opacity=\"0.35\" stroke=\"" + colour + "\" stroke-width=\"2\"");
+                    "fill=\"" + colour + "\" fill-opacity=\"0.35\" stroke=\"" + colour +
+                        "\" stroke-width=\"2\"");
         svg += text(legendLeft + 22, y, "start", summaries[i].name);
     }
     y += 40;
     svg += text(legendLeft, y, "start", "Marks", " font-weight=\"bold\"");
     y += 22;
-    svg += rect(legendLeft, y - 11, 14, 14, "fill=\"#bbbbbb\" stroke=\"#555555\" stroke-width=\"2\"");
+    svg +=
+        rect(legendLeft, y - 11, 14, 14, "fill=\"#bbbbbb\" stroke=\"#555555\" stroke-width=\"2\"");
     svg += text(legendLeft + 22, y, "start", "25th to 75th pct");
     y += 22;
     svg += line(legendLeft, y - 4, legendLeft + 14, y - 4, "stroke=\"#222222\" stroke-width=\"3\"");
     svg += text(legendLeft + 22, y, "start", "median");
     y += 22;
-    svg += line(legendLeft + 7, y - 12, legendLeft + 7, y + 4, "stroke=\"#555555\" stroke-width=\"2\"");
+    svg += line(legendLeft + 7, y - 12, legendLeft + 7, y + 4,
+                "stroke=\"#555555\" stroke-width=\"2\"");
     svg += text(legendLeft + 22, y, "start", "10th to 90th pct");
     y += 22;
     svg += diamond(legendLeft + 7, y - 4, 6);

@@ -1,17 +1,18 @@
 // The real program: the game on this machine's terminal, clock, random source,
 // calendar, record files and print file. No command line, no environment.
-#include <cstdio>
-#include <exception>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "model/game.h"
+#include <cstdio>
+#include <exception>
+
 #include "game/run_game.h"
-#include "portable/clock_random.h"
+#include "model/game.h"
 #include "platform/print_file.h"
 #include "platform/real_terminal.h"
 #include "platform/record_folder.h"
 #include "platform/system_clock.h"
+#include "portable/clock_random.h"
 
 namespace {
 

@@ -62,8 +62,8 @@ Request readRequest(const std::vector<std::string_view>& arguments) {
             request.games = *games;
             gamesGiven = argument;
         } else {
-            request.error = "the game count must be a whole number from 1, not '" +
-                            std::string(argument) + "'";
+            request.error =
+                "the game count must be a whole number from 1, not '" + std::string(argument) + "'";
         }
     }
     if (!request.error.empty()) return request;

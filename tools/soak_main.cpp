@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     trudgemere::testing::SoakOptions options;
     options.games = 10000;
     if (argc > 1) options.games = std::atoi(argv[1]);
-    if (argc > 2) options.firstSeed = static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10));
+    if (argc > 2)
+        options.firstSeed = static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10));
     if (options.games < 1) {
         std::fprintf(stderr, "usage: %s [games] [first seed]\n", argv[0]);
         return 2;

@@ -7,7 +7,7 @@ namespace trudgemere::lab {
 namespace {
 
 class FirstFree : public Strategy {
-public:
+  public:
     int choosePerson(const OfferView& view) override {
         for (int n = 1; n <= 5; ++n) {
             if (view.people[n].career == 0) return n;

@@ -6,12 +6,12 @@ namespace trudgemere::lab {
 namespace {
 
 class Never : public Strategy {
-public:
+  public:
     int choosePerson(const OfferView&) override { return 0; }
 };
 
-const StrategyRegistration registration{
-    "never", "turns down every offer", [](std::uint64_t) { return std::make_unique<Never>(); }};
+const StrategyRegistration registration{"never", "turns down every offer",
+                                        [](std::uint64_t) { return std::make_unique<Never>(); }};
 
 }  // namespace
 

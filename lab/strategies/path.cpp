@@ -20,11 +20,12 @@ float pathValue(const Career& career) {
 }
 
 class PathValue : public Strategy {
-public:
+  public:
     int choosePerson(const OfferView& view) override {
         const int person = lowestValuedPerson(view, pathValue);
         if (person == 0) return 0;
-        return pathValue(view.offer()) > requiredGain * pathValue(view.careerOf(person)) ? person : 0;
+        return pathValue(view.offer()) > requiredGain * pathValue(view.careerOf(person)) ? person
+                                                                                         : 0;
     }
 };
 

@@ -7,12 +7,12 @@ namespace trudgemere::lab {
 namespace {
 
 class RandomAnswers : public Strategy {
-public:
+  public:
     explicit RandomAnswers(std::uint64_t seed) : state_(seed) {}
 
     int choosePerson(const OfferView&) override { return static_cast<int>(next() % 6); }
 
-private:
+  private:
     // splitmix64: small, fast and good enough to pick one of six answers.
     std::uint64_t next() {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);

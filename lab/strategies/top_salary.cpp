@@ -13,7 +13,7 @@ float topSalary(const Career& career) {
 }
 
 class TopSalary : public Strategy {
-public:
+  public:
     int choosePerson(const OfferView& view) override {
         const int person = lowestValuedPerson(view, topSalary);
         if (person == 0) return 0;

@@ -37,8 +37,8 @@ void announceGain(Game& game, const Person& person, float amount, std::string_vi
     beginNoticeWithTitle(game, person);
     setColour(game, 15);
     MoneyText room;
-    printTogether(game, {person.name, " gets \x9C", formatMoney(MoneyField::narrow, amount, room),
-                         ending});
+    printTogether(
+        game, {person.name, " gets \x9C", formatMoney(MoneyField::narrow, amount, room), ending});
     endLine(game);
     pauseSeconds(game, seconds);
 }

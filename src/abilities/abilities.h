@@ -46,7 +46,9 @@ inline bool preparesAccounts(float career) {
            inCareer<careers::accountancyProfession>(career);
 }
 // The career whose people earn a commission on every hire.
-inline bool recruits(float career) { return inCareer<careers::recruitmentAgency>(career); }
+inline bool recruits(float career) {
+    return inCareer<careers::recruitmentAgency>(career);
+}
 
 // A thief (a criminal career) robs a random person of another player.
 void stealMoney(Game& game, float player, float person);

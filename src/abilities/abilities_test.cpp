@@ -44,7 +44,8 @@ struct AbilitiesGame : TestGame {
 TEST(CareerTests, AnswerAsTheFloatComparisons) {
     std::vector<float> values{0.0f, -0.0f, 1, -7, INFINITY, -INFINITY, NAN};
     for (float c = 1; c <= 50; ++c) {
-        values.insert(values.end(), {c, std::nextafter(c, 0.0f), std::nextafter(c, 100.0f), c + 0.5f});
+        values.insert(values.end(),
+                      {c, std::nextafter(c, 0.0f), std::nextafter(c, 100.0f), c + 0.5f});
     }
     for (const float v : values) {
         EXPECT_EQ(isCriminal(v), v == 7 || v == 13) << v;
@@ -195,9 +196,9 @@ TEST(TryArrest, ADrawJustAboveChanceOverAHundredCatchesNoOne) {
     const struct {
         float chance, catcherRank, targetCareer, targetRank, nearest;
     } cases[] = {
-        {5, 2, 7, 5, 0.0500000007f},  {7, 1, 7, 5, 0.0700000003f},  {9, 5, 7, 2, 0.0900000036f},
-        {10, 1, 7, 4, 0.100000001f},  {14, 1, 7, 3, 0.140000001f},  {15, 2, 7, 2, 0.150000006f},
-        {17, 1, 7, 2, 0.170000002f},  {18, 2, 7, 1, 0.180000007f},  {20, 1, 7, 1, 0.200000003f},
+        {5, 2, 7, 5, 0.0500000007f}, {7, 1, 7, 5, 0.0700000003f}, {9, 5, 7, 2, 0.0900000036f},
+        {10, 1, 7, 4, 0.100000001f}, {14, 1, 7, 3, 0.140000001f}, {15, 2, 7, 2, 0.150000006f},
+        {17, 1, 7, 2, 0.170000002f}, {18, 2, 7, 1, 0.180000007f}, {20, 1, 7, 1, 0.200000003f},
         {23, 1, 7, 0, 0.230000004f},  // a target at rank 0 only in a test: 25 - floor(2)
     };
     for (const auto& c : cases) {

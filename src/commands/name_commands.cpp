@@ -1,8 +1,8 @@
 #include "commands/name_commands.h"
 
+#include "catalogue/careers.h"
 #include "commands/career_analysis.h"
 #include "commands/job_list.h"
-#include "catalogue/careers.h"
 
 namespace trudgemere {
 

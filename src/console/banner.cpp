@@ -18,7 +18,8 @@ namespace {
 void drawDashRow(Game& game) {
     constexpr std::size_t dashes = Screen::columns;
     std::array<unsigned char, dashes> colours;
-    for (unsigned char& colour : colours) colour = static_cast<unsigned char>(screenColour(game.drawWhole(15)));
+    for (unsigned char& colour : colours)
+        colour = static_cast<unsigned char>(screenColour(game.drawWhole(15)));
     std::array<unsigned char, dashes> characters;
     characters.fill('-');
     game.screen.writeCells(characters.data(), colours.data(), dashes);
@@ -62,9 +63,10 @@ void showClosingScreen(Game& game) {
     endLine(game);
 
     setColour(game, 2);
-    for (const char* line : {"Interested in more games?", "-------------------------",
-                             "Latest versions of this game and many others can be downloaded at",
-                             "the Trudgemere project pages named in the README that came with it."}) {
+    for (const char* line :
+         {"Interested in more games?", "-------------------------",
+          "Latest versions of this game and many others can be downloaded at",
+          "the Trudgemere project pages named in the README that came with it."}) {
         printText(game, line);
         endLine(game);
     }

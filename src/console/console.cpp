@@ -6,7 +6,9 @@
 
 namespace trudgemere {
 
-void clearScreen(Game& game) { game.screen.clear(); }
+void clearScreen(Game& game) {
+    game.screen.clear();
+}
 
 void moveCursor(Game& game, float row, float column) {
     game.screen.moveCursor(static_cast<int>(row), static_cast<int>(column));

@@ -80,7 +80,8 @@ long long magnitudeOf(std::string_view digits) {
         // The exponent counts only when digits follow its letter and sign.
         std::size_t j = i + 1;
         bool negativeExponent = false;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) negativeExponent = text[j++] == '-';
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            negativeExponent = text[j++] == '-';
         const std::size_t digitsStart = j;
         long long power = 0;
         while (j < text.size() && isDigit(text[j])) {

@@ -22,7 +22,9 @@ float leadingDecimal(std::string_view text);
 
 namespace decimal_reading {
 
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The number at the start of `text` when it is a whole number of at most 7
 // digits, with an optional sign, that no point, exponent or further digit
@@ -38,7 +40,8 @@ inline std::optional<float> shortWholeNumber(std::string_view text) {
     // start: an empty text may have no bytes at all to point into.
     const char* const limit = digits + std::min<std::ptrdiff_t>(end - digits, 8);
     std::uint32_t whole = 0;
-    for (; at < limit && isDigit(*at); ++at) whole = whole * 10 + static_cast<std::uint32_t>(*at - '0');
+    for (; at < limit && isDigit(*at); ++at)
+        whole = whole * 10 + static_cast<std::uint32_t>(*at - '0');
     const auto count = at - digits;
     // The space the game writes after every number is looked for first.
     const bool continued =

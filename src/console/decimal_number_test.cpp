@@ -17,7 +17,9 @@ namespace trudgemere {
 namespace {
 
 // The bits of a float, so that -0 and 0 are told apart.
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t bitsOf(float value) {
+    return std::bit_cast<std::uint32_t>(value);
+}
 
 // Every edge of the reader, through the reader itself and through the typed
 // answer (none of these texts starts with a blank or an &, which only the
@@ -29,26 +31,72 @@ TEST(LeadingDecimal, EdgeCases) {
         float value;
     } cases[] = {
         // Signs, and what is not yet a number.
-        {"", 0}, {"+", 0}, {"-", 0}, {".", 0}, {"-.", 0}, {"+-5", 0}, {"x5", 0},
-        {"-0", -0.0f}, {"+0", 0}, {"-0.0", -0.0f}, {"-.0", -0.0f}, {"-0e5", -0.0f},
+        {"", 0},
+        {"+", 0},
+        {"-", 0},
+        {".", 0},
+        {"-.", 0},
+        {"+-5", 0},
+        {"x5", 0},
+        {"-0", -0.0f},
+        {"+0", 0},
+        {"-0.0", -0.0f},
+        {"-.0", -0.0f},
+        {"-0e5", -0.0f},
         // The whole numbers read without rounding, and the first that round.
-        {"0006", 6}, {"9999999", 9999999}, {"-9999999", -9999999}, {"+0000012", 12},
-        {"16777217", 16777216}, {"99999999", 100000000}, {"00000001", 1},
+        {"0006", 6},
+        {"9999999", 9999999},
+        {"-9999999", -9999999},
+        {"+0000012", 12},
+        {"16777217", 16777216},
+        {"99999999", 100000000},
+        {"00000001", 1},
         // Points, and what ends a number.
-        {"5.", 5}, {".5", .5f}, {"+.5", .5f}, {"1234.567", 1234.567f}, {"0.1", .1f},
-        {"12x", 12}, {"5 6", 5}, {"4,5", 4}, {"1.2.3", 1.2f}, {std::string("5\0" "3", 3), 5},
+        {"5.", 5},
+        {".5", .5f},
+        {"+.5", .5f},
+        {"1234.567", 1234.567f},
+        {"0.1", .1f},
+        {"12x", 12},
+        {"5 6", 5},
+        {"4,5", 4},
+        {"1.2.3", 1.2f},
+        {std::string("5\0"
+                     "3",
+                     3),
+         5},
         // Exponents, E or D in either case, counted only with digits.
-        {"1e1", 10}, {"1E+07", 1e7f}, {"1D2", 100}, {"1d-2", .01f}, {"2.5e-1", .25f},
-        {"1234567e1", 12345670}, {"-0012D1", -120}, {"1e", 1}, {"2e+", 2}, {"3D-", 3},
-        {"1.5E-1x", .15f}, {"7e2.5", 700},
+        {"1e1", 10},
+        {"1E+07", 1e7f},
+        {"1D2", 100},
+        {"1d-2", .01f},
+        {"2.5e-1", .25f},
+        {"1234567e1", 12345670},
+        {"-0012D1", -120},
+        {"1e", 1},
+        {"2e+", 2},
+        {"3D-", 3},
+        {"1.5E-1x", .15f},
+        {"7e2.5", 700},
         // The edges of a float's range: held at the largest float above it,
         // at zero of its sign below it; the smallest steps kept in between.
-        {"3.4028235e38", FLT_MAX}, {"3.4028236e38", FLT_MAX}, {"1e39", FLT_MAX},
-        {"-1e39", -FLT_MAX}, {"1e400", FLT_MAX}, {"1E999999999999999999", FLT_MAX},
-        {std::string(250, '9'), FLT_MAX}, {"-" + std::string(250, '9') + ".5", -FLT_MAX},
-        {"1e-45", smallest}, {"8e-46", smallest}, {"7e-46", 0}, {"1e-50", 0},
-        {"-1e-50", -0.0f}, {"1e-400", 0}, {"-1D-400", -0.0f},
-        {"0." + std::string(400, '0') + "1", 0}, {"-." + std::string(400, '0') + "1E+5", -0.0f},
+        {"3.4028235e38", FLT_MAX},
+        {"3.4028236e38", FLT_MAX},
+        {"1e39", FLT_MAX},
+        {"-1e39", -FLT_MAX},
+        {"1e400", FLT_MAX},
+        {"1E999999999999999999", FLT_MAX},
+        {std::string(250, '9'), FLT_MAX},
+        {"-" + std::string(250, '9') + ".5", -FLT_MAX},
+        {"1e-45", smallest},
+        {"8e-46", smallest},
+        {"7e-46", 0},
+        {"1e-50", 0},
+        {"-1e-50", -0.0f},
+        {"1e-400", 0},
+        {"-1D-400", -0.0f},
+        {"0." + std::string(400, '0') + "1", 0},
+        {"-." + std::string(400, '0') + "1E+5", -0.0f},
         {"0.000000000000000000000000000000000000000000001e84", FLT_MAX},  // 1e39
         // Rounded once from the digits, on either side of the half-way point
         // between 1 and the next float.

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 namespace trudgemere {
 
 bool KeptCells::keep(const Screen& screen, Start from) {

@@ -11,7 +11,7 @@
 namespace trudgemere {
 
 class KeptCells {
-public:
+  public:
     // The cells are left unset until kept: a game starts with dozens of
     // these (a constructor of its own, so that not even a value-initialised
     // one is zeroed first).
@@ -46,7 +46,7 @@ public:
     }
     void forget() { kept_ = false; }
 
-private:
+  private:
     // The whole row is kept, a copy of fixed size that needs no call; the
     // cells written are `length_` of them from `first_`.
     std::array<unsigned char, Screen::columns> characters_;

@@ -13,9 +13,10 @@ namespace {
 // Everything a screen shows and has printed, and its colour.
 std::string everything(const Screen& screen) {
     std::string all;
-    for (int row = 1; row <= Screen::rows; ++row) all += screen.rowText(row) + screen.rowColours(row) + "\n";
-    return all + std::to_string(screen.cursorRow()) + "," + std::to_string(screen.cursorColumn()) + " colour " +
-           std::to_string(screen.colour()) + "|" + std::string(screen.transcript());
+    for (int row = 1; row <= Screen::rows; ++row)
+        all += screen.rowText(row) + screen.rowColours(row) + "\n";
+    return all + std::to_string(screen.cursorRow()) + "," + std::to_string(screen.cursorColumn()) +
+           " colour " + std::to_string(screen.colour()) + "|" + std::string(screen.transcript());
 }
 
 // Three items in two colours, 21 columns.
@@ -62,7 +63,8 @@ TEST(KeptCells, KeptCellsLandAsTheWritingDid) {
             EXPECT_EQ(cells.write(copied.game.screen), w.written) << w.row << "," << w.column;
             if (w.written) writing(written.game);
             EXPECT_EQ(everything(copied.game.screen), everything(written.game.screen))
-                << "kept at " << k.row << "," << k.column << ", written at " << w.row << "," << w.column;
+                << "kept at " << k.row << "," << k.column << ", written at " << w.row << ","
+                << w.column;
         }
     }
 }

@@ -11,7 +11,9 @@ namespace trudgemere {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view skipBlanks(std::string_view line) {
     std::size_t start = 0;
@@ -19,7 +21,9 @@ std::string_view skipBlanks(std::string_view line) {
     return line.substr(start);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A float holds what it can: a number beyond its range is held at the largest one.
 float toFloat(double value) {
@@ -34,8 +38,10 @@ double radixNumber(std::string_view digits, int base) {
     for (char c : digits) {
         const int lower = std::tolower(static_cast<unsigned char>(c));
         int digit = -1;
-        if (isDigit(c)) digit = c - '0';
-        else if (lower >= 'a' && lower <= 'f') digit = lower - 'a' + 10;
+        if (isDigit(c))
+            digit = c - '0';
+        else if (lower >= 'a' && lower <= 'f')
+            digit = lower - 'a' + 10;
         if (digit < 0 || digit >= base) break;
         value = value * base + digit;
     }

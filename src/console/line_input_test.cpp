@@ -37,12 +37,30 @@ TEST(NumberAnswer, LongestNumericBeginning) {
         const char* line;
         float value;
     } cases[] = {
-        {"3 players", 3},   {"abc", 0},        {"", 0},          {"2.5", 2.5f},
-        {"1e1", 10},        {"1D2", 100},      {"1e", 1},        {"2e+", 2},
-        {"  -7", -7},       {"+.5", 0.5f},     {".", 0},         {"-", 0},
-        {"2abc", 2},        {"1.5E-1x", 0.15f}, {"&HFF", 255},   {"&hff", 255},
-        {"&O17", 15},       {"&B101", 5},      {"&Hzz", 0},      {"&X1", 0},
-        {"1e99", 3.4028235e38f}, {"-1e99", -3.4028235e38f}, {"4,5", 4}, {"0006", 6},
+        {"3 players", 3},
+        {"abc", 0},
+        {"", 0},
+        {"2.5", 2.5f},
+        {"1e1", 10},
+        {"1D2", 100},
+        {"1e", 1},
+        {"2e+", 2},
+        {"  -7", -7},
+        {"+.5", 0.5f},
+        {".", 0},
+        {"-", 0},
+        {"2abc", 2},
+        {"1.5E-1x", 0.15f},
+        {"&HFF", 255},
+        {"&hff", 255},
+        {"&O17", 15},
+        {"&B101", 5},
+        {"&Hzz", 0},
+        {"&X1", 0},
+        {"1e99", 3.4028235e38f},
+        {"-1e99", -3.4028235e38f},
+        {"4,5", 4},
+        {"0006", 6},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(numberAnswer(c.line), c.value) << c.line;
 }
@@ -54,9 +72,17 @@ TEST(NumberAnswer, WholeNumbersShortAndLong) {
         const char* line;
         float value;
     } cases[] = {
-        {"9999999", 9999999},   {"-9999999", -9999999}, {"+0000012", 12},  {"16777217", 16777216.0f},
-        {"123456789", 123456792.0f},{"7.", 7},            {"7.5", 7.5f},     {"7e2", 700},
-        {"5 6", 5},             {"+", 0},               {"12x", 12},
+        {"9999999", 9999999},
+        {"-9999999", -9999999},
+        {"+0000012", 12},
+        {"16777217", 16777216.0f},
+        {"123456789", 123456792.0f},
+        {"7.", 7},
+        {"7.5", 7.5f},
+        {"7e2", 700},
+        {"5 6", 5},
+        {"+", 0},
+        {"12x", 12},
     };
     for (const auto& c : cases) EXPECT_EQ(numberAnswer(c.line), c.value) << c.line;
     EXPECT_TRUE(std::signbit(numberAnswer("-0")));
@@ -79,8 +105,14 @@ TEST(NumberAnswer, OutOfAFloatsRange) {
         const char* line;
         float value;
     } cases[] = {
-        {"3.4028236e38", FLT_MAX}, {"1e400", FLT_MAX},  {"-1e400", -FLT_MAX}, {"1e-50", 0},
-        {"7e-46", 0},              {"8e-46", 1.4e-45f}, {"1e-45", 1.4e-45f},  {"1e-400", 0},
+        {"3.4028236e38", FLT_MAX},
+        {"1e400", FLT_MAX},
+        {"-1e400", -FLT_MAX},
+        {"1e-50", 0},
+        {"7e-46", 0},
+        {"8e-46", 1.4e-45f},
+        {"1e-45", 1.4e-45f},
+        {"1e-400", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(numberAnswer(c.line), c.value) << c.line;
     EXPECT_TRUE(std::signbit(numberAnswer("-1e-50")));
@@ -89,8 +121,14 @@ TEST(NumberAnswer, OutOfAFloatsRange) {
 
 // A byte that is not an exponent letter ends the number, even a zero byte.
 TEST(NumberAnswer, OnlyExponentLettersGoOnWithTheNumber) {
-    EXPECT_EQ(numberAnswer(std::string_view("5\0" "3", 3)), 5);
-    EXPECT_EQ(numberAnswer(std::string_view("2.5\0" "1", 5)), 2.5f);
+    EXPECT_EQ(numberAnswer(std::string_view("5\0"
+                                            "3",
+                                            3)),
+              5);
+    EXPECT_EQ(numberAnswer(std::string_view("2.5\0"
+                                            "1",
+                                            5)),
+              2.5f);
 }
 
 // Just above and just below the half-way point between 1 and the next float:
@@ -101,7 +139,7 @@ TEST(NumberAnswer, RoundedOnceToTheNearestFloat) {
 }
 
 class LineInputTest : public ::testing::Test {
-protected:
+  protected:
     TestGame t;
     Game& game = t.game;
     Screen& screen = t.game.screen;
@@ -171,7 +209,7 @@ TEST_F(LineInputTest, TheEchoWrapsAndBackspaceFollowsItBackAcrossRowsAndScrolls)
 // Hands over the queued keys a run at a time, as a terminal with keys typed
 // ahead does: at most `most` characters a call, then the key that ends them.
 class RunKeyboard : public Terminal {
-public:
+  public:
     explicit RunKeyboard(std::size_t most) : most_(most) {}
     void press(Key key) { keys_.push_back(key); }
     void paint(Screen&) override {}
@@ -197,7 +235,7 @@ public:
         return typing;
     }
 
-private:
+  private:
     std::size_t most_;
     std::deque<Key> keys_;
 };

@@ -71,9 +71,8 @@ std::string scientificForm(const Rounded& r) {
 // else the exponent form.
 std::string shownForm(const Rounded& r) {
     const int length = static_cast<int>(r.digits.size());
-    const bool fitsFixed =
-        r.exponent < significantDigits &&
-        (r.exponent >= 0 || length - r.exponent - 1 <= significantDigits);
+    const bool fitsFixed = r.exponent < significantDigits &&
+                           (r.exponent >= 0 || length - r.exponent - 1 <= significantDigits);
     return fitsFixed ? fixedForm(r) : scientificForm(r);
 }
 
@@ -233,7 +232,8 @@ std::string_view formatNumber(double value, NumberText& room) {
     // Neither zero nor a whole number below ten million: those are floats.
     const double magnitude = std::fabs(value);
     const bool usual = magnitude >= 0x1p-140 && magnitude < 1e150;
-    return std::string_view(text, writeRounded(text, value, usual ? floatDigits : doubleDigits) - text);
+    return std::string_view(text,
+                            writeRounded(text, value, usual ? floatDigits : doubleDigits) - text);
 }
 
 std::string formatMoney(MoneyField field, double thousands) {

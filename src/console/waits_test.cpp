@@ -45,7 +45,7 @@ struct WatchedKeyboard : ScriptedKeyboard {
     }
     double messageShownAt = -1;  // seconds slept when the message was first shown
 
-private:
+  private:
     VirtualClock& clock_;
 };
 
@@ -53,13 +53,16 @@ TEST(PauseSeconds, AClockSetBackIsSeenWithinAQuarterSecondAndTheFullWaitFollows)
     // The clock goes back 600 seconds 1.1 seconds into a 5-second wait.
     TestMachine machine;
     WatchedKeyboard keyboard(machine.clock);
-    Game game(Platform{keyboard, machine.clock, machine.random, machine.calendar, machine.files, machine.printer});
+    Game game(Platform{keyboard, machine.clock, machine.random, machine.calendar, machine.files,
+                       machine.printer});
     machine.clock.now = 36000;
     machine.clock.scheduleJump(36001.1, 35401.1);
     pauseSeconds(game, 5);
     EXPECT_GE(keyboard.messageShownAt, 1.1);
-    EXPECT_LE(keyboard.messageShownAt, 1.1 + 0.25) << "the clock was not looked at every quarter second";
-    EXPECT_NEAR(machine.clock.totalSlept, keyboard.messageShownAt + 5, 1e-9) << "not the full wait again";
+    EXPECT_LE(keyboard.messageShownAt, 1.1 + 0.25)
+        << "the clock was not looked at every quarter second";
+    EXPECT_NEAR(machine.clock.totalSlept, keyboard.messageShownAt + 5, 1e-9)
+        << "not the full wait again";
     // One wait, made of short sleeps: the 1.25 seconds before the jump was
     // seen and the full 5 after it.
     EXPECT_EQ(machine.clock.sleeps, std::vector<double>{6.25});

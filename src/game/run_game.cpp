@@ -3,20 +3,20 @@
 #include <cmath>
 #include <utility>
 
+#include "abilities/abilities.h"
 #include "catalogue/catalogue.h"
 #include "commands/name_commands.h"
 #include "console/banner.h"
 #include "console/console.h"
 #include "console/line_input.h"
 #include "console/waits.h"
+#include "offers/offer_job.h"
 #include "records/career_statistics.h"
 #include "records/final_results.h"
 #include "records/hall_of_fame.h"
-#include "abilities/abilities.h"
 #include "year/progression.h"
 #include "year/status_screen.h"
 #include "year/war.h"
-#include "offers/offer_job.h"
 
 namespace trudgemere {
 
@@ -50,8 +50,7 @@ void showIntroduction(Game& game) {
               "Give your people a job, make the right career moves and try to make them end up "
               "with as much money as possible!");
     endLine(game);
-    printText(game,
-              "You must juggle speed of promotion with prospects and salaries to suceed!");
+    printText(game, "You must juggle speed of promotion with prospects and salaries to suceed!");
     endLine(game);
     endLine(game);
     setColour(game, 7);

@@ -119,7 +119,8 @@ class GameCatalogue {
     // What is made from the careers is made again, and the change counted.
     void changed() {
         ++revision_;
-        for (std::size_t c = 0; c < classes_.size(); ++c) classes_[c] = offerClassOf(shown_->careers[c].rarity);
+        for (std::size_t c = 0; c < classes_.size(); ++c)
+            classes_[c] = offerClassOf(shown_->careers[c].rarity);
     }
 
     const CareerCatalogue* shown_;
@@ -164,6 +165,8 @@ class GameCatalogue::Editor {
     GameCatalogue& catalogue_;
 };
 
-inline GameCatalogue::Editor GameCatalogue::edit() { return Editor(*this); }
+inline GameCatalogue::Editor GameCatalogue::edit() {
+    return Editor(*this);
+}
 
 }  // namespace trudgemere

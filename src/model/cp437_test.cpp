@@ -10,15 +10,17 @@ TEST(Cp437, GlyphsOfTheWholeCodePage) {
         unsigned char byte;
         const char* utf8;
     } cases[] = {
-        {0x00, " "},  {0x01, "☺"}, {0x02, "☻"}, {0x07, "•"}, {0x0A, "◙"}, {0x0D, "♪"},
-        {0x1B, "←"},  {0x1F, "▼"}, {0x20, " "}, {'A', "A"},  {0x7E, "~"}, {0x7F, "⌂"},
-        {0x80, "Ç"},  {0x9C, "£"}, {0xB0, "░"}, {0xC9, "╔"}, {0xDB, "█"}, {0xE1, "ß"},
-        {0xE3, "π"},  {0xF8, "°"}, {0xFE, "■"}, {0xFF, "\u00A0"},
+        {0x00, " "}, {0x01, "☺"}, {0x02, "☻"}, {0x07, "•"},      {0x0A, "◙"}, {0x0D, "♪"},
+        {0x1B, "←"}, {0x1F, "▼"}, {0x20, " "}, {'A', "A"},       {0x7E, "~"}, {0x7F, "⌂"},
+        {0x80, "Ç"}, {0x9C, "£"}, {0xB0, "░"}, {0xC9, "╔"},      {0xDB, "█"}, {0xE1, "ß"},
+        {0xE3, "π"}, {0xF8, "°"}, {0xFE, "■"}, {0xFF, "\u00A0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(toUtf8(std::string(1, static_cast<char>(c.byte))), c.utf8) << int(c.byte);
     }
-    EXPECT_EQ(toUtf8("Salary \x9C" "25"), "Salary £25");
+    EXPECT_EQ(toUtf8("Salary \x9C"
+                     "25"),
+              "Salary £25");
 }
 
 TEST(Cp437, NoByteBecomesAControlCharacter) {
@@ -43,8 +45,11 @@ TEST(Cp437, EveryPrintableByteComesBackFromItsGlyph) {
 }
 
 TEST(Cp437, Utf8InputKeepsWhatTheCodePageHolds) {
-    EXPECT_EQ(fromUtf8("£5 Ça"), "\x9C" "5 \x80" "a");
-    EXPECT_EQ(fromUtf8("a€b中c😀d"), "abcd");           // characters the code page lacks
+    EXPECT_EQ(fromUtf8("£5 Ça"),
+              "\x9C"
+              "5 \x80"
+              "a");
+    EXPECT_EQ(fromUtf8("a€b中c😀d"), "abcd");            // characters the code page lacks
     EXPECT_EQ(fromUtf8("x\xE2\x82y\xFFz\x80"), "xyz");  // cut short, invalid, stray
 }
 

@@ -27,25 +27,25 @@ inline constexpr int careerSlots = 51;  // careers 1..50, entry 0 is "no career"
 inline constexpr int hallOfFameSize = 20;
 
 struct Person {
-    std::string name;        // at most 17 characters
-    float career = 0;        // 0 = no career, else 1..careerCount
-    float rank = 0;          // 0..16; 1..rankCount while in a career
-    float earnings = 0;      // thousands of pounds, never negative
-    float promotionMark = 0; // yearsLeft of the last passed promotion test; 30 at set-up
+    std::string name;         // at most 17 characters
+    float career = 0;         // 0 = no career, else 1..careerCount
+    float rank = 0;           // 0..16; 1..rankCount while in a career
+    float earnings = 0;       // thousands of pounds, never negative
+    float promotionMark = 0;  // yearsLeft of the last passed promotion test; 30 at set-up
     std::array<float, careerSlots> awards{};  // 1 = the award of career k is held
 };
 
 struct Player {
-    std::string name;  // at most 20 characters
-    float fortune = 0; // thousands of pounds: always the sum of the people's earnings
+    std::string name;   // at most 20 characters
+    float fortune = 0;  // thousands of pounds: always the sum of the people's earnings
     std::array<Person, peoplePerPlayer + 1> people{};  // people 1..5; 0 unused
 };
 
 // Per-career counters kept beside the read-only catalogue.
 struct CareerCounters {
-    float timesOffered = 0;    // every offer shown, all games
-    float timesAccepted = 0;   // every offer taken up, all games
-    float offeredThisGame = 0; // 1 once a person took the career up in this run
+    float timesOffered = 0;     // every offer shown, all games
+    float timesAccepted = 0;    // every offer taken up, all games
+    float offeredThisGame = 0;  // 1 once a person took the career up in this run
 };
 
 struct HallOfFameEntry {

@@ -99,8 +99,9 @@ TEST(ForEachPerson, VisitsEveryPersonOfThePlayersInPlayInOrder) {
             }
         }
         std::vector<Visit> visited;
-        forEachPerson(t.game,
-                      [&](int p, int n, Person& person) { visited.push_back({p, n, &person}); });
+        forEachPerson(t.game, [&](int p, int n, Person& person) {
+            visited.push_back({p, n, &person});
+        });
         EXPECT_EQ(visited, expected) << count << " players";
 
         std::vector<Visit> visitedConst;

@@ -13,7 +13,7 @@
 namespace trudgemere {
 
 class KeptForGame {
-public:
+  public:
     KeptForGame() = default;
     KeptForGame(const KeptForGame&) = delete;
     KeptForGame& operator=(const KeptForGame&) = delete;
@@ -25,11 +25,12 @@ public:
         for (const Entry& entry : entries_) {
             if (entry.type == type) return *static_cast<Kept*>(entry.held.get());
         }
-        entries_.push_back({type, Held(new Kept(), [](void* kept) { delete static_cast<Kept*>(kept); })});
+        entries_.push_back(
+            {type, Held(new Kept(), [](void* kept) { delete static_cast<Kept*>(kept); })});
         return *static_cast<Kept*>(entries_.back().held.get());
     }
 
-private:
+  private:
     using Held = std::unique_ptr<void, void (*)(void*)>;
     struct Entry {
         std::type_index type;

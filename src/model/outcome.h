@@ -18,7 +18,7 @@ struct Failure {
 
 // Done, or the reason it could not be done.
 class [[nodiscard]] Outcome {
-public:
+  public:
     // Done.
     Outcome() = default;
     Outcome(Failure failure) : failed_(true), reason_(std::move(failure.reason)) {}
@@ -28,7 +28,7 @@ public:
     // Why not; empty when done.
     const std::string& reason() const { return reason_; }
 
-private:
+  private:
     bool failed_ = false;
     std::string reason_;
 };
@@ -36,14 +36,13 @@ private:
 // A value, or the reason there is none.
 template <class T>
 class [[nodiscard]] Result {
-public:
+  public:
     // A value, from anything a T is made from (so a Result<std::optional<U>>
     // is given std::nullopt or a U as they are).
     template <class U = T>
-        requires(std::is_constructible_v<T, U &&> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, Result> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, Failure>)
-    Result(U&& value) : value_(std::in_place, std::forward<U>(value)) {}
+    requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, Result> &&
+             !std::is_same_v<std::remove_cvref_t<U>, Failure>) Result(U&& value)
+        : value_(std::in_place, std::forward<U>(value)) {}
     Result(Failure failure) : reason_(std::move(failure.reason)) {}
 
     bool ok() const { return value_.has_value(); }
@@ -62,7 +61,7 @@ public:
     // Why there is no value; empty when there is one.
     const std::string& reason() const { return reason_; }
 
-private:
+  private:
     std::optional<T> value_;
     std::string reason_;
 };

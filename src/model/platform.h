@@ -40,7 +40,7 @@ struct InputClosed : std::runtime_error {
 };
 
 class Terminal {
-public:
+  public:
     virtual ~Terminal() = default;
     // Shows the screen model as it is now. Called whenever the game blocks.
     virtual void paint(Screen& screen) = 0;
@@ -63,7 +63,7 @@ public:
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Time of day in seconds since midnight; it can go back (at midnight).
     virtual double secondsSinceMidnight() = 0;
@@ -96,14 +96,14 @@ double sleepInLooks(double end, SleepFor sleepFor, Read read) {
 }
 
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     // Uniform in [0, 1); never 1.
     virtual float next() = 0;
 };
 
 class Calendar {
-public:
+  public:
     virtual ~Calendar() = default;
     // This year's number, four digits.
     virtual int year() = 0;
@@ -113,7 +113,7 @@ public:
 // where each line lies in it, so that each line is a view into the block
 // rather than a string of its own.
 class RecordText {
-public:
+  public:
     // A line's place in the bytes.
     struct Line {
         std::size_t start;
@@ -133,13 +133,13 @@ public:
         return std::string_view(bytes_.data() + lines_[index].start, lines_[index].length);
     }
 
-private:
+  private:
     std::string bytes_;
     std::vector<Line> lines_;
 };
 
 class RecordFiles {
-public:
+  public:
     virtual ~RecordFiles() = default;
     // Reads the first `maxLines` lines of the named record file, each cut to
     // `maxLineLength` bytes, in bounded memory whatever the file holds. Lines end
@@ -154,7 +154,7 @@ public:
 };
 
 class Printer {
-public:
+  public:
     virtual ~Printer() = default;
     // Prints the listing (code page 437 bytes, CR LF line ends). Done, or why
     // it could not be printed.

@@ -34,14 +34,16 @@ void Screen::moveCursor(int row, int column) {
 void Screen::writeAcrossRows(const char* text, const unsigned char* colours, std::size_t count) {
     while (count > 0) {
         // As much as the cursor's row holds, at once.
-        const std::size_t piece = std::min(count, static_cast<std::size_t>(columns - cursorColumn_ + 1));
+        const std::size_t piece =
+            std::min(count, static_cast<std::size_t>(columns - cursorColumn_ + 1));
         const int slot = slot_[cursorRow_];
         screen_bytes::copy(&characters_[slot][cursorColumn_], text, piece);
         if (colours != nullptr) {
             std::memcpy(&colours_[slot][cursorColumn_], colours, piece);
             colours += piece;
         } else {
-            screen_bytes::fill(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_), piece);
+            screen_bytes::fill(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_),
+                               piece);
         }
         appendTranscript(std::string_view(text, piece));
         transcriptLineOpen_ = true;
@@ -85,7 +87,8 @@ Cell Screen::cell(int row, int column) const {
 std::string Screen::rowColours(int row) const {
     const auto& colours = colours_[slot_[std::clamp(row, 1, rows)]];
     std::string text(columns, ' ');
-    for (int column = 0; column < columns; ++column) text[column] = hexDigits[colours[column + 1] & 15];
+    for (int column = 0; column < columns; ++column)
+        text[column] = hexDigits[colours[column + 1] & 15];
     return text;
 }
 
@@ -113,7 +116,8 @@ void Screen::scrollUp() {
     // the stores to finish before it can load.
     static constexpr auto rings = [] {
         std::array<unsigned char, 2 * lastLineRow> ring{};
-        for (int i = 0; i < 2 * lastLineRow; ++i) ring[i] = static_cast<unsigned char>(1 + i % lastLineRow);
+        for (int i = 0; i < 2 * lastLineRow; ++i)
+            ring[i] = static_cast<unsigned char>(1 + i % lastLineRow);
         return ring;
     }();
     turn_ = turn_ == lastLineRow - 1 ? 0 : turn_ + 1;

@@ -96,12 +96,14 @@ inline bool same(const unsigned char* a, const char* b, std::size_t count) {
 }  // namespace screen_bytes
 
 // The screen colour 0..15 that a colour of the rules selects.
-inline int screenColour(float colour) { return static_cast<int>(colour) & 15; }
+inline int screenColour(float colour) {
+    return static_cast<int>(colour) & 15;
+}
 
 // Room for text that is always written before it is read: made without
 // setting its bytes first, and copied whole.
 class TextRoom {
-public:
+  public:
     explicit TextRoom(std::size_t size) : bytes_(new unsigned char[size]), size_(size) {}
     TextRoom(const TextRoom& other) : TextRoom(other.size_) {
         std::memcpy(bytes_.get(), other.bytes_.get(), size_);
@@ -124,7 +126,7 @@ public:
         *this = std::move(larger);
     }
 
-private:
+  private:
     std::unique_ptr<unsigned char[]> bytes_;
     std::size_t size_;
 };
@@ -136,7 +138,7 @@ struct Cell {
 };
 
 class Screen {
-public:
+  public:
     static constexpr int rows = 25;
     static constexpr int columns = 80;
     static constexpr int lastLineRow = 24;  // line output never goes below this row
@@ -185,7 +187,8 @@ public:
             cells += text.size();
         }
         screen_bytes::copy(text_.data() + textLength_, reinterpret_cast<const char*>(start), total);
-        screen_bytes::fill(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_), total);
+        screen_bytes::fill(&colours_[slot][cursorColumn_], static_cast<unsigned char>(colour_),
+                           total);
         textLength_ += total;
         transcriptLineOpen_ = transcriptLineOpen_ || total > 0;
         cursorColumn_ += static_cast<int>(total);
@@ -205,7 +208,8 @@ public:
     // own colour; the current colour stays. For cells kept from an earlier
     // writing: where they end short of column 80 they land exactly as the
     // items they were first written as.
-    void writeCells(const unsigned char* characters, const unsigned char* colours, std::size_t count) {
+    void writeCells(const unsigned char* characters, const unsigned char* colours,
+                    std::size_t count) {
         if (endsShortOfRow(count)) {
             const int slot = slot_[cursorRow_];
             screen_bytes::copyRow(&characters_[slot][cursorColumn_], characters, count);
@@ -259,7 +263,9 @@ public:
         return std::string_view(reinterpret_cast<const char*>(&characters[1]), columns);
     }
     // The colours of the same cells, 0..15, valid until the screen changes.
-    const unsigned char* rowColourBytes(int row) const { return &colours_[slot_[std::clamp(row, 1, rows)]][1]; }
+    const unsigned char* rowColourBytes(int row) const {
+        return &colours_[slot_[std::clamp(row, 1, rows)]][1];
+    }
     // The colours of a row, one character '0'..'9','A'..'F' per cell (hex digit).
     std::string rowColours(int row) const;
     // How often the screen has scrolled since it was made; the terminal uses it
@@ -278,7 +284,7 @@ public:
         return std::string_view(reinterpret_cast<const char*>(text_.data()), textLength_);
     }
 
-private:
+  private:
     // Writes text that ends short of column 80 at the cursor, in the current
     // colour, and moves the cursor past it.
     void writeOnRow(std::string_view text) {

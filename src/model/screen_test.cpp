@@ -14,7 +14,7 @@ namespace trudgemere::testing {
 namespace {
 
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     TestGame t;
     Screen& screen = t.game.screen;
     Game& game = t.game;
@@ -81,7 +81,8 @@ TEST_F(ScreenTest, NumbersAndMoneyAreItemsToo) {
 // fractions, whose text the game keeps from one to the next (the same
 // fraction twice, another, the first again, and a double no float holds).
 TEST_F(ScreenTest, PrintedNumbersReadAsFormatNumberSays) {
-    std::vector<double> values{-0.0, 1000.0, -1000.0, 0.5, 0.5, -998.5, 0.5, 0.1, static_cast<float>(0.1), 0.1};
+    std::vector<double> values{
+        -0.0, 1000.0, -1000.0, 0.5, 0.5, -998.5, 0.5, 0.1, static_cast<float>(0.1), 0.1};
     for (int n = -999; n <= 999; ++n) values.push_back(n);
     for (double value : values) {
         clearScreen(game);
@@ -153,7 +154,8 @@ TEST_F(ScreenTest, TheTranscriptFollowsRowsAndPlacedText) {
 TEST_F(ScreenTest, TheTranscriptHoldsEveryByteWhereverItIsRead) {
     std::string expected;
     for (int i = 0; expected.size() < 2 * Screen::initialTextRoom + 100; ++i) {
-        const std::string text = std::to_string(i) + std::string(static_cast<std::size_t>(i % 70), 'a');
+        const std::string text =
+            std::to_string(i) + std::string(static_cast<std::size_t>(i % 70), 'a');
         printText(game, text);
         endLine(game);
         expected += text + "\n";
@@ -182,7 +184,8 @@ TEST_F(ScreenTest, TheTranscriptHoldsEveryByteWhereverItIsRead) {
 // Everything a screen shows and has printed, for comparing two screens.
 std::string everything(const Screen& screen) {
     std::string all;
-    for (int row = 1; row <= Screen::rows; ++row) all += screen.rowText(row) + screen.rowColours(row) + "\n";
+    for (int row = 1; row <= Screen::rows; ++row)
+        all += screen.rowText(row) + screen.rowColours(row) + "\n";
     return all + std::to_string(screen.cursorRow()) + "," + std::to_string(screen.cursorColumn()) +
            "|" + std::string(screen.transcript());
 }
@@ -199,7 +202,8 @@ TEST(ScreenCells, CellsLandAsTheirItemsOrTheirTextWould) {
     const struct {
         int row, column;
         std::size_t before = 6;
-    } cases[] = {{1, 1}, {3, 40}, {24, 69}, {24, 70}, {5, 80}, {25, 75}, {9, 1, nearlyFull}, {9, 75, nearlyFull}};
+    } cases[] = {{1, 1},  {3, 40},  {24, 69},           {24, 70},
+                 {5, 80}, {25, 75}, {9, 1, nearlyFull}, {9, 75, nearlyFull}};
     for (const auto& c : cases) {
         TestGame one, other;
         Screen& cells = one.game.screen;
@@ -211,7 +215,8 @@ TEST(ScreenCells, CellsLandAsTheirItemsOrTheirTextWould) {
             s->setColour(9);
         }
         const bool fits = cells.endsShortOfRow(text.size());
-        cells.writeCells(reinterpret_cast<const unsigned char*>(text.data()), colours.data(), text.size());
+        cells.writeCells(reinterpret_cast<const unsigned char*>(text.data()), colours.data(),
+                         text.size());
         if (fits) {
             for (const auto& [piece, colour] : {std::pair{"ab", 1}, {" ", 7}, {"cdefghij", 12}}) {
                 items.setColour(colour);
@@ -245,7 +250,8 @@ TEST(PrintTogether, LandsAsItsItemsPrintedInTurnWould) {
             }
             printTogether(one.game, {texts[0], texts[1], texts[2], texts[3]});
             for (const std::string_view text : texts) printText(other.game, text);
-            EXPECT_EQ(everything(one.game.screen), everything(other.game.screen)) << column << " " << before;
+            EXPECT_EQ(everything(one.game.screen), everything(other.game.screen))
+                << column << " " << before;
         }
     }
 }

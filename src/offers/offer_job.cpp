@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "abilities/abilities.h"
+#include "catalogue/careers.h"
 #include "console/console.h"
 #include "console/kept_cells.h"
 #include "console/line_input.h"
 #include "console/waits.h"
-#include "abilities/abilities.h"
-#include "catalogue/careers.h"
 
 namespace trudgemere {
 
@@ -55,7 +55,7 @@ float drawCareer(Game& game, OfferClass rarity) {
 // the lines at every offer. OfferJob.TheOfferLinesFollowEveryValueTheyAreMadeFrom
 // holds the copies to the writing.
 class KeptOffer {
-public:
+  public:
     // Its own constructor, so that its cells are not zeroed (see KeptCells).
     KeptOffer() {}
 
@@ -71,7 +71,7 @@ public:
 
     KeptCells heading, salaries;
 
-private:
+  private:
     using Key = std::array<std::uint32_t, 4>;
     // The values' bits: -0 and 0 differ, and a NaN is the NaN it is.
     static std::uint32_t bitsOf(float value) {
@@ -103,18 +103,22 @@ void showOffer(Game& game, float c) {
     endLine(game);
 
     // One slot a career number; the values, not the slot, decide what is shown.
-    KeptOffer& kept = game.kept.get<KeptOffers>().careers[static_cast<std::size_t>(c) % careerSlots];
+    KeptOffer& kept =
+        game.kept.get<KeptOffers>().careers[static_cast<std::size_t>(c) % careerSlots];
     const bool same = kept.shows(career, starting, top, game.screen.colour());
     if (!same) kept.madeFrom(career, starting, top, game.screen.colour());
-    writeKept(game.screen, kept.heading, same,
-              [&] { printTogether(game, {offerHeading, career.name, "?"}); });
+    writeKept(game.screen, kept.heading, same, [&] {
+        printTogether(game, {offerHeading, career.name, "?"});
+    });
     endLine(game);
     writeKept(game.screen, kept.salaries, same, [&] {
         MoneyText startingText, topText;
         NumberText ranksText;
-        printTogether(game, {"Starting Salary \x9C", formatMoney(MoneyField::narrow, starting.salary, startingText),
-                             "  Top Salary \x9C", formatMoney(MoneyField::narrow, top.salary, topText),
-                             "   Ranks:", formatNumber(career.rankCount, ranksText)});
+        printTogether(
+            game,
+            {"Starting Salary \x9C", formatMoney(MoneyField::narrow, starting.salary, startingText),
+             "  Top Salary \x9C", formatMoney(MoneyField::narrow, top.salary, topText),
+             "   Ranks:", formatNumber(career.rankCount, ranksText)});
     });
     endLine(game);
     if (!career.abilityText.empty()) {
@@ -137,8 +141,9 @@ float askPerson(Game& game) {
 // The texts are views so that the fixed parts, literals, are not measured by
 // strlen at each notice; written in place at each of the three notices, so
 // that those are copied at their known lengths.
-[[gnu::always_inline]] inline void notice(Game& game, std::string_view name, std::string_view middle,
-                                          std::string_view subject, std::string_view end) {
+[[gnu::always_inline]] inline void notice(Game& game, std::string_view name,
+                                          std::string_view middle, std::string_view subject,
+                                          std::string_view end) {
     setColour(game, 15);
     printTogether(game, {"Info -> ", name, middle, subject, end});
     endLine(game);

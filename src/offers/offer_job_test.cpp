@@ -182,7 +182,8 @@ TEST(OfferJob, TheOfferLinesFollowEveryValueTheyAreMadeFrom) {
         EXPECT_EQ(trimmedRow(t.game.screen, 2), c.heading);
         EXPECT_EQ(trimmedRow(t.game.screen, 3) + " ", c.salaries);
         const char colour = "0123456789ABCDEF"[screenColour(t.game.catalogue.career(47).colour)];
-        EXPECT_EQ(t.game.screen.rowColours(2).substr(0, c.heading.size()), std::string(c.heading.size(), colour));
+        EXPECT_EQ(t.game.screen.rowColours(2).substr(0, c.heading.size()),
+                  std::string(c.heading.size(), colour));
         EXPECT_EQ(t.game.screen.rowColours(3).substr(0, c.salaries.size() - 1),
                   std::string(c.salaries.size() - 1, colour));
     }

@@ -18,7 +18,9 @@ namespace trudgemere {
 
 namespace {
 
-Failure failureOf(int error) { return {std::strerror(error)}; }
+Failure failureOf(int error) {
+    return {std::strerror(error)};
+}
 
 // A name for a temporary file beside `path` that no other save is using.
 std::string temporaryPath(const std::string& path, unsigned attempt) {

@@ -5,6 +5,7 @@
 // whole, and readable. Also a folder that cannot be written and a full disk:
 // the old files stay, the game says so and still reaches its closing screen.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -12,11 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -75,7 +74,8 @@ std::vector<std::string> hiringScript() {
     std::vector<std::string> lines{"2"};
     for (int p = 1; p <= 2; ++p) {
         lines.push_back("Player " + std::to_string(p));
-        for (int n = 1; n <= 5; ++n) lines.push_back("P" + std::to_string(p) + "n" + std::to_string(n));
+        for (int n = 1; n <= 5; ++n)
+            lines.push_back("P" + std::to_string(p) + "n" + std::to_string(n));
     }
     for (int i = 0; i < 62; ++i) lines.push_back(std::to_string(i % 6));
     for (int i = 0; i < 10; ++i) lines.push_back("");
@@ -106,9 +106,9 @@ bool playGame(RecordFiles& files, std::uint32_t seed,
 // Where the saving child kills itself: inside the n-th replace of the end
 // sequence (1 TR.TXT, 2 TR2.TXT, 3 TR3.TXT).
 enum class Stage {
-    beforeReplace,  // nothing of this file written yet
+    beforeReplace,     // nothing of this file written yet
     partialTemporary,  // a temporary file beside it holds the first `bytes` bytes
-    afterReplace,  // this file saved, the process dies before the next step
+    afterReplace,      // this file saved, the process dies before the next step
 };
 
 struct KillPoint {
@@ -119,7 +119,7 @@ struct KillPoint {
 
 // The real record folder, with a kill planted in one of its saves.
 class KillingFolder : public RecordFolder {
-public:
+  public:
     KillingFolder(const fs::path& folder, KillPoint point)
         : RecordFolder(folder.string()), folder_(folder), point_(point) {}
 
@@ -131,7 +131,8 @@ public:
             case Stage::partialTemporary: {
                 // What a save cut off inside its write leaves: a temporary file
                 // beside the old one, holding only the start of the new bytes.
-                const fs::path temporary = folder_ / ("." + name + ".new-" + std::to_string(::getpid()) + "-0-0-0");
+                const fs::path temporary =
+                    folder_ / ("." + name + ".new-" + std::to_string(::getpid()) + "-0-0-0");
                 const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
                 if (fd >= 0) {
                     const std::size_t count = std::min(point_.bytes, bytes.size());
@@ -148,7 +149,7 @@ public:
         return Failure{"killed"};
     }
 
-private:
+  private:
     fs::path folder_;
     KillPoint point_;
     int replaces_ = 0;
@@ -156,7 +157,8 @@ private:
 
 // Runs `play` in a child process, which ends with status 0 when the game
 // finished. Returns the wait status.
-int inChild(const std::function<bool()>& play, const std::function<void(pid_t)>& whileRunning = {}) {
+int inChild(const std::function<bool()>& play,
+            const std::function<void(pid_t)>& whileRunning = {}) {
     const pid_t child = ::fork();
     if (child == 0) ::_exit(play() ? 0 : 3);
     if (whileRunning) whileRunning(child);
@@ -166,7 +168,7 @@ int inChild(const std::function<bool()>& play, const std::function<void(pid_t)>&
 }
 
 class CrashSafeSave : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scratch = makeFolder("crash-safe");
         ASSERT_FALSE(scratch.empty());
@@ -185,7 +187,8 @@ protected:
         RecordFolder secondFolder(second.string());
         ASSERT_TRUE(playGame(secondFolder, 200));
         newFiles = recordFilesIn(second);
-        for (const std::string& name : recordNames) ASSERT_NE(oldFiles[name], newFiles[name]) << name;
+        for (const std::string& name : recordNames)
+            ASSERT_NE(oldFiles[name], newFiles[name]) << name;
     }
     void TearDown() override {
         if (!scratch.empty()) fs::remove_all(scratch);
@@ -215,7 +218,8 @@ protected:
             const std::string& name = recordNames[i];
             const std::string bytes = readFile(folder / name);
             if ((bytes != oldFiles[name] && bytes != newFiles[name]) || !readsWhole(folder, i)) {
-                torn.push_back(folder.filename().string() + "/" + name + " (" + std::to_string(bytes.size()) + " bytes)");
+                torn.push_back(folder.filename().string() + "/" + name + " (" +
+                               std::to_string(bytes.size()) + " bytes)");
             }
             if (bytes == newFiles[name]) ++filesFoundNew;
         }
@@ -245,7 +249,8 @@ TEST_F(CrashSafeSave, AKillAtAnyStepOfTheSavesLeavesEachFileOldOrNewAndWhole) {
             KillingFolder files(folder, point);
             return playGame(files, 200);
         });
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child was not killed";
         for (const std::string& file : tornFiles(folder)) {
             ADD_FAILURE() << "torn after a kill in replace " << point.replace << ": " << file;
             ++torn;
@@ -292,8 +297,10 @@ TEST_F(CrashSafeSave, RealKillsAtRandomMomentsOfTheEndSequenceTearNoFile) {
     std::vector<double> runs;
     for (int i = 0; i < 5; ++i) {
         std::chrono::steady_clock::time_point start;
-        playSignallingTheEnd(freshFolder(), [&](pid_t) { start = std::chrono::steady_clock::now(); });
-        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        playSignallingTheEnd(freshFolder(),
+                             [&](pid_t) { start = std::chrono::steady_clock::now(); });
+        runs.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(runs.begin(), runs.end());
     const double endSequenceSeconds = runs[2];
@@ -307,7 +314,8 @@ TEST_F(CrashSafeSave, RealKillsAtRandomMomentsOfTheEndSequenceTearNoFile) {
         const double delay = endSequenceSeconds * 1.5 * k / kills;
         const fs::path folder = freshFolder();
         const int status = playSignallingTheEnd(folder, [&](pid_t child) {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(delay);
+            const auto until =
+                std::chrono::steady_clock::now() + std::chrono::duration<double>(delay);
             while (std::chrono::steady_clock::now() < until) {
             }
             ::kill(child, SIGKILL);
@@ -324,9 +332,10 @@ TEST_F(CrashSafeSave, RealKillsAtRandomMomentsOfTheEndSequenceTearNoFile) {
     for (const auto& [files, games] : gamesByNewFiles) {
         seen += " " + std::to_string(games) + " with " + std::to_string(files) + " new;";
     }
-    std::printf("[ figures  ] end sequence %.0f us; %d kills swept over it, %d landed before the exit, "
-                "torn files: %d; games:%s\n",
-                endSequenceSeconds * 1e6, kills, landed, torn, seen.c_str());
+    std::printf(
+        "[ figures  ] end sequence %.0f us; %d kills swept over it, %d landed before the exit, "
+        "torn files: %d; games:%s\n",
+        endSequenceSeconds * 1e6, kills, landed, torn, seen.c_str());
     EXPECT_GT(landed, kills / 10) << "too few kills landed inside the end sequence";
 }
 
@@ -353,14 +362,14 @@ TEST_F(CrashSafeSave, AKillInsideARealWriteLeavesEachFileOldOrNewAndWhole) {
             ++torn;
         }
     }
-    std::printf("[ figures  ] kills inside write(): %d, size limits 0..%zu bytes, torn files: %d\n", kills,
-                largest, torn);
+    std::printf("[ figures  ] kills inside write(): %d, size limits 0..%zu bytes, torn files: %d\n",
+                kills, largest, torn);
     EXPECT_GT(kills, 0);
 }
 
 // A folder of its own file system, for the faults a disk can have. Needs root.
 class FaultyDisk : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder = makeFolder("faulty-disk");
         ASSERT_FALSE(folder.empty());
@@ -385,7 +394,8 @@ protected:
 
     std::set<std::string> entries() {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename());
         return names;
     }
 
@@ -398,7 +408,8 @@ protected:
         EXPECT_NE(transcript.find("Thanks for playing"), std::string::npos) << "no closing screen";
         for (const std::string& name : recordNames) {
             EXPECT_EQ(readFile(folder / name), oldFiles[name]) << name << " changed";
-            const std::string notice = "Could not save " + name + ": " + reason + ". The old file is kept.";
+            const std::string notice =
+                "Could not save " + name + ": " + reason + ". The old file is kept.";
             EXPECT_NE(transcript.find(notice), std::string::npos) << "missing: " << notice;
         }
         std::set<std::string> expected(recordNames.begin(), recordNames.end());
@@ -434,7 +445,8 @@ TEST_F(FaultyDisk, AFullDiskKeepsTheOldFiles) {
     fs::remove(folder / "filler");
     RecordFolder files(folder.string());
     ASSERT_TRUE(playGame(files, 200));
-    for (const std::string& name : recordNames) EXPECT_NE(readFile(folder / name), oldFiles[name]) << name;
+    for (const std::string& name : recordNames)
+        EXPECT_NE(readFile(folder / name), oldFiles[name]) << name;
 }
 
 }  // namespace

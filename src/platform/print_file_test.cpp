@@ -15,7 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // What a print gave back, in words: "done", or the reason it failed.
-std::string said(const Outcome& outcome) { return outcome ? "done" : outcome.reason(); }
+std::string said(const Outcome& outcome) {
+    return outcome ? "done" : outcome.reason();
+}
 
 // A fresh folder of its own under the system's temporary folder, removed afterwards.
 struct TemporaryFolder {
@@ -70,7 +72,8 @@ TEST(PrintFile, FailuresSayWhyAndLeaveNoTemporaryFile) {
     TemporaryFolder folder;
     // The print file's name is taken by a folder: the rename is refused.
     fs::create_directory(folder.path / "JOBLIST.TXT");
-    const std::string inTheWay = said(PrintFile((folder.path / "JOBLIST.TXT").string()).print("x\r\n"));
+    const std::string inTheWay =
+        said(PrintFile((folder.path / "JOBLIST.TXT").string()).print("x\r\n"));
     EXPECT_NE(inTheWay.find(std::strerror(EISDIR)), std::string::npos) << inTheWay;
     EXPECT_EQ(folder.names(), std::vector<std::string>{"JOBLIST.TXT"});
     EXPECT_TRUE(fs::is_empty(folder.path / "JOBLIST.TXT"));

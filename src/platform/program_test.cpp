@@ -1,13 +1,13 @@
 // The real program with files and pipes in place of a terminal.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "testing/shell_support.h"
 
@@ -24,7 +24,7 @@ std::string readFile(const fs::path& path) {
 }
 
 class Program : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char folderTemplate[] = "/tmp/trudgemere-program-XXXXXX";
         ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
@@ -36,8 +36,9 @@ protected:
     // Runs the game in the folder with the given input redirection; the exit
     // status (or -1 when it did not end by itself within the time-out).
     int run(const std::string& input, const std::string& environment = "") {
-        const std::string command = "cd '" + folder_.string() + "' && timeout -s KILL 20 env " + environment +
-                                    " '" + TRUDGEMERE_BINARY + "' " + input + " > out.txt 2> err.txt";
+        const std::string command = "cd '" + folder_.string() + "' && timeout -s KILL 20 env " +
+                                    environment + " '" + TRUDGEMERE_BINARY + "' " + input +
+                                    " > out.txt 2> err.txt";
         const int status = std::system(command.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) == 137) return -1;
         return WEXITSTATUS(status);
@@ -68,18 +69,30 @@ TEST_F(Program, InputThatEndsEndsTheGameAtOnceSavingNothing) {
 TEST_F(Program, PipedNamesAreUTF8OrCodePage437AndCutByCharacters) {
     std::ofstream(folder_ / "keys.txt")
         << "1\n"
-           "Zo\xC3\xA9 \xC2\xA3" "5 \xC3\x89\xC3\x9C \xC3\xA7\xC3\xB1 \xE2\x82\xAC\xC3\xA5 123456\n"  // € has no place
-           "\x82l\x8Ane \x9C" "9\n"                              // written in code page 437
-           "Bj\xC3\xB6rk Gu\xC3\xB0mundsd\xC3\xB3ttir\n"       // ð has no place either
-           "\xC3" "Cid\n"                                        // a lone lead byte
+           "Zo\xC3\xA9 \xC2\xA3"
+           "5 \xC3\x89\xC3\x9C \xC3\xA7\xC3\xB1 \xE2\x82\xAC\xC3\xA5 123456\n"  // € has no place
+           "\x82l\x8Ane \x9C"
+           "9\n"                                          // written in code page 437
+           "Bj\xC3\xB6rk Gu\xC3\xB0mundsd\xC3\xB3ttir\n"  // ð has no place either
+           "\xC3"
+           "Cid\n"  // a lone lead byte
            "Dee\nEve\n0\n";
     EXPECT_EQ(run("< keys.txt"), 1);
     const std::string out = readFile(folder_ / "out.txt");
     // The year's list shows the names as kept: 20 and 17 characters at most.
-    EXPECT_NE(out.find("\nZo\u00e9 \u00a3" "5 \u00c9\u00dc \u00e7\u00f1 \u00e5 12345\n"), std::string::npos) << out;
-    EXPECT_NE(out.find(" 1 -  \u00e9l\u00e8ne \u00a3" "9  \n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nZo\u00e9 \u00a3"
+                       "5 \u00c9\u00dc \u00e7\u00f1 \u00e5 12345\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find(" 1 -  \u00e9l\u00e8ne \u00a3"
+                       "9  \n"),
+              std::string::npos)
+        << out;
     EXPECT_NE(out.find(" 2 -  Bj\u00f6rk Gumundsd\u00f3tt  \n"), std::string::npos) << out;
-    EXPECT_NE(out.find(" 3 -  \u251c" "Cid  \n"), std::string::npos) << out;  // 0xC3 is ├
+    EXPECT_NE(out.find(" 3 -  \u251c"
+                       "Cid  \n"),
+              std::string::npos)
+        << out;  // 0xC3 is ├
 }
 
 // The input ends at each "Press RETURN" of the end sequence in turn, after
@@ -115,8 +128,10 @@ TEST_P(ProgramEnd, InputEndingInTheEndSequenceNamesExactlyTheFilesSaved) {
     EXPECT_EQ(status, 1);
     std::string named = "nothing was saved";
     if (onDisk.size() == 1) named = onDisk[0] + " was saved";
-    if (onDisk.size() == 3) named = onDisk[0] + ", " + onDisk[1] + " and " + onDisk[2] + " were saved";
-    EXPECT_EQ(readFile(folder_ / "err.txt"), "trudgemere: the input ended before the game did; " + named + ".\n");
+    if (onDisk.size() == 3)
+        named = onDisk[0] + ", " + onDisk[1] + " and " + onDisk[2] + " were saved";
+    EXPECT_EQ(readFile(folder_ / "err.txt"),
+              "trudgemere: the input ended before the game did; " + named + ".\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPrompt, ProgramEnd, ::testing::Range(0, 8),

@@ -1,15 +1,16 @@
 #include "platform/real_terminal.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 
-#include "portable/alternate_screen.h"
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
 #include "platform/terminal_signals.h"
+#include "portable/alternate_screen.h"
 
 namespace trudgemere {
 
@@ -74,7 +75,9 @@ RealTerminal::~RealTerminal() {
     if (ownsEchoFd_) ::close(echoFd_);
 }
 
-void RealTerminal::write(std::string_view bytes) { writeFully(outputFd_, bytes); }
+void RealTerminal::write(std::string_view bytes) {
+    writeFully(outputFd_, bytes);
+}
 
 void RealTerminal::measureWindow() {
     winsize size{};
@@ -96,8 +99,10 @@ bool RealTerminal::fitsScreen() const {
 
 void RealTerminal::paint(Screen& screen) {
     lastScreen_ = &screen;
-    if (outputIsTerminal_) paintCells(screen);
-    else transcript_.paint(screen, typing_);
+    if (outputIsTerminal_)
+        paintCells(screen);
+    else
+        transcript_.paint(screen, typing_);
 }
 
 void RealTerminal::takeSignalEvents() {

@@ -5,22 +5,23 @@
 // the four combinations works.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
 #include <termios.h>
 #include <unistd.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "model/platform.h"
+#include "platform/transcript_output.h"
 #include "portable/key_decoder.h"
 #include "portable/line_keys.h"
 #include "portable/screen_painter.h"
-#include "platform/transcript_output.h"
 
 namespace trudgemere {
 
 class RealTerminal : public Terminal {
-public:
+  public:
     // Takes over the descriptors: raw mode (no line editing, no echo, the break
     // key kept) on a terminal input, switched without a flush so that keys
     // typed ahead survive, and the handlers that put it back on every way out.
@@ -43,7 +44,7 @@ public:
     // so that it stays after the program.
     void finish(Screen& screen, bool keepScreen);
 
-private:
+  private:
     void write(std::string_view bytes);
     void paintCells(const Screen& screen);
     void measureWindow();

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
 
 #include "platform/atomic_file.h"
 #include "platform/file_descriptor.h"
@@ -17,7 +17,9 @@ namespace trudgemere {
 
 namespace {
 
-Failure failureOf(int error) { return {std::strerror(error)}; }
+Failure failureOf(int error) {
+    return {std::strerror(error)};
+}
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 namespace trudgemere {
 
 class RecordFolder : public RecordFiles {
-public:
+  public:
     // A regular file is read up to this many bytes; a larger one reads as if it
     // ended there. A record file of the game is a few kilobytes.
     static constexpr std::size_t maxBytesRead = 64u << 20;
@@ -35,7 +35,7 @@ public:
     // The names this folder has saved so far, in the order of their first save.
     const std::vector<std::string>& saved() const { return saved_; }
 
-private:
+  private:
     std::string pathOf(const std::string& name) const;
 
     std::string folder_;

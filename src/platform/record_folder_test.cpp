@@ -1,12 +1,11 @@
 #include "platform/record_folder.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,11 +22,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // What a save gave back, in words: "done", or the reason it failed.
-std::string said(const Outcome& outcome) { return outcome ? "done" : outcome.reason(); }
+std::string said(const Outcome& outcome) {
+    return outcome ? "done" : outcome.reason();
+}
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 class RecordFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "records-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -44,14 +45,16 @@ protected:
     }
     std::vector<std::string> entries() {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
     // The lines read, as strings of their own; nullopt when the file is
     // missing or could not be read, `failed` and the reason in `error` when
     // it could not.
-    std::optional<std::vector<std::string>> readLines(const std::string& name, std::size_t lines = 40,
+    std::optional<std::vector<std::string>> readLines(const std::string& name,
+                                                      std::size_t lines = 40,
                                                       std::size_t length = 255) {
         const Result<std::optional<RecordText>> read = records().readLines(name, lines, length);
         failed = !read;
@@ -88,7 +91,8 @@ TEST_F(RecordFolderTest, AMissingFileIsNoErrorButAFolderOrPipeIs) {
     EXPECT_TRUE(failed);
     EXPECT_EQ(error, "not a regular file");
     // Through a missing folder the file is simply missing.
-    const auto throughMissingFolder = RecordFolder((folder / "nowhere").string()).readLines("TR.TXT", 40, 255);
+    const auto throughMissingFolder =
+        RecordFolder((folder / "nowhere").string()).readLines("TR.TXT", 40, 255);
     ASSERT_TRUE(throughMissingFolder) << throughMissingFolder.reason();
     EXPECT_FALSE(*throughMissingFolder);
 }
@@ -96,8 +100,8 @@ TEST_F(RecordFolderTest, AMissingFileIsNoErrorButAFolderOrPipeIs) {
 TEST_F(RecordFolderTest, LongLinesManyLinesAndBinaryBytesStayWithinTheCaps) {
     std::string bytes = std::string(10 << 20, 'x') + "\r\n";  // a 10 MB line
     bytes += std::string("\0\xFF\x1A\r", 4) + "\r\n";
-    bytes += std::string(255, 'y') + "\r\n";                 // exactly the cap, its CR dropped
-    bytes += std::string(255, 'z') + "\r\r\n";               // the cap, then a CR beyond it
+    bytes += std::string(255, 'y') + "\r\n";    // exactly the cap, its CR dropped
+    bytes += std::string(255, 'z') + "\r\r\n";  // the cap, then a CR beyond it
     for (int i = 0; i < 100000; ++i) bytes += "more\r\n";
     write("TR.TXT", bytes);
     const auto lines = readLines("TR.TXT", 40, 255);

@@ -28,8 +28,8 @@ double SystemClock::secondsSinceMidnight() {
 }
 
 double SystemClock::sleepUntil(double end) {
-    return sleepInLooks(end, [this](double seconds) { nap(seconds); },
-                        [this] { return secondsSinceMidnight(); });
+    return sleepInLooks(
+        end, [this](double seconds) { nap(seconds); }, [this] { return secondsSinceMidnight(); });
 }
 
 void SystemClock::nap(double seconds) {

@@ -8,7 +8,7 @@
 namespace trudgemere {
 
 class SystemClock : public Clock {
-public:
+  public:
     // Local time of day in seconds since midnight, to the nanosecond the
     // system gives; it goes back to 0 at midnight.
     double secondsSinceMidnight() override;
@@ -19,13 +19,13 @@ public:
     double sleepUntil(double end) override;
     std::function<void()> onInterrupted;
 
-private:
+  private:
     // Sleeps this long (nothing for none or NaN), through interruptions.
     void nap(double seconds);
 };
 
 class SystemCalendar : public Calendar {
-public:
+  public:
     // The year of the local date.
     int year() override;
 };

@@ -1,10 +1,10 @@
 #include "platform/system_clock.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <chrono>
 #include <csignal>
-#include <pthread.h>
 #include <thread>
 
 #include "portable/clock_random.h"
@@ -45,7 +45,8 @@ TEST(SystemClock, SleepsTheFullTimeEvenWhenASignalBreaksIn) {
     EXPECT_LT(secondsSince(start), 0.05);
 
     // A signal with a handler of its own breaks into the sleep.
-    struct sigaction action{}, old{};
+    struct sigaction action {
+    }, old{};
     action.sa_handler = [](int) {};
     sigemptyset(&action.sa_mask);
     ASSERT_EQ(sigaction(SIGUSR2, &action, &old), 0);

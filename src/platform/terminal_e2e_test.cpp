@@ -2,6 +2,7 @@
 // detached tmux session of 80 x 25 in a temporary folder, keys are sent to it
 // and the pane is read back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -13,7 +14,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "testing/game_pane.h"
@@ -135,7 +135,8 @@ TEST_F(TerminalEndToEnd, ASmallWindowAsksToBeEnlargedAndSuspendRestoresTheTermin
     ASSERT_TRUE(waitUntil([&] { return fs::exists(folder_ / "stopped.txt"); })) << paneText();
     EXPECT_EQ(paneSettings() + "\n", original) << "settings not restored while stopped";
     std::ofstream(folder_ / "resume").close();
-    ASSERT_TRUE(waitUntil([&] { return paneSettings() + "\n" != original; })) << "no raw mode again";
+    ASSERT_TRUE(waitUntil([&] { return paneSettings() + "\n" != original; }))
+        << "no raw mode again";
     // Repainted whole: whatever the shell wrote meanwhile is gone.
     ASSERT_TRUE(waitForRow(22, firstPrompt)) << paneText();
     EXPECT_EQ(paneText().find("Stopped"), std::string::npos) << paneText();
@@ -154,10 +155,12 @@ TEST_F(TerminalEndToEnd, AWaitUsesNoProcessorTime) {
     const double cpuStart = cpuSeconds(pid);
     std::this_thread::sleep_for(1500ms);  // inside the two-second end-of-year wait
     const double cpu = cpuSeconds(pid) - cpuStart;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf("[ figures  ] processor time during a wait: %.6f s of %.3f s wall (%.4f%%); "
-                "%.3f s since the start\n",
-                cpu, wall, 100 * cpu / wall, cpuSeconds(pid));
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::printf(
+        "[ figures  ] processor time during a wait: %.6f s of %.3f s wall (%.4f%%); "
+        "%.3f s since the start\n",
+        cpu, wall, 100 * cpu / wall, cpuSeconds(pid));
     EXPECT_LT(cpu, 0.01 * wall);
 }
 
@@ -170,16 +173,21 @@ TEST_F(TerminalEndToEnd, KeysFromAPipeOntoAPaintedScreen) {
     const std::string text = paneText();
     EXPECT_EQ(display("#{alternate_on}"), "0");
     EXPECT_EQ(text.find("Human Player's Name"), std::string::npos) << text;
-    EXPECT_NE(text.find("the input ended before the game did; nothing was saved."), std::string::npos) << text;
+    EXPECT_NE(text.find("the input ended before the game did; nothing was saved."),
+              std::string::npos)
+        << text;
     EXPECT_EQ(readFile(folder_ / "after.txt"), readFile(folder_ / "before.txt"));
 }
 
 TEST_F(TerminalEndToEnd, KeysFromTheTerminalIntoATranscript) {
     start("> transcript.txt");
     ASSERT_TRUE(waitUntil([&] {
-        return readFile(folder_ / "transcript.txt").find("can then be given a new job.") != std::string::npos;
+        return readFile(folder_ / "transcript.txt").find("can then be given a new job.") !=
+               std::string::npos;
     }));
-    type("1\rAnn\x1b" "Bea\r");
+    type(
+        "1\rAnn\x1b"
+        "Bea\r");
     ASSERT_TRUE(waitUntil([&] {
         return readFile(folder_ / "transcript.txt").find("is):Bea\n") != std::string::npos;
     }));

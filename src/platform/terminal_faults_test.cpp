@@ -4,12 +4,12 @@
 // game. Each time the terminal's settings must come back exactly as they were
 // (stty -g before and after, recorded by a wrapper script in the pane), no
 // process may be left behind, and nothing may be saved by a game broken off.
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
-
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -21,13 +21,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "model/screen.h"
 #include "platform/real_terminal.h"
 #include "platform/record_folder.h"
-
 #include "testing/tmux_pane.h"
 
 namespace trudgemere {
@@ -57,14 +55,14 @@ bool alive(int pid) {
 
 // How the game is started in the pane.
 enum class Start {
-    wrapped,      // a script records the settings around the game
-    piped,        // the same, the game's input a pipe that ends after a few lines
-    interactive,  // an interactive shell with job control, the script typed at it
-    outputClosed, // the game's output a pipe whose reader stops after 200 bytes
+    wrapped,       // a script records the settings around the game
+    piped,         // the same, the game's input a pipe that ends after a few lines
+    interactive,   // an interactive shell with job control, the script typed at it
+    outputClosed,  // the game's output a pipe whose reader stops after 200 bytes
 };
 
 class TerminalFaults : public ::testing::Test, protected testing::TmuxPane {
-protected:
+  protected:
     void start(Start how) {
         if (std::system("command -v tmux >/dev/null 2>&1") != 0) {
             GTEST_SKIP() << "tmux is not installed: the terminal fault tests are skipped";
@@ -81,9 +79,11 @@ protected:
         if (how != Start::interactive) script << "trap '' TSTP\n";
         if (how == Start::piped) {
             // Set-up answers, one year's offer, then the pipe ends mid-game.
-            script << "(printf '1\\nAnn\\nBob\\nCid\\nDee\\nEve\\nFay\\n0\\n'; sleep 1) | " << game << " 2> stderr.txt\n";
+            script << "(printf '1\\nAnn\\nBob\\nCid\\nDee\\nEve\\nFay\\n0\\n'; sleep 1) | " << game
+                   << " 2> stderr.txt\n";
         } else if (how == Start::outputClosed) {
-            script << "{ " << game << " 2> stderr.txt; echo $? > game-status.txt; } | head -c 200 > /dev/null\n";
+            script << "{ " << game
+                   << " 2> stderr.txt; echo $? > game-status.txt; } | head -c 200 > /dev/null\n";
         } else {
             script << game << " 2> stderr.txt\n";
         }
@@ -92,9 +92,10 @@ protected:
                   "mv status.tmp status.txt\n";
         if (how != Start::interactive) script << "exec sleep 600\n";
         script.close();
-        const std::string command = how == Start::interactive ? "env PS1=READY: bash --norc --noprofile -i" : "sh run.sh";
-        tmux("-f /dev/null new-session -d -s faults -x 80 -y 25 -c " + quote(folder_.string()) + " " +
-             quote(command) + " \\; set-option status off");
+        const std::string command =
+            how == Start::interactive ? "env PS1=READY: bash --norc --noprofile -i" : "sh run.sh";
+        tmux("-f /dev/null new-session -d -s faults -x 80 -y 25 -c " + quote(folder_.string()) +
+             " " + quote(command) + " \\; set-option status off");
         started_ = true;
         if (how == Start::interactive) {
             ASSERT_TRUE(waitForText("READY:")) << paneText();
@@ -154,7 +155,6 @@ const char* const offerPrompt = "Which person (1 to 5) should take this job (0 f
 // Where the game is when the fault comes.
 enum class Moment { prompt, wait };
 
-
 struct SignalCase {
     const char* name;
     int signal;  // 0: the break key typed
@@ -163,7 +163,7 @@ struct SignalCase {
 };
 
 class TerminalSignals : public TerminalFaults, public ::testing::WithParamInterface<SignalCase> {
-protected:
+  protected:
     void reach(Moment moment) {
         if (moment == Moment::prompt) {
             ASSERT_TRUE(waitForText(firstPrompt)) << paneText();
@@ -185,8 +185,10 @@ TEST_P(TerminalSignals, EndTheGameWithTheTerminalRestoredAndNothingLeft) {
     if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_GT(findGame(), 0);
     reach(c.moment);
-    if (c.signal == 0) press("C-c");
-    else ::kill(gamePid_, c.signal);
+    if (c.signal == 0)
+        press("C-c");
+    else
+        ::kill(gamePid_, c.signal);
     expectCleanEnd(c.status);
     // The pane is back on the shell's screen, which shows nothing of the game.
     EXPECT_EQ(display("#{alternate_on}"), "0");
@@ -270,7 +272,8 @@ TEST_F(TerminalFaults, StandardInputClosedMidGameEndsItAtOnce) {
     if (IsSkipped() || HasFatalFailure()) return;
     findGame();  // it may be gone already
     ASSERT_TRUE(waitForExit()) << paneText();
-    EXPECT_NE(readFile(folder_ / "stderr.txt").find("the input ended before the game did"), std::string::npos)
+    EXPECT_NE(readFile(folder_ / "stderr.txt").find("the input ended before the game did"),
+              std::string::npos)
         << readFile(folder_ / "stderr.txt");
     expectCleanEnd("1");
     // The terminal still echoes typed keys and reads lines: nothing left raw.
@@ -303,8 +306,10 @@ TEST_F(TerminalFaults, ThePaneClosedUnderTheGameEndsItWithoutATrace) {
     // The terminal itself goes away: a hang-up, then reads that fail.
     tmux("kill-server");
     started_ = false;
-    EXPECT_TRUE(waitUntil([&] { return !alive(gamePid_); }, 3s)) << "the game outlived its terminal";
-    for (const char* name : {"TR.TXT", "TR2.TXT", "TR3.TXT"}) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+    EXPECT_TRUE(waitUntil([&] { return !alive(gamePid_); }, 3s))
+        << "the game outlived its terminal";
+    for (const char* name : {"TR.TXT", "TR2.TXT", "TR3.TXT"})
+        EXPECT_FALSE(fs::exists(folder_ / name)) << name;
 }
 
 // Output that is not a terminal gets a plain transcript: line breaks, and
@@ -325,15 +330,18 @@ TEST(TerminalTranscript, EveryByteOfTheGameReachesAPipeAsAGlyph) {
     ::close(output[1]);
     std::string sent;
     char buffer[4096];
-    for (ssize_t count; (count = ::read(output[0], buffer, sizeof buffer)) > 0;) sent.append(buffer, static_cast<std::size_t>(count));
+    for (ssize_t count; (count = ::read(output[0], buffer, sizeof buffer)) > 0;)
+        sent.append(buffer, static_cast<std::size_t>(count));
     for (int fd : {input[0], input[1], output[0]}) ::close(fd);
 
     ASSERT_FALSE(sent.empty());
     for (std::size_t i = 0; i < sent.size(); ++i) {
         const auto byte = static_cast<unsigned char>(sent[i]);
-        ASSERT_FALSE((byte < 0x20 && byte != '\n') || byte == 0x7F) << "raw byte " << int(byte) << " at " << i;
+        ASSERT_FALSE((byte < 0x20 && byte != '\n') || byte == 0x7F)
+            << "raw byte " << int(byte) << " at " << i;
         // No C1 control either: U+0080..U+009F is C2 80..C2 9F in UTF-8.
-        ASSERT_FALSE(byte == 0xC2 && i + 1 < sent.size() && static_cast<unsigned char>(sent[i + 1]) < 0xA0)
+        ASSERT_FALSE(byte == 0xC2 && i + 1 < sent.size() &&
+                     static_cast<unsigned char>(sent[i + 1]) < 0xA0)
             << "C1 control at " << i;
     }
     EXPECT_NE(sent.find("\u2190[2J"), std::string::npos) << "ESC not shown as its glyph";
@@ -342,14 +350,16 @@ TEST(TerminalTranscript, EveryByteOfTheGameReachesAPipeAsAGlyph) {
 // The settings of a terminal as `stty -g` would compare them.
 bool sameSettings(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
+           a.c_lflag == b.c_lflag &&
+           std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
 }
 
 // A pseudo-terminal for the real terminal code to take over in a child
 // process; the parent keeps both ends to read the settings afterwards.
 struct PseudoTerminal {
     PseudoTerminal() {
-        if (::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) ::tcgetattr(slave, &original);
+        if (::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0)
+            ::tcgetattr(slave, &original);
     }
     ~PseudoTerminal() {
         if (master >= 0) ::close(master);
@@ -372,7 +382,8 @@ int inChildProcess(const std::function<int()>& body) {
     return status;
 }
 
-TEST(TerminalSignalFaults, AFileSizeLimitFailsTheSaveAndNeitherKillsTheGameNorLeavesTheTerminalRaw) {
+TEST(TerminalSignalFaults,
+     AFileSizeLimitFailsTheSaveAndNeitherKillsTheGameNorLeavesTheTerminalRaw) {
     PseudoTerminal pty;
     ASSERT_GE(pty.slave, 0) << "no pseudo-terminal";
     char folderTemplate[] = "/tmp/trudgemere-fsize-XXXXXX";
@@ -404,7 +415,8 @@ TEST(TerminalSignalFaults, AFileSizeLimitFailsTheSaveAndNeitherKillsTheGameNorLe
     EXPECT_GT(got, 0) << "the save was not reported as failed";
     EXPECT_TRUE(pty.restored()) << "the terminal was left in raw mode";
     std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder))
+        left.push_back(entry.path().filename());
     EXPECT_TRUE(left.empty()) << "left behind: " << left.front();
     fs::remove_all(folder);
 }
@@ -426,8 +438,9 @@ TEST(TerminalSignalFaults, AnOutputPipeClosedUnderTheGameLeavesTheTerminalAsItWa
     ::close(output[1]);
     // Going on unseen or ending are both fair; raw mode left behind is not.
     EXPECT_TRUE(pty.restored()) << "the terminal was left in raw mode; the child "
-                                << (WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status))
-                                                        : "exited with " + std::to_string(WEXITSTATUS(status)));
+                                << (WIFSIGNALED(status)
+                                        ? "was killed by signal " + std::to_string(WTERMSIG(status))
+                                        : "exited with " + std::to_string(WEXITSTATUS(status)));
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ const char* const offerPrompt = "Which person (1 to 5) should take this job (0 f
 TEST_F(FirstContact, AWholeGameIn80x24NeverPaintsRow25AndLeavesTheClosingScreenOnTheShells) {
     const std::string library = fakeTimeLibrary();
     if (library.empty()) GTEST_SKIP() << "libfaketime is not installed (package faketime)";
-    std::ofstream(folder_ / "clock") << "@2026-01-01 10:00:00 x20\n";  // the waits twenty times faster
+    std::ofstream(folder_ / "clock")
+        << "@2026-01-01 10:00:00 x20\n";  // the waits twenty times faster
     start("", fakeTimeEnvironment(library, folder_ / "clock") + " TERM=xterm-256color", 24);
     ASSERT_TRUE(waitForText(firstPrompt)) << paneText();
     EXPECT_EQ(display("#{alternate_on}"), "1");
@@ -56,10 +57,13 @@ TEST_F(FirstContact, AWholeGameIn80x24NeverPaintsRow25AndLeavesTheClosingScreenO
     const auto shell = text.find("the shell was here");
     const auto thanks = text.find("Thanks for playing Trudgemere - I hope you enjoyed it.");
     const auto finish = text.find("Press RETURN to finish");
-    EXPECT_TRUE(shell != std::string::npos && shell < thanks && thanks < finish && finish != std::string::npos)
+    EXPECT_TRUE(shell != std::string::npos && shell < thanks && thanks < finish &&
+                finish != std::string::npos)
         << text;
-    EXPECT_EQ(text.find("Years to go"), std::string::npos) << "a game screen was left behind\n" << text;
-    for (const char* name : {"TR.TXT", "TR2.TXT", "TR3.TXT"}) EXPECT_TRUE(fs::exists(folder_ / name)) << name;
+    EXPECT_EQ(text.find("Years to go"), std::string::npos) << "a game screen was left behind\n"
+                                                           << text;
+    for (const char* name : {"TR.TXT", "TR2.TXT", "TR3.TXT"})
+        EXPECT_TRUE(fs::exists(folder_ / name)) << name;
 
     // Every byte the pane got, replayed: no cursor ever below row 24 and no
     // scroll of the whole window while the game was on the alternate screen.
@@ -77,9 +81,12 @@ std::string foregroundAt(const std::string& capture, const std::string& text) {
     const std::size_t at = capture.find(text);
     std::string last = "(text not found)";
     if (at == std::string::npos) return last;
-    for (std::size_t sgr = capture.find("\x1b[", 0); sgr < at; sgr = capture.find("\x1b[", sgr + 1)) {
+    for (std::size_t sgr = capture.find("\x1b[", 0); sgr < at;
+         sgr = capture.find("\x1b[", sgr + 1)) {
         const std::string codes = capture.substr(sgr + 2, capture.find('m', sgr) - sgr - 2);
-        if (codes.rfind("38;", 0) == 0 || (codes.size() == 2 && (codes[0] == '3' || codes[0] == '9') && codes[1] != '8' && codes[1] != '9')) {
+        if (codes.rfind("38;", 0) == 0 ||
+            (codes.size() == 2 && (codes[0] == '3' || codes[0] == '9') && codes[1] != '8' &&
+             codes[1] != '9')) {
             last = "\x1b[" + codes + "m";
         }
     }
@@ -138,7 +145,8 @@ TEST_F(FirstContact, APipeOnOutputShowsEachPromptBeforeReadingAndEchoesTheTyping
     ASSERT_TRUE(waitForText("(That's you, that is):Anm")) << paneText();
     press("BSpace");
     type("n\r");
-    ASSERT_TRUE(waitForText("A Person's Name (That's one of your peeps for this game):")) << paneText();
+    ASSERT_TRUE(waitForText("A Person's Name (That's one of your peeps for this game):"))
+        << paneText();
     press("C-c");
     ASSERT_TRUE(waitForExit()) << paneText();
     EXPECT_EQ(readFile(folder_ / "after.txt"), readFile(folder_ / "before.txt"));
@@ -176,8 +184,10 @@ TEST_F(FirstContact, AClockSetBackDuringAWaitIsSeenAtOnceAndTheWaitStartsOver) {
     const double toMessage = std::chrono::duration<double>(seen - setBack).count();
     const double waitedAgain = std::chrono::duration<double>(over - seen).count();
     const double cpu = cpuSeconds(pid) - cpuBefore;
-    std::printf("[ figures  ] clock set back: message after %.3f s, then a wait of %.3f s, %.4f s of processor\n",
-                toMessage, waitedAgain, cpu);
+    std::printf(
+        "[ figures  ] clock set back: message after %.3f s, then a wait of %.3f s, %.4f s of "
+        "processor\n",
+        toMessage, waitedAgain, cpu);
     EXPECT_LT(toMessage, 1.0) << "the clock was not looked at every quarter second";
     EXPECT_GT(waitedAgain, 1.9) << "the wait did not start over";
     EXPECT_LT(waitedAgain, 3.0);

@@ -1,12 +1,13 @@
 #include "platform/terminal_signals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace trudgemere::terminal_signals {
 
@@ -80,7 +81,7 @@ void resumeNow() {
 }
 
 void setHandler(int signal, void (*handler)(int)) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = handler;
     sigfillset(&action.sa_mask);
     action.sa_flags = 0;
@@ -161,9 +162,13 @@ void setFarewell(std::string_view bytes) {
     farewellInUse_.store(next);
 }
 
-void setPainted(bool painted) { painted_ = painted ? 1 : 0; }
+void setPainted(bool painted) {
+    painted_ = painted ? 1 : 0;
+}
 
-void restore() { restoreNow(); }
+void restore() {
+    restoreNow();
+}
 
 void restoreSettings() {
     if (rawActive_) {
@@ -173,7 +178,9 @@ void restoreSettings() {
     hasSettings_ = 0;  // a later resume leaves the terminal alone
 }
 
-int wakeFd() { return wakeRead_; }
+int wakeFd() {
+    return wakeRead_;
+}
 
 Events takeEvents() {
     char buffer[64];

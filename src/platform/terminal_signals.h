@@ -4,8 +4,9 @@
 // keeps its state at file scope; the handlers use async-signal-safe calls only.
 #pragma once
 
-#include <string_view>
 #include <termios.h>
+
+#include <string_view>
 
 namespace trudgemere::terminal_signals {
 

@@ -1,9 +1,10 @@
 #include "platform/transcript_output.h"
 
-#include <cerrno>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "model/cp437.h"
 
@@ -67,8 +68,10 @@ void TranscriptOutput::paint(Screen& screen, bool typing) {
     std::string out;
     out.reserve(pending.size() * 2);
     for (char c : pending) {
-        if (c == '\n') out += '\n';
-        else appendUtf8(out, cp437Glyph(static_cast<unsigned char>(c)));
+        if (c == '\n')
+            out += '\n';
+        else
+            appendUtf8(out, cp437Glyph(static_cast<unsigned char>(c)));
     }
     atLineStart_ = pending.back() == '\n';
     screen.dropTranscript();  // all written: the model's copy is let go

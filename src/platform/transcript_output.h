@@ -17,7 +17,7 @@ namespace trudgemere {
 void writeFully(int fd, std::string_view bytes);
 
 class TranscriptOutput {
-public:
+  public:
     // `outputFd` gets the transcript; `echoFd` is the terminal the keys are typed
     // on, or -1 when they do not come from a terminal.
     TranscriptOutput(int outputFd, int echoFd) : outputFd_(outputFd), echoFd_(echoFd) {}
@@ -29,7 +29,7 @@ public:
     // Everything written, ending with a line break.
     void finish(Screen& screen);
 
-private:
+  private:
     // Brings the echo on the terminal from what it shows to `typed`.
     void echo(std::string_view typed);
     // Waits a little for the reader of a pipe to take what was written to it.

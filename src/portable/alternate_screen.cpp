@@ -7,7 +7,8 @@
 namespace trudgemere {
 
 std::string screenAsLines(const Screen& screen, ColourMode mode) {
-    int lastRow = std::min(screen.cursorRow() - (screen.cursorColumn() == 1 ? 1 : 0), int{Screen::rows});
+    int lastRow =
+        std::min(screen.cursorRow() - (screen.cursorColumn() == 1 ? 1 : 0), int{Screen::rows});
     for (int row = Screen::rows; row > lastRow; --row) {
         if (screen.rowText(row).find_first_not_of(' ') != std::string::npos) {
             lastRow = row;

@@ -10,7 +10,7 @@
 namespace trudgemere {
 
 class ClockRandom : public Random {
-public:
+  public:
     // Seeds from the clock's seconds since midnight (to the millisecond).
     explicit ClockRandom(Clock& clock);
     explicit ClockRandom(std::uint32_t seed) : generator_(seed) {}
@@ -18,7 +18,7 @@ public:
     // never 1.
     float next() override;
 
-private:
+  private:
     std::mt19937 generator_;
 };
 

@@ -40,7 +40,8 @@ constexpr int squaredDistance(unsigned a, unsigned b) {
 }  // namespace
 
 ColourMode colourModeFor(const char* colorTerm, const char* term) {
-    if (colorTerm != nullptr && (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0)) {
+    if (colorTerm != nullptr &&
+        (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0)) {
         return ColourMode::trueColour;
     }
     if (term != nullptr && std::strstr(term, "256col") != nullptr) return ColourMode::palette256;
@@ -70,8 +71,8 @@ std::string foregroundSgr(ColourMode mode, int colour) {
     switch (mode) {
         case ColourMode::trueColour: {
             const unsigned rgb = pcPalette[colour];
-            return "\x1b[38;2;" + std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 0xFF) + ";" +
-                   std::to_string(rgb & 0xFF) + "m";
+            return "\x1b[38;2;" + std::to_string(rgb >> 16) + ";" +
+                   std::to_string((rgb >> 8) & 0xFF) + ";" + std::to_string(rgb & 0xFF) + "m";
         }
         case ColourMode::palette256:
             return "\x1b[38;5;" + std::to_string(palette256Entry(colour)) + "m";
@@ -83,18 +84,24 @@ std::string foregroundSgr(ColourMode mode, int colour) {
 
 std::string plainOnBlackSgr(ColourMode mode) {
     switch (mode) {
-        case ColourMode::trueColour: return "\x1b[0;40;48;2;0;0;0m";
-        case ColourMode::palette256: return "\x1b[0;40;48;5;16m";
-        case ColourMode::ansi16: break;
+        case ColourMode::trueColour:
+            return "\x1b[0;40;48;2;0;0;0m";
+        case ColourMode::palette256:
+            return "\x1b[0;40;48;5;16m";
+        case ColourMode::ansi16:
+            break;
     }
     return "\x1b[0;40m";
 }
 
 std::string blackBackgroundSgr(ColourMode mode) {
     switch (mode) {
-        case ColourMode::trueColour: return "\x1b[48;2;0;0;0m";
-        case ColourMode::palette256: return "\x1b[48;5;16m";
-        case ColourMode::ansi16: break;
+        case ColourMode::trueColour:
+            return "\x1b[48;2;0;0;0m";
+        case ColourMode::palette256:
+            return "\x1b[48;5;16m";
+        case ColourMode::ansi16:
+            break;
     }
     return "\x1b[40m";
 }

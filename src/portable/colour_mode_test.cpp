@@ -17,10 +17,14 @@ TEST(ColourMode, TheTerminalsAnnouncementPicksTheColours) {
         const char* term;
         ColourMode mode;
     } cases[] = {
-        {"truecolor", "xterm", ColourMode::trueColour}, {"24bit", nullptr, ColourMode::trueColour},
-        {nullptr, "xterm-256color", ColourMode::palette256}, {"", "tmux-256color", ColourMode::palette256},
-        {nullptr, "screen.xterm-256color", ColourMode::palette256}, {nullptr, "xterm", ColourMode::ansi16},
-        {nullptr, "linux", ColourMode::ansi16}, {"yes", nullptr, ColourMode::ansi16},
+        {"truecolor", "xterm", ColourMode::trueColour},
+        {"24bit", nullptr, ColourMode::trueColour},
+        {nullptr, "xterm-256color", ColourMode::palette256},
+        {"", "tmux-256color", ColourMode::palette256},
+        {nullptr, "screen.xterm-256color", ColourMode::palette256},
+        {nullptr, "xterm", ColourMode::ansi16},
+        {nullptr, "linux", ColourMode::ansi16},
+        {"yes", nullptr, ColourMode::ansi16},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(colourModeFor(c.colorTerm, c.term), c.mode)
@@ -31,7 +35,8 @@ TEST(ColourMode, TheTerminalsAnnouncementPicksTheColours) {
 TEST(ColourMode, ThePCColoursInEachMode) {
     // The nearest entries of the colour cube and the grey ramp: brown #AA5500
     // is 130 (175,95,0), the greys #AAAAAA and #555555 are 248 and 240.
-    const std::vector<int> nearest = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+    const std::vector<int> nearest = {16,  19, 34, 37, 124, 127, 130, 248,
+                                      240, 63, 83, 87, 203, 207, 227, 231};
     for (int colour = 0; colour < 16; ++colour) {
         EXPECT_EQ(palette256Entry(colour), nearest[colour]) << "PC colour " << colour;
     }
@@ -53,7 +58,8 @@ TEST(AlternateScreen, TheClosingScreenIsWrittenOnTheShellsScreenAsLines) {
     screen.setColour(7);
     screen.writeText("Press RETURN to finish");
     screen.newLine();
-    for (const ColourMode mode : {ColourMode::ansi16, ColourMode::palette256, ColourMode::trueColour}) {
+    for (const ColourMode mode :
+         {ColourMode::ansi16, ColourMode::palette256, ColourMode::trueColour}) {
         testing::VirtualTerminal shell(30, 80);
         shell.feed(std::string(leaveAlternateScreen) + "the shell's prompt\r\n");
         const int first = shell.row();
@@ -64,11 +70,14 @@ TEST(AlternateScreen, TheClosingScreenIsWrittenOnTheShellsScreenAsLines) {
         for (int row = 1; row <= 4; ++row) {
             for (int column = 1; column <= 80; ++column) {
                 const auto& cell = shell.cell(first + row - 1, column);
-                EXPECT_EQ(cell.glyph, cp437Glyph(screen.cell(row, column).character)) << row << "," << column;
+                EXPECT_EQ(cell.glyph, cp437Glyph(screen.cell(row, column).character))
+                    << row << "," << column;
                 EXPECT_EQ(cell.background, 40) << row << "," << column;
             }
         }
-        const int green = mode == ColourMode::ansi16 ? 32 : mode == ColourMode::palette256 ? 2000 + 34 : 1000 + 0x00AA00;
+        const int green = mode == ColourMode::ansi16       ? 32
+                          : mode == ColourMode::palette256 ? 2000 + 34
+                                                           : 1000 + 0x00AA00;
         EXPECT_EQ(shell.cell(first, 1).foreground, green);
         EXPECT_EQ(shell.row(), first + 4);
         EXPECT_EQ(shell.column(), 1);

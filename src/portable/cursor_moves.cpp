@@ -80,7 +80,9 @@ std::string shortestMove(CursorPosition from, CursorPosition to) {
         appendNumber(best, to.column);
     }
     best += 'H';
-    if (from.row >= 1) keepShorter(best, shortestColumnMove(from.column, to.column) + shortestRowMove(from.row, to.row, to.column));
+    if (from.row >= 1)
+        keepShorter(best, shortestColumnMove(from.column, to.column) +
+                              shortestRowMove(from.row, to.row, to.column));
     return best;
 }
 

@@ -10,13 +10,21 @@ constexpr unsigned char escape = 0x1B;
 // An escape sequence longer than this is no key of any terminal: it is dropped.
 constexpr std::size_t longestSequence = 32;
 
-bool isCsiParameter(unsigned char c) { return c >= 0x20 && c <= 0x3F; }
-bool isCsiFinal(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+bool isCsiParameter(unsigned char c) {
+    return c >= 0x20 && c <= 0x3F;
+}
+bool isCsiFinal(unsigned char c) {
+    return c >= 0x40 && c <= 0x7E;
+}
 
 // A character the line editor may take: a printable code page 437 byte or Tab.
-bool isTypable(unsigned char byte) { return byte == '\t' || (byte >= 0x20 && byte != 0x7F); }
+bool isTypable(unsigned char byte) {
+    return byte == '\t' || (byte >= 0x20 && byte != 0x7F);
+}
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // What a keypad key sends after ESC O in application keypad mode, as the
 // character it stands for: "j".."y" are * + , - . / and the digits 0..9, "X" is =.
@@ -71,8 +79,10 @@ std::size_t KeyDecoder::decodeOne() {
         push({Key::Kind::enter, 0});
         afterCarriageReturn_ = true;
     } else if (byte == '\n') {
-        if (afterCarriageReturn_) afterCarriageReturn_ = false;
-        else push({Key::Kind::enter, 0});
+        if (afterCarriageReturn_)
+            afterCarriageReturn_ = false;
+        else
+            push({Key::Kind::enter, 0});
     } else if (byte == 0x7F || byte == 0x08) {
         push({Key::Kind::backspace, 0});
     } else if (isTypable(byte)) {
@@ -102,8 +112,10 @@ std::size_t KeyDecoder::decodeEscape() {
             afterCarriageReturn_ = false;
             return i;  // broken off by some other byte: drop what came, decode that byte
         }
-        if (i == 2 && last == 'D') push({Key::Kind::left, 0});
-        else afterCarriageReturn_ = false;
+        if (i == 2 && last == 'D')
+            push({Key::Kind::left, 0});
+        else
+            afterCarriageReturn_ = false;
         return i + 1;
     }
     // ESC O with a letter is a key of the keypad or the cursor block.

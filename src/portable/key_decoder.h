@@ -14,7 +14,7 @@
 namespace trudgemere {
 
 class KeyDecoder {
-public:
+  public:
     // How long a lone ESC waits for the rest of a sequence before it counts as
     // the Esc key.
     static constexpr int escapeWaitMilliseconds = 50;
@@ -35,7 +35,7 @@ public:
     // The oldest queued key, removed from the queue.
     std::optional<Key> nextKey();
 
-private:
+  private:
     // Decodes one key from the front of `pending_`. Returns the bytes used, or
     // 0 when the bytes so far are an unfinished key.
     std::size_t decodeOne();

@@ -14,11 +14,21 @@ std::string keysOf(KeyDecoder& decoder) {
     std::string out;
     while (const auto key = decoder.nextKey()) {
         switch (key->kind) {
-            case Key::Kind::enter: out += "<E>"; break;
-            case Key::Kind::backspace: out += "<B>"; break;
-            case Key::Kind::left: out += "<L>"; break;
-            case Key::Kind::escape: out += "<X>"; break;
-            case Key::Kind::character: out += static_cast<char>(key->character); break;
+            case Key::Kind::enter:
+                out += "<E>";
+                break;
+            case Key::Kind::backspace:
+                out += "<B>";
+                break;
+            case Key::Kind::left:
+                out += "<L>";
+                break;
+            case Key::Kind::escape:
+                out += "<X>";
+                break;
+            case Key::Kind::character:
+                out += static_cast<char>(key->character);
+                break;
         }
     }
     return out;

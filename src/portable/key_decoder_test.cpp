@@ -14,11 +14,16 @@ namespace {
 // L Left, X Esc in angle brackets, e.g. "ab<E>".
 std::string describe(const Key& key) {
     switch (key.kind) {
-        case Key::Kind::enter: return "<E>";
-        case Key::Kind::backspace: return "<B>";
-        case Key::Kind::left: return "<L>";
-        case Key::Kind::escape: return "<X>";
-        case Key::Kind::character: return std::string(1, static_cast<char>(key.character));
+        case Key::Kind::enter:
+            return "<E>";
+        case Key::Kind::backspace:
+            return "<B>";
+        case Key::Kind::left:
+            return "<L>";
+        case Key::Kind::escape:
+            return "<X>";
+        case Key::Kind::character:
+            return std::string(1, static_cast<char>(key.character));
     }
     return "?";
 }
@@ -51,27 +56,51 @@ const struct {
 } cases[] = {
     {"plain text", "Ann 3", "Ann 3"},
     {"CR, LF and CR LF are one Enter each", "a\rb\nc\r\nd\n\re", "a<E>b<E>c<E>d<E><E>e"},
-    {"Backspace is DEL or BS", "ab\x7F" "c\x08", "ab<B>c<B>"},
+    {"Backspace is DEL or BS",
+     "ab\x7F"
+     "c\x08",
+     "ab<B>c<B>"},
     {"Left in both forms", "x\x1b[Dy\x1bODz", "x<L>y<L>z"},
     {"lone Esc at the end", "ab\x1b", "ab<X>"},
     {"Esc before Enter", "ab\x1b\r", "ab<X><E>"},
     {"two Escs", "\x1b\x1b", "<X><X>"},
-    {"other arrows and function keys dropped whole",
-     "a\x1b[A\x1b[B\x1b[C\x1b[1;5D\x1b[15~\x1bOPb", "ab"},
+    {"other arrows and function keys dropped whole", "a\x1b[A\x1b[B\x1b[C\x1b[1;5D\x1b[15~\x1bOPb",
+     "ab"},
     // ESC O and a letter is always a key of the keypad or cursor block, so a
     // name typed ahead after Esc loses nothing unless it starts with "O".
-    {"Esc typed ahead of a name", "a\x1b" "Bob\x1bUlla\x1b\x7F", "a<X>Bob<X>Ulla<X><B>"},
-    {"keypad digits in application mode", "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy",
-     "0123456789"},
-    {"keypad operators and Enter in application mode", "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX\x1bOM",
-     "*+,-./=<E>"},
+    {"Esc typed ahead of a name",
+     "a\x1b"
+     "Bob\x1bUlla\x1b\x7F",
+     "a<X>Bob<X>Ulla<X><B>"},
+    {"keypad digits in application mode",
+     "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy", "0123456789"},
+    {"keypad operators and Enter in application mode",
+     "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX\x1bOM", "*+,-./=<E>"},
     {"keypad Enter after a CR is a second Enter", "2\r\x1bOM", "2<E><E>"},
     {"a sequence broken off by a control byte", "a\x1b[1\rb", "a<E>b"},
-    {"Tab is a character, other control bytes dropped", "a\tb\x01\x02\x7" "c\x1a", "a\tbc"},
-    {"UTF-8 into code page 437", "\xC2\xA3" "5\xC3\x87", "\x9C" "5\x80"},
-    {"characters it lacks are dropped", "a\xE2\x82\xAC" "b\xF0\x9F\x98\x80" "c", "abc"},
-    {"control glyphs typed as characters are dropped", "a\xE2\x99\xAA" "b", "ab"},
-    {"malformed UTF-8 dropped", "a\x80\xFF" "b\xC3" "c\xE2\x82", "abc"},
+    {"Tab is a character, other control bytes dropped",
+     "a\tb\x01\x02\x7"
+     "c\x1a",
+     "a\tbc"},
+    {"UTF-8 into code page 437",
+     "\xC2\xA3"
+     "5\xC3\x87",
+     "\x9C"
+     "5\x80"},
+    {"characters it lacks are dropped",
+     "a\xE2\x82\xAC"
+     "b\xF0\x9F\x98\x80"
+     "c",
+     "abc"},
+    {"control glyphs typed as characters are dropped",
+     "a\xE2\x99\xAA"
+     "b",
+     "ab"},
+    {"malformed UTF-8 dropped",
+     "a\x80\xFF"
+     "b\xC3"
+     "c\xE2\x82",
+     "abc"},
 };
 
 TEST(KeyDecoder, DecodesTheKeysOfTheLineEditor) {
@@ -151,12 +180,33 @@ TEST(LineKeys, UTF8FromAPipeAsTypedKeysAndOtherBytesAsCodePage437) {
         std::string bytes;
         std::string keys;
     } lines[] = {
-        {"characters the code page has", "Zo\xC3\xA9 \xC2\xA3" "5\n", "Zo\x82 \x9C" "5<E>"},
-        {"characters it lacks are dropped", "a\xE2\x82\xAC" "b\xF0\x9F\x98\x80" "c\n", "abc<E>"},
-        {"a file in code page 437", "Zo\x82 \x9C" "5\n", "Zo\x82 \x9C" "5<E>"},
-        {"a lead byte without its continuation", "\xC3" "x\xE2\x82" "y\n", "\xC3" "x\xE2\x82" "y<E>"},
+        {"characters the code page has",
+         "Zo\xC3\xA9 \xC2\xA3"
+         "5\n",
+         "Zo\x82 \x9C"
+         "5<E>"},
+        {"characters it lacks are dropped",
+         "a\xE2\x82\xAC"
+         "b\xF0\x9F\x98\x80"
+         "c\n",
+         "abc<E>"},
+        {"a file in code page 437",
+         "Zo\x82 \x9C"
+         "5\n",
+         "Zo\x82 \x9C"
+         "5<E>"},
+        {"a lead byte without its continuation",
+         "\xC3"
+         "x\xE2\x82"
+         "y\n",
+         "\xC3"
+         "x\xE2\x82"
+         "y<E>"},
         {"overlong forms and surrogates", "\xC0\xAF\xED\xA0\x80\n", "\xC0\xAF\xED\xA0\x80<E>"},
-        {"control characters stay out, in either form", "a\x01\xE2\x98\xBA" "b\n", "ab<E>"},
+        {"control characters stay out, in either form",
+         "a\x01\xE2\x98\xBA"
+         "b\n",
+         "ab<E>"},
     };
     for (const auto& c : lines) {
         for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
@@ -177,8 +227,13 @@ TEST(LineKeys, UTF8FromAPipeAsTypedKeysAndOtherBytesAsCodePage437) {
 
 TEST(LineKeys, LinesFromAFileOrPipe) {
     LineKeys keys;
-    keys.feed("1\nAnn\r\nB\x01o\x7F" "b\tx\n\n\x9C" "5");
-    EXPECT_EQ(drain(keys), "1<E>Ann<E>Bob\tx<E><E>\x9C" "5");
+    keys.feed(
+        "1\nAnn\r\nB\x01o\x7F"
+        "b\tx\n\n\x9C"
+        "5");
+    EXPECT_EQ(drain(keys),
+              "1<E>Ann<E>Bob\tx<E><E>\x9C"
+              "5");
     keys.finish();  // the last line had no LF
     EXPECT_EQ(drain(keys), "<E>");
     keys.finish();

@@ -13,7 +13,7 @@
 namespace trudgemere {
 
 class LineKeys {
-public:
+  public:
     // Takes the next bytes: LF ends a line (Enter); a CR before the LF is
     // ignored. A UTF-8 character becomes its code page 437 byte, or nothing
     // when the code page has none; a byte that is not part of valid UTF-8 is
@@ -27,7 +27,7 @@ public:
     void finish();
     std::optional<Key> nextKey();
 
-private:
+  private:
     void decode(bool atEnd);
     void take(unsigned char byte);
 

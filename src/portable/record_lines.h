@@ -12,7 +12,7 @@
 namespace trudgemere {
 
 class RecordLines {
-public:
+  public:
     // Keeps at most `maxLines` lines, each cut to `maxLineLength` bytes.
     RecordLines(std::size_t maxLines, std::size_t maxLineLength)
         : maxLines_(maxLines), maxLineLength_(maxLineLength) {}
@@ -26,7 +26,7 @@ public:
     // still counts. The splitter is spent.
     RecordText finish();
 
-private:
+  private:
     // Notes each line from `bytes` on that ends before `end` and fits under
     // the cap, at the place it takes once the bytes from `copied` on are
     // appended, until a line that does not or the cap on lines. Returns where

@@ -15,7 +15,9 @@ constexpr std::string_view paintingModes = "\x1b[?7l\x1b[?25h";
 constexpr std::string_view lineRegion = "\x1b[1;24r";
 
 // A blank shows no foreground, so its colour never needs sending.
-bool isBlank(char32_t glyph) { return glyph == U' ' || glyph == 0xA0; }
+bool isBlank(char32_t glyph) {
+    return glyph == U' ' || glyph == 0xA0;
+}
 
 // What an erase leaves: a blank on the current (black) background.
 constexpr int blankColour = 0;
@@ -183,7 +185,8 @@ void ScreenPainter::sendCells(Display& terminal, const Picture& screen, std::str
     // to the screen's end covers whatever differs there.
     int lastInk = 0;
     for (int index = rowsPainted_ * Screen::columns; index >= 1 && lastInk == 0; --index) {
-        const int row = (index - 1) / Screen::columns + 1, column = (index - 1) % Screen::columns + 1;
+        const int row = (index - 1) / Screen::columns + 1,
+                  column = (index - 1) % Screen::columns + 1;
         if (screen.at(row, column).glyph != U' ') lastInk = index;
     }
     for (int row = 1; row <= rowsPainted_; ++row) {
@@ -295,8 +298,10 @@ void ScreenPainter::shiftLines(Display& terminal, std::string& out, int row, int
     const Rows before = cells;
     for (int i = row; i <= Screen::lastLineRow; ++i) {
         const int from = i + count;
-        if (from >= row && from <= Screen::lastLineRow) cells[i] = before[from];
-        else cells[i].fill(brought);
+        if (from >= row && from <= Screen::lastLineRow)
+            cells[i] = before[from];
+        else
+            cells[i].fill(brought);
     }
 }
 

@@ -25,7 +25,7 @@
 namespace trudgemere {
 
 class ScreenPainter {
-public:
+  public:
     // Colours as `mode` sends them.
     explicit ScreenPainter(ColourMode mode) : mode_(mode) { forget(); }
     // With `trueColour` the exact PC palette is sent in 24-bit colour; without,
@@ -51,7 +51,7 @@ public:
     // for one that is `columns` x `rows`. The next paint is a full one.
     std::string tooSmallNotice(int columns, int rows);
 
-private:
+  private:
     struct Shown {
         char32_t glyph = 0;
         int colour = -1;  // -1: the terminal's cell is not known
@@ -84,8 +84,10 @@ private:
     void shiftLines(Display& terminal, std::string& out, int row, int count) const;
     // Appends to `out` what brings `terminal` to `screen`, cell by cell.
     void sendCells(Display& terminal, const Picture& screen, std::string& out) const;
-    int sendBlanks(Display& terminal, const Picture& screen, std::string& out, int row, int column) const;
-    int sendInk(Display& terminal, const Picture& screen, std::string& out, int row, int column) const;
+    int sendBlanks(Display& terminal, const Picture& screen, std::string& out, int row,
+                   int column) const;
+    int sendInk(Display& terminal, const Picture& screen, std::string& out, int row,
+                int column) const;
     // The bytes that take the cursor to the cell: a move, or the unchanged
     // cells before it written again when that is shorter.
     static Reach reach(const Display& terminal, int row, int column);
@@ -98,7 +100,7 @@ private:
     bool lineEraseFits_ = true;       // the window is 80 wide
     bool screenEraseFits_ = true;     // the window is 80 x 25 or 80 x 24
     int windowColumns_ = Screen::columns, windowRows_ = Screen::rows;
-    bool known_ = false;           // false: the terminal's content is unknown
+    bool known_ = false;  // false: the terminal's content is unknown
     std::uint64_t scrollsSeen_ = 0;
     Display shown_;
 };

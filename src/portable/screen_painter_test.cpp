@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "model/cp437.h"
 #include "game/run_game.h"
+#include "model/cp437.h"
 #include "testing/random_keyboard.h"
 #include "testing/status_rows.h"
 #include "testing/test_platform.h"
@@ -19,12 +19,11 @@ namespace {
 using testing::VirtualTerminal;
 
 // The terminal shows exactly the model and was sent nothing it does not know.
-void expectShows(const VirtualTerminal& terminal, const Screen& screen, ColourMode mode = ColourMode::ansi16,
-                 int rows = Screen::rows) {
+void expectShows(const VirtualTerminal& terminal, const Screen& screen,
+                 ColourMode mode = ColourMode::ansi16, int rows = Screen::rows) {
     EXPECT_EQ(testing::differenceFrom(terminal, screen, mode, rows), "");
     EXPECT_EQ(terminal.faults(), std::vector<std::string>{});
 }
-
 
 // The window sizes a painter meets: just the screen (every erase may be
 // used), a larger one (nothing outside the screen may be painted), and one of
@@ -39,43 +38,58 @@ constexpr Window windows[] = {{80, 25}, {100, 30}, {80, 24}};
 TEST(ScreenPainter, RandomScreensArePaintedExactly) {
     unsigned seed = 1;
     for (const Window window : windows)
-    for (const ColourMode mode : {ColourMode::ansi16, ColourMode::palette256, ColourMode::trueColour}) {
-        SCOPED_TRACE(std::to_string(window.columns) + " x " + std::to_string(window.rows) + ", colour mode " +
-                     std::to_string(static_cast<int>(mode)));
-        std::mt19937 random(seed += 2);
-        Screen screen;
-        ScreenPainter painter(mode);
-        painter.setWindow(window.columns, window.rows);
-        VirtualTerminal terminal(window.rows, window.columns);
-        for (int step = 0; step < 3000; ++step) {
-            switch (random() % 10) {
-                case 0: screen.setColour(static_cast<int>(random() % 16)); break;
-                case 1: screen.newLine(); break;
-                case 2: screen.moveCursor(1 + static_cast<int>(random() % 24), 1 + static_cast<int>(random() % 80)); break;
-                case 3: if (random() % 20 == 0) screen.clear(); break;
-                case 4: screen.eraseBack(); break;
-                case 5: {
-                    std::string bytes;  // any byte at all, control bytes included
-                    for (unsigned n = random() % 12; n > 0; --n) bytes += static_cast<char>(random() % 256);
-                    screen.writeText(bytes);
-                    break;
+        for (const ColourMode mode :
+             {ColourMode::ansi16, ColourMode::palette256, ColourMode::trueColour}) {
+            SCOPED_TRACE(std::to_string(window.columns) + " x " + std::to_string(window.rows) +
+                         ", colour mode " + std::to_string(static_cast<int>(mode)));
+            std::mt19937 random(seed += 2);
+            Screen screen;
+            ScreenPainter painter(mode);
+            painter.setWindow(window.columns, window.rows);
+            VirtualTerminal terminal(window.rows, window.columns);
+            for (int step = 0; step < 3000; ++step) {
+                switch (random() % 10) {
+                    case 0:
+                        screen.setColour(static_cast<int>(random() % 16));
+                        break;
+                    case 1:
+                        screen.newLine();
+                        break;
+                    case 2:
+                        screen.moveCursor(1 + static_cast<int>(random() % 24),
+                                          1 + static_cast<int>(random() % 80));
+                        break;
+                    case 3:
+                        if (random() % 20 == 0) screen.clear();
+                        break;
+                    case 4:
+                        screen.eraseBack();
+                        break;
+                    case 5: {
+                        std::string bytes;  // any byte at all, control bytes included
+                        for (unsigned n = random() % 12; n > 0; --n)
+                            bytes += static_cast<char>(random() % 256);
+                        screen.writeText(bytes);
+                        break;
+                    }
+                    default:
+                        screen.writeItem(
+                            std::string(random() % 50, static_cast<char>('a' + random() % 26)));
                 }
-                default: screen.writeItem(std::string(random() % 50, static_cast<char>('a' + random() % 26)));
+                if (random() % 3 == 0) {
+                    terminal.feed(painter.paint(screen));
+                    expectShows(terminal, screen, mode, window.rowsPainted());
+                    if (::testing::Test::HasFailure()) return;
+                }
+                if (random() % 500 == 0) painter.forget();  // as after a resume
             }
-            if (random() % 3 == 0) {
-                terminal.feed(painter.paint(screen));
-                expectShows(terminal, screen, mode, window.rowsPainted());
-                if (::testing::Test::HasFailure()) return;
-            }
-            if (random() % 500 == 0) painter.forget();  // as after a resume
         }
-    }
 }
 
 // Random answers; every screen the game paints goes through a painter into a
 // virtual terminal, which must then show it exactly.
 class PaintedKeyboard : public trudgemere::Terminal {
-public:
+  public:
     PaintedKeyboard(std::uint32_t seed, Window window)
         : keys(seed), terminal_(window.rows, window.columns), rows_(window.rowsPainted()) {
         painter_.setWindow(window.columns, window.rows);
@@ -83,7 +97,8 @@ public:
     void paint(Screen& screen) override {
         terminal_.feed(painter_.paint(screen));
         ++paints;
-        if (failure.empty()) failure = testing::differenceFrom(terminal_, screen, ColourMode::ansi16, rows_);
+        if (failure.empty())
+            failure = testing::differenceFrom(terminal_, screen, ColourMode::ansi16, rows_);
         if (failure.empty() && !terminal_.faults().empty()) failure = terminal_.faults().front();
     }
     Key readKey(Screen& screen) override {
@@ -95,7 +110,7 @@ public:
     std::string failure;
     int paints = 0;
 
-private:
+  private:
     ScreenPainter painter_;
     VirtualTerminal terminal_;
     int rows_;
@@ -110,53 +125,54 @@ TEST(ScreenPainter, EveryScreenOfSeededGamesIsPaintedExactly) {
             testing::SeededMachine machine(seed);
             Game game(machine.platform(keyboard, files));
             runGame(game);
-            EXPECT_EQ(keyboard.failure, "") << "seed " << seed << ", paint " << keyboard.paints << ", "
-                                            << window.columns << " x " << window.rows;
+            EXPECT_EQ(keyboard.failure, "") << "seed " << seed << ", paint " << keyboard.paints
+                                            << ", " << window.columns << " x " << window.rows;
         }
     }
 }
 
 TEST(ScreenPainter, SendsOnlyWhatChangedAndScrollsTheTerminal) {
     for (const Window window : windows) {
-    Screen screen;
-    ScreenPainter painter;
-    painter.setWindow(window.columns, window.rows);
-    VirtualTerminal terminal(window.rows, window.columns);  // the screen sits top left
+        Screen screen;
+        ScreenPainter painter;
+        painter.setWindow(window.columns, window.rows);
+        VirtualTerminal terminal(window.rows, window.columns);  // the screen sits top left
 
-    testing::fillStatusRows(screen, 10);
-    terminal.feed(painter.paint(screen));
-    screen.setColour(15);
-    screen.writeText("Info -> That is the end of the year.");
-    screen.newLine();
-    const std::string newLine = painter.paint(screen);
-    terminal.feed(newLine);
-    expectShows(terminal, screen, ColourMode::ansi16, window.rowsPainted());
+        testing::fillStatusRows(screen, 10);
+        terminal.feed(painter.paint(screen));
+        screen.setColour(15);
+        screen.writeText("Info -> That is the end of the year.");
+        screen.newLine();
+        const std::string newLine = painter.paint(screen);
+        terminal.feed(newLine);
+        expectShows(terminal, screen, ColourMode::ansi16, window.rowsPainted());
 
-    testing::fillStatusRows(screen, 25);
-    terminal.feed(painter.paint(screen));
-    ASSERT_EQ(screen.cursorRow(), 24);
-    const auto scrollsBefore = screen.scrollCount();
-    screen.setColour(15);
-    screen.writeText("Info -> That is the end of the year.");
-    screen.newLine();
-    ASSERT_EQ(screen.scrollCount(), scrollsBefore + 1);
-    const std::string scrolled = painter.paint(screen);
-    terminal.feed(scrolled);
-    expectShows(terminal, screen, ColourMode::ansi16, window.rowsPainted());
-    EXPECT_NE(scrolled.find("\x1b[S"), std::string::npos) << "sent as a terminal scroll";
+        testing::fillStatusRows(screen, 25);
+        terminal.feed(painter.paint(screen));
+        ASSERT_EQ(screen.cursorRow(), 24);
+        const auto scrollsBefore = screen.scrollCount();
+        screen.setColour(15);
+        screen.writeText("Info -> That is the end of the year.");
+        screen.newLine();
+        ASSERT_EQ(screen.scrollCount(), scrollsBefore + 1);
+        const std::string scrolled = painter.paint(screen);
+        terminal.feed(scrolled);
+        expectShows(terminal, screen, ColourMode::ansi16, window.rowsPainted());
+        EXPECT_NE(scrolled.find("\x1b[S"), std::string::npos) << "sent as a terminal scroll";
 
-    EXPECT_EQ(painter.paint(screen), "");  // nothing changed, nothing sent
+        EXPECT_EQ(painter.paint(screen), "");  // nothing changed, nothing sent
 
-    painter.forget();
-    const std::string full = painter.paint(screen);
-    terminal.feed(full);
-    expectShows(terminal, screen, ColourMode::ansi16, window.rowsPainted());
+        painter.forget();
+        const std::string full = painter.paint(screen);
+        terminal.feed(full);
+        expectShows(terminal, screen, ColourMode::ansi16, window.rowsPainted());
 
-    std::printf("[ figures  ] %d x %d window, paint bytes: one new line %zu, a line that scrolls %zu, "
-                "full repaint %zu\n", window.columns, window.rows, newLine.size(), scrolled.size(),
-                full.size());
-    EXPECT_LT(newLine.size() * 10, full.size());
-    EXPECT_LT(scrolled.size() * 10, full.size());
+        std::printf(
+            "[ figures  ] %d x %d window, paint bytes: one new line %zu, a line that scrolls %zu, "
+            "full repaint %zu\n",
+            window.columns, window.rows, newLine.size(), scrolled.size(), full.size());
+        EXPECT_LT(newLine.size() * 10, full.size());
+        EXPECT_LT(scrolled.size() * 10, full.size());
     }
 }
 

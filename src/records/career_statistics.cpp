@@ -24,7 +24,9 @@ constexpr int salaryRows = 18;
 constexpr int popularLines = 15;
 constexpr int salaryLevels = 130;  // the salary screens look at levels 0..129
 
-bool isWarCareer(const Career& career) { return career.rarity == "W"; }
+bool isWarCareer(const Career& career) {
+    return career.rarity == "W";
+}
 
 // The rank of the career, at screen row `row`: the title in the
 // career's colour, then "£", the salary and " pa" in colour 7 from column 27.
@@ -69,7 +71,8 @@ void forEachListedRankBackwards(Game& game, Visit visit) {
     for (int c = careersInPlay(game); c >= 1; --c) {
         const Career& career = game.catalogue.career(c);
         if (game.counters(c).offeredThisGame != 1 || isWarCareer(career)) continue;
-        const int ranks = career.rankCount < maxRanks ? static_cast<int>(career.rankCount) : maxRanks;
+        const int ranks =
+            career.rankCount < maxRanks ? static_cast<int>(career.rankCount) : maxRanks;
         for (int k = ranks; k >= 1; --k) {
             const float salary = career.ranks[k].salary;
             if (salary >= 0 && salary < salaryLevels && salary == std::floor(salary)) {
@@ -95,7 +98,8 @@ void sortBySalary(Game& game, SalaryLevels& levels) {
 // fewer than 18 rows are listed. `rowOf` gives the screen row of the n-th
 // listed rank.
 template <typename RowOf>
-void listSalaryLevel(Game& game, const SalaryLevels& levels, float level, int& listed, RowOf rowOf) {
+void listSalaryLevel(Game& game, const SalaryLevels& levels, float level, int& listed,
+                     RowOf rowOf) {
     const int at = static_cast<int>(level);
     for (int i = levels.first[static_cast<std::size_t>(at)]; i >= 0;
          i = levels.ranks[static_cast<std::size_t>(i)].next) {

@@ -78,10 +78,12 @@ void setSalaryCareers(Game& game) {
     GameCatalogue::Editor editor = game.catalogue.edit();
     Career& low = editor.career(2);
     low.rankCount = 10;
-    for (int k = 1; k <= 10; ++k) low.ranks[k] = {"Low" + std::to_string(8 + k), static_cast<float>(8 + k)};
+    for (int k = 1; k <= 10; ++k)
+        low.ranks[k] = {"Low" + std::to_string(8 + k), static_cast<float>(8 + k)};
     Career& high = editor.career(3);
     high.rankCount = 11;
-    for (int k = 1; k <= 11; ++k) high.ranks[k] = {"Hi" + std::to_string(119 + k), static_cast<float>(119 + k)};
+    for (int k = 1; k <= 11; ++k)
+        high.ranks[k] = {"Hi" + std::to_string(119 + k), static_cast<float>(119 + k)};
     for (std::size_t c : {4, 5}) {
         Career& other = editor.career(c);
         other.rankCount = 2;
@@ -106,25 +108,33 @@ TEST(SalaryExtremes, HighestFromRowThreeLowestFromRowTwentyEighteenEach) {
         return row;
     };
 
-    EXPECT_EQ(trimmed(highest.rows[0]), "The highest salaries on offer in careers pursued today were:");
+    EXPECT_EQ(trimmed(highest.rows[0]),
+              "The highest salaries on offer in careers pursued today were:");
     EXPECT_EQ(trimmed(highest.rows[1]), "");
     // 130 is never examined: the first level is 129.
-    EXPECT_EQ(trimmed(highest.rows[2]), "Hi129" + std::string(21, ' ') + "\x9C" "129,000 pa");
+    EXPECT_EQ(trimmed(highest.rows[2]), "Hi129" + std::string(21, ' ') +
+                                            "\x9C"
+                                            "129,000 pa");
     EXPECT_EQ(highest.colours[2].substr(0, 5), "44444");  // career 3's colour
     EXPECT_EQ(highest.colours[2].substr(26, 11), "77777777777");
     EXPECT_EQ(trimmed(highest.rows[11]).substr(0, 5), "Hi120");
     EXPECT_EQ(trimmed(highest.rows[12]).substr(0, 5), "Low18");
-    EXPECT_EQ(trimmed(highest.rows[19]), "Low11" + std::string(21, ' ') + "\x9C" " 11,000 pa");
+    EXPECT_EQ(trimmed(highest.rows[19]), "Low11" + std::string(21, ' ') +
+                                             "\x9C"
+                                             " 11,000 pa");
     EXPECT_EQ(trimmed(highest.rows[20]), "");  // the nineteenth match, Low10, is left out
     EXPECT_EQ(trimmed(highest.rows[23]), "Press RETURN");
 
-    EXPECT_EQ(trimmed(lowest.rows[0]), "The lowest salaries on offer in careers pursued today were:");
-    EXPECT_EQ(trimmed(lowest.rows[19]), "Low9" + std::string(22, ' ') + "\x9C" "  9,000 pa");
+    EXPECT_EQ(trimmed(lowest.rows[0]),
+              "The lowest salaries on offer in careers pursued today were:");
+    EXPECT_EQ(trimmed(lowest.rows[19]), "Low9" + std::string(22, ' ') +
+                                            "\x9C"
+                                            "  9,000 pa");
     EXPECT_EQ(lowest.colours[19].substr(0, 4), "3333");  // career 2's colour
     EXPECT_EQ(trimmed(lowest.rows[10]).substr(0, 5), "Low18");
     EXPECT_EQ(trimmed(lowest.rows[9]).substr(0, 5), "Hi120");
     EXPECT_EQ(trimmed(lowest.rows[2]).substr(0, 5), "Hi127");  // the eighteenth
-    EXPECT_EQ(trimmed(lowest.rows[1]), "");                     // Hi128 is left out
+    EXPECT_EQ(trimmed(lowest.rows[1]), "");                    // Hi128 is left out
 
     for (const ScreenSnapshot* screen : {&highest, &lowest}) {
         for (const std::string& row : screen->rows) {
@@ -140,8 +150,9 @@ TEST(SalaryExtremes, HighestFromRowThreeLowestFromRowTwentyEighteenEach) {
 // paying no whole level or one outside 0..129, rank counts beyond the table
 // or not whole, war careers and careers not taken up.
 TEST(SalaryExtremes, ListTheRanksAsAStableSortBySalary) {
-    const std::vector<float> salaries{0, 5, 8, 9, 9, 10, 10, 11, 12, 12, 13, 40,  40,   127,
-                                      128, 128, 129, 129, 129, 130, 131, -1, 9.5f, 128.5f, -0.0f};
+    const std::vector<float> salaries{0,   5,   8,   9,  9,    10,     10,   11,  12,
+                                      12,  13,  40,  40, 127,  128,    128,  129, 129,
+                                      129, 130, 131, -1, 9.5f, 128.5f, -0.0f};
     for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
         TestGame t;
         useRecordsCatalogue(t.game);
@@ -226,7 +237,7 @@ TEST(PopularCareers, PercentagesEligibilityAndTheAverage) {
         GameCatalogue::Editor editor = t.game.catalogue.edit();
         editor.career(5).rarity = "W";
     }
-    counts(6, 5, 0);    // 0 % is never listed
+    counts(6, 5, 0);  // 0 % is never listed
     counts(7, 0, 4);
     counts(8, 3, 6);  // over 100 %, as only a damaged file holds, is never listed
     t.game.state.gamesPlayed = 3;
@@ -236,7 +247,8 @@ TEST(PopularCareers, PercentagesEligibilityAndTheAverage) {
     const Screen& screen = t.game.screen;
     EXPECT_EQ(trimmedRow(screen, 1), "The most popular careers of all time are:");
     EXPECT_EQ(trimmedRow(screen, 3), " 1 . Career 3" + std::string(16, ' ') +
-                                         "offered: 3   accepted: 2" + std::string(16, ' ') + " 67 %");
+                                         "offered: 3   accepted: 2" + std::string(16, ' ') +
+                                         " 67 %");
     // The whole line in career 3's colour.
     EXPECT_EQ(screen.rowColours(3).substr(0, 13), std::string(13, '4'));
     EXPECT_EQ(screen.rowColours(3).substr(29, 24), std::string(24, '4'));
@@ -275,18 +287,24 @@ TEST(PopularCareers, TheAverageIsTheFloorOfTheUnroundedQuotient) {
     t.game.state.grandTotal = 25165826;
     t.keyboard.type("");
     showPopularCareers(t.game);
-    EXPECT_EQ(trimmedRow(t.game.screen, 4),
-              " 3 players have played averaging \x9C%8,388,608,000");
+    EXPECT_EQ(trimmedRow(t.game.screen, 4), " 3 players have played averaging \x9C%8,388,608,000");
 }
 
 TEST(AcceptancePercent, RoundsHalfUpFromTheShare) {
     TestGame t;
     const struct {
         float offered, accepted, percent;
-    } cases[] = {{3, 2, 67},  {3, 1, 33},  {0, 5, 0},  {-4, 1, 0},
-                 {8, 1, 13},  {200, 1, 1}, {201, 1, 0}, {1, 3, 300},
+    } cases[] = {{3, 2, 67},
+                 {3, 1, 33},
+                 {0, 5, 0},
+                 {-4, 1, 0},
+                 {8, 1, 13},
+                 {200, 1, 1},
+                 {201, 1, 0},
+                 {1, 3, 300},
                  // 68.499996 % and 73.499996 %: just short of the half, worked in double
-                 {131073, 89785, 68}, {131083, 96346, 73}};
+                 {131073, 89785, 68},
+                 {131083, 96346, 73}};
     for (const auto& c : cases) {
         t.game.counters(1).timesOffered = c.offered;
         t.game.counters(1).timesAccepted = c.accepted;

@@ -8,22 +8,23 @@
 #include <fstream>
 #include <random>
 
-#include "records/career_statistics.h"
-#include "records/final_results.h"
-#include "records/hall_of_fame.h"
-#include "records/record_file_format.h"
-
 #include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "game/run_game.h"
 #include "platform/record_folder.h"
+#include "records/career_statistics.h"
+#include "records/final_results.h"
+#include "records/hall_of_fame.h"
+#include "records/record_file_format.h"
 #include "records/records_test_support.h"
 #include "testing/headless.h"
 
 namespace trudgemere::testing {
 namespace {
 
-bool has(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool has(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 // Every year each first person earns 10 (thousand): results above the zeros
 // of an empty table, whatever the rest of the game does in a quiet game.
@@ -79,7 +80,10 @@ TEST(EndOfGame, WithTheGamesOwnCatalogue) {
     t.keyboard.type("");
     showFinalResults(t.game);
     EXPECT_EQ(trimmedRow(t.game.screen, 3), "Sir Ann  Cross,PC, \x9C        0");
-    EXPECT_EQ(t.game.screen.rowColours(3).substr(0, 18), "777777777" "AAAAAA" "222");
+    EXPECT_EQ(t.game.screen.rowColours(3).substr(0, 18),
+              "777777777"
+              "AAAAAA"
+              "222");
 
     // Acting (its top rank pays 130, never shown) and the wartime Army were
     // both taken up; only Acting's other ranks are listed.
@@ -94,7 +98,8 @@ TEST(EndOfGame, WithTheGamesOwnCatalogue) {
     EXPECT_EQ(highest.colours[2][0], 'D');
     EXPECT_EQ(highest.rows[6].substr(0, 10), "Stage Hand");
     EXPECT_EQ(highest.rows[7], std::string(80, ' '));
-    EXPECT_EQ(lowest.rows[19].substr(0, 37), "Stage Hand" + std::string(16, ' ') + "\x9C  9,000 pa");
+    EXPECT_EQ(lowest.rows[19].substr(0, 37),
+              "Stage Hand" + std::string(16, ' ') + "\x9C  9,000 pa");
     EXPECT_EQ(lowest.rows[15].substr(0, 9), "Film Star");
     EXPECT_EQ(lowest.rows[14], std::string(80, ' '));
 }
@@ -156,7 +161,8 @@ TEST(EndOfGame, SavesThatFailKeepTheOldFilesSaySoAndTheGameGoesOn) {
     EXPECT_EQ(headless.files.files, old);
     const std::string_view text = headless.transcript();
     for (const char* name : {"TR.TXT", "TR2.TXT", "TR3.TXT"}) {
-        EXPECT_TRUE(has(text, std::string("Could not save ") + name + ": the disk is full. The old file is kept."))
+        EXPECT_TRUE(has(text, std::string("Could not save ") + name +
+                                  ": the disk is full. The old file is kept."))
             << name;
     }
     // The old entries were read and shown with this game's result among them.
@@ -192,13 +198,15 @@ TEST(EndOfGame, OnTheRealDiskFoldersInTheWayAreLeftAloneAndTheRestIsSaved) {
     EXPECT_TRUE(fs::is_directory(folder / "TR3.TXT"));
 
     std::ifstream in(folder / "TR2.TXT", std::ios::binary);
-    const std::vector<std::string> people = crlfLines(std::string(std::istreambuf_iterator<char>(in), {}));
+    const std::vector<std::string> people =
+        crlfLines(std::string(std::istreambuf_iterator<char>(in), {}));
     ASSERT_EQ(people.size(), 40u);
     EXPECT_EQ(people[0], "Someone ( Bob - 1999)");  // read back without its leading spaces
     EXPECT_EQ(people[1], " 5000 ");
     EXPECT_EQ(people[2], " P1n1 ( Player 1 - 2026)");
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     EXPECT_EQ(names.size(), 3u);  // no temporary file left behind
     fs::remove_all(folder);
 }

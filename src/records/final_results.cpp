@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "model/awards_held.h"
 #include "catalogue/careers.h"
 #include "console/console.h"
 #include "console/line_input.h"
 #include "console/waits.h"
+#include "model/awards_held.h"
 
 namespace trudgemere {
 
@@ -19,7 +19,13 @@ struct BlockCorner {
 
 // Players 1..6: two rows of blocks, the fifth and sixth at the right edge.
 constexpr std::array<BlockCorner, maxPlayers + 1> blockCorners{{
-    {0, 0}, {1, 1}, {1, 31}, {13, 1}, {13, 31}, {1, 58}, {13, 58},
+    {0, 0},
+    {1, 1},
+    {1, 31},
+    {13, 1},
+    {13, 31},
+    {1, 58},
+    {13, 58},
 }};
 
 }  // namespace

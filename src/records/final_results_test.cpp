@@ -11,7 +11,7 @@ namespace {
 
 // A clock that keeps the screen's row 10 as it was at the first wait.
 class AnnouncementClock : public VirtualClock {
-public:
+  public:
     double sleepUntil(double end) override {
         if (screen != nullptr && firstWaitRow.empty()) {
             firstWaitRow = trimmedRow(*screen, 10);
@@ -29,7 +29,8 @@ void setPlayers(Game& game, int count) {
     game.state.playerCount = static_cast<float>(count);
     for (int p = 1; p <= count; ++p) {
         game.player(p).name = "Player" + std::to_string(p);
-        for (int n = 1; n <= 5; ++n) game.person(p, n).name = "n" + std::to_string(p) + std::to_string(n);
+        for (int n = 1; n <= 5; ++n)
+            game.person(p, n).name = "n" + std::to_string(p) + std::to_string(n);
     }
 }
 
@@ -46,15 +47,18 @@ TEST(FinalResults, BlocksStandAtTheirPlacesForOneFiveAndSixPlayers) {
         for (int p = 1; p <= 6; ++p) {
             const Corner c = corners[p];
             const std::string name = "Player" + std::to_string(p) + "  \x9C        0";
-            const std::string shown = t.game.screen.rowText(c.row).substr(c.column - 1, name.size());
+            const std::string shown =
+                t.game.screen.rowText(c.row).substr(c.column - 1, name.size());
             const std::string person = t.game.screen.rowText(c.row + 3).substr(c.column - 1, 3);
             if (p <= players) {
                 EXPECT_EQ(shown, name) << players << " players, block " << p;
                 EXPECT_EQ(t.game.screen.rowColours(c.row)[c.column - 1], 'F');
-                EXPECT_EQ(t.game.screen.rowText(c.row + 1).substr(c.column - 1, 20), std::string(20, ' '));
+                EXPECT_EQ(t.game.screen.rowText(c.row + 1).substr(c.column - 1, 20),
+                          std::string(20, ' '));
                 EXPECT_EQ(person, "n" + std::to_string(p) + "2");  // person J on row first + J + 1
             } else {
-                EXPECT_EQ(shown, std::string(name.size(), ' ')) << players << " players, block " << p;
+                EXPECT_EQ(shown, std::string(name.size(), ' '))
+                    << players << " players, block " << p;
             }
         }
         EXPECT_EQ(t.game.state.gamesPlayed, static_cast<float>(players));
@@ -79,12 +83,18 @@ TEST(FinalResults, PersonLinesWithSirAwardsInTheirColoursAndEarnings) {
     showFinalResults(t.game);
     const Screen& screen = t.game.screen;
     EXPECT_EQ(trimmedRow(screen, 1), "Player1  \x9C    1,000");
-    const std::string annLine = "Sir n11  Cross,PC,A9, \x9C" "1,234,500";
+    const std::string annLine =
+        "Sir n11  Cross,PC,A9, \x9C"
+        "1,234,500";
     EXPECT_EQ(trimmedRow(screen, 3), annLine);
     // "Sir " and the name in 7, each award and its comma in its career's colour
     // (1 + c % 15: Church 2, Parliament 7, career 9 10), the money in 7.
     EXPECT_EQ(screen.rowColours(3).substr(0, annLine.size()),
-              "777777777" "222222" "777" "AAA" "77777777777");
+              "777777777"
+              "222222"
+              "777"
+              "AAA"
+              "77777777777");
     EXPECT_EQ(trimmedRow(screen, 4), "n12  A50, \x9C   25,000");
     EXPECT_EQ(trimmedRow(screen, 7), "n15   \x9C        0");
     // The prompt at row 20, column 1.

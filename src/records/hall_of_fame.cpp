@@ -4,10 +4,10 @@
 #include <string_view>
 #include <utility>
 
-#include "model/awards_held.h"
 #include "catalogue/careers.h"
 #include "console/console.h"
 #include "console/waits.h"
+#include "model/awards_held.h"
 #include "records/places.h"
 #include "records/record_file_format.h"
 #include "records/record_files.h"
@@ -22,10 +22,14 @@ constexpr std::size_t shownPersonLabel = 55;
 // only an edited file holds, would otherwise wrap down and scroll the table away.
 constexpr std::size_t shownPlayerLabel = 255;
 
-HallOfFameEntry& entry(Game& game, int place) { return game.state.hallOfFame.entries[place]; }
+HallOfFameEntry& entry(Game& game, int place) {
+    return game.state.hallOfFame.entries[place];
+}
 
 // A score below the last place's leaves the table as it is.
-bool entersHallOfFame(Game& game, float score) { return !(entry(game, hallOfFameSize).score > score); }
+bool entersHallOfFame(Game& game, float score) {
+    return !(entry(game, hallOfFameSize).score > score);
+}
 
 // Place i in yellow: the plain number format, then ". ", as one item (they
 // always fit together at the row's start).

@@ -37,7 +37,8 @@ std::string padTo(std::string text, std::size_t column) {
 std::string descendingFile(float top) {
     std::string bytes;
     for (int i = 1; i <= 20; ++i) {
-        bytes += "E" + std::to_string(i) + "\r\n" + formatNumber(top - static_cast<float>(i - 1)) + "\r\n";
+        bytes += "E" + std::to_string(i) + "\r\n" + formatNumber(top - static_cast<float>(i - 1)) +
+                 "\r\n";
     }
     return bytes;
 }
@@ -131,7 +132,8 @@ TEST(RecordHallsOfFame, ThisGamesResultsInPlayerThenPersonOrderAndBothFilesSaved
     const std::vector<std::string> players = crlfLines(t.files.files["TR.TXT"]);
     ASSERT_EQ(players.size(), 40u);
     EXPECT_EQ(std::vector<std::string>(players.begin(), players.begin() + 7),
-              (std::vector<std::string>{"Old", " 500 ", "Pl1 (2026)", " 500 ", "Pl2 (2026)", " 500 ", ""}));
+              (std::vector<std::string>{"Old", " 500 ", "Pl1 (2026)", " 500 ", "Pl2 (2026)",
+                                        " 500 ", ""}));
     EXPECT_EQ(players[7], " 0 ");
 
     // TR2.TXT did not exist: it is made, the people offered player by player,
@@ -156,14 +158,16 @@ TEST(RecordHallsOfFame, ThisGamesResultsInPlayerThenPersonOrderAndBothFilesSaved
 
 TEST(HallOfFameFile, ATableWrittenAndReadBackIsTheSameSaveTheLeadingSpaces) {
     TestGame t;
-    const std::string longLabel = "Archbishop Somebody ( Cross PC A7 A9 A12 A40 Bartholomew - 2026)";
-    setTable(t.game, {{"  two spaces", 1234567}, {longLabel, 12.5f}, {"a, \"quoted\" one", -3}, {"", 0}});
+    const std::string longLabel =
+        "Archbishop Somebody ( Cross PC A7 A9 A12 A40 Bartholomew - 2026)";
+    setTable(t.game,
+             {{"  two spaces", 1234567}, {longLabel, 12.5f}, {"a, \"quoted\" one", -3}, {"", 0}});
     ASSERT_TRUE(saveHallOfFame(t.game, "TR2.TXT"));
     const std::vector<std::string> lines = crlfLines(t.files.files["TR2.TXT"]);
     ASSERT_EQ(lines.size(), 40u);
     EXPECT_EQ(lines[0], "  two spaces");  // written as it is held
     EXPECT_EQ(lines[1], " 1234567 ");
-    EXPECT_EQ(lines[2], longLabel);       // the file keeps a long label whole
+    EXPECT_EQ(lines[2], longLabel);  // the file keeps a long label whole
 
     TestGame other;
     other.files.files = t.files.files;
@@ -179,8 +183,9 @@ TEST(HallOfFameScreens, PlayersTableWithMoneyFromColumn46) {
     setTable(t.game, {{"Bob (2026)", 5000}, {longLabel, 1}});
     clearScreen(t.game);
     showPlayerHallOfFame(t.game);
-    EXPECT_EQ(trimmedRow(t.game.screen, 1),
-              padTo(" 1 . Bob (2026)", 46) + "  totalled  \x9C" "5,000,000");
+    EXPECT_EQ(trimmedRow(t.game.screen, 1), padTo(" 1 . Bob (2026)", 46) +
+                                                "  totalled  \x9C"
+                                                "5,000,000");
     EXPECT_EQ(t.game.screen.rowColours(1).substr(0, 6), "EEEEE7");
     // A label reaching column 46 is overwritten there by the money text.
     EXPECT_EQ(trimmedRow(t.game.screen, 2),
@@ -221,7 +226,9 @@ TEST(HallOfFameFile, LongLabelsAreReadWholeAndWrittenBackUnchanged) {
     TestGame t;
     std::string bytes;
     for (int i = 1; i <= 20; ++i) {
-        const std::string label = i == 1 ? longLabel(300) : i == 2 ? longLabel(40000) : "E" + std::to_string(i);
+        const std::string label = i == 1   ? longLabel(300)
+                                  : i == 2 ? longLabel(40000)
+                                           : "E" + std::to_string(i);
         bytes += label + "\r\n" + formatNumber(static_cast<float>(100 - i)) + "\r\n";
     }
     t.files.files["TR.TXT"] = bytes;
@@ -271,7 +278,7 @@ TEST(HallOfFameFile, MissingShortAndGarbageFilesReadWithoutFault) {
     loadHallOfFame(t.game, "TR.TXT");
     const HallOfFame& table = t.game.state.hallOfFame;
     EXPECT_TRUE(table.entries[1].label == std::string(64 * 1024, 'x'));  // cut to 64 KiB
-    EXPECT_EQ(table.entries[1].score, 0);                      // a line without a number
+    EXPECT_EQ(table.entries[1].score, 0);                                // a line without a number
     EXPECT_EQ(table.entries[2].label, std::string("\0\x01\xFF\x9C", 4));
     EXPECT_EQ(table.entries[2].score, 0);
     for (int i = 1; i <= 20; ++i) EXPECT_LE(table.entries[i].label.size(), 64u * 1024);
@@ -291,16 +298,19 @@ TEST(HallOfFameFile, AFailedSaveKeepsTheOldFileAndSaysSo) {
     t.game.screen.setColour(7);
     EXPECT_FALSE(saveHallOfFame(t.game, "TR.TXT"));
     EXPECT_EQ(t.files.files["TR.TXT"], descendingFile(50));
-    EXPECT_EQ(trimmedRow(t.game.screen, 23), "Could not save TR.TXT: the disk is full. The old file is kept.");
+    EXPECT_EQ(trimmedRow(t.game.screen, 23),
+              "Could not save TR.TXT: the disk is full. The old file is kept.");
     EXPECT_EQ(t.game.screen.rowColours(23)[0], 'C');
-    EXPECT_EQ(t.game.screen.colour(), 7);      // given back for the next screen
-    EXPECT_EQ(t.clock.totalSlept, 3);          // long enough to be read
+    EXPECT_EQ(t.game.screen.colour(), 7);  // given back for the next screen
+    EXPECT_EQ(t.clock.totalSlept, 3);      // long enough to be read
 }
 
 // Record files that refuse every save with a long reason.
 class RefusingFiles : public MemoryRecordFiles {
-public:
-    Outcome replace(const std::string&, const std::string&) override { return Failure{std::string(120, 'r')}; }
+  public:
+    Outcome replace(const std::string&, const std::string&) override {
+        return Failure{std::string(120, 'r')};
+    }
 };
 
 TEST(HallOfFameFile, ALongNoticeStaysOnRows23And24WithoutScrolling) {
@@ -314,13 +324,15 @@ TEST(HallOfFameFile, ALongNoticeStaysOnRows23And24WithoutScrolling) {
     EXPECT_FALSE(saveHallOfFame(game, "TR2.TXT"));
     EXPECT_EQ(game.screen.scrollCount(), 0u);
     EXPECT_EQ(trimmedRow(game.screen, 1), "the table");
-    const std::string notice = "Could not save TR2.TXT: " + std::string(120, 'r') + ". The old file is kept.";
-    EXPECT_EQ(game.screen.rowText(23) + game.screen.rowText(24).substr(0, 79), notice.substr(0, 159));
+    const std::string notice =
+        "Could not save TR2.TXT: " + std::string(120, 'r') + ". The old file is kept.";
+    EXPECT_EQ(game.screen.rowText(23) + game.screen.rowText(24).substr(0, 79),
+              notice.substr(0, 159));
 }
 
 // Record files whose reading fails although they exist.
 class UnreadableFiles : public MemoryRecordFiles {
-public:
+  public:
     Result<std::optional<RecordText>> readLines(const std::string&, std::size_t,
                                                 std::size_t) override {
         return Failure{"Input/output error"};

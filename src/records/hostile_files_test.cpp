@@ -5,10 +5,9 @@
 // such labels as glyphs, never sends a control byte of its own making, never
 // writes through a link, never hangs and never crashes.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "model/cp437.h"
 #include "game/run_game.h"
+#include "model/cp437.h"
 #include "platform/record_folder.h"
 #include "portable/screen_painter.h"
 #include "testing/test_platform.h"
@@ -43,14 +42,20 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 // controls, no surrogates). That the moves land where they should is the
 // virtual terminal's check (src/testing/virtual_terminal.h).
 std::string strayByte(const std::string& out) {
-    const auto at = [&](std::size_t i) { return "byte " + std::to_string(i) + " of " + std::to_string(out.size()); };
+    const auto at = [&](std::size_t i) {
+        return "byte " + std::to_string(i) + " of " + std::to_string(out.size());
+    };
     for (std::size_t i = 0; i < out.size();) {
         const auto byte = static_cast<unsigned char>(out[i]);
         if (byte == 0x1B) {
-            if (i + 1 >= out.size() || out[i + 1] != '[') return "ESC not followed by [ at " + at(i);
+            if (i + 1 >= out.size() || out[i + 1] != '[')
+                return "ESC not followed by [ at " + at(i);
             std::size_t j = i + 2;
-            while (j < out.size() && (std::isdigit(static_cast<unsigned char>(out[j])) || out[j] == ';' || out[j] == '?')) ++j;
-            if (j >= out.size() || std::string_view("mHGdABCDJKXSLMbrhl").find(out[j]) == std::string_view::npos) {
+            while (j < out.size() && (std::isdigit(static_cast<unsigned char>(out[j])) ||
+                                      out[j] == ';' || out[j] == '?'))
+                ++j;
+            if (j >= out.size() ||
+                std::string_view("mHGdABCDJKXSLMbrhl").find(out[j]) == std::string_view::npos) {
                 return "unknown escape sequence at " + at(i);
             }
             i = j + 1;
@@ -60,12 +65,16 @@ std::string strayByte(const std::string& out) {
             ++i;
             continue;
         }
-        if (byte < 0x20 || byte == 0x7F) return "control byte " + std::to_string(byte) + " at " + at(i);
+        if (byte < 0x20 || byte == 0x7F)
+            return "control byte " + std::to_string(byte) + " at " + at(i);
         if (byte < 0x80) {
             ++i;
             continue;
         }
-        const std::size_t length = (byte & 0xE0) == 0xC0 ? 2 : (byte & 0xF0) == 0xE0 ? 3 : (byte & 0xF8) == 0xF0 ? 4 : 0;
+        const std::size_t length = (byte & 0xE0) == 0xC0   ? 2
+                                   : (byte & 0xF0) == 0xE0 ? 3
+                                   : (byte & 0xF8) == 0xF0 ? 4
+                                                           : 0;
         if (length == 0 || i + length > out.size()) return "bad UTF-8 lead at " + at(i);
         char32_t codePoint = byte & (0x7F >> length);
         for (std::size_t k = 1; k < length; ++k) {
@@ -73,7 +82,8 @@ std::string strayByte(const std::string& out) {
             if ((next & 0xC0) != 0x80) return "bad UTF-8 continuation at " + at(i + k);
             codePoint = (codePoint << 6) | (next & 0x3F);
         }
-        if (codePoint < 0xA0 || (codePoint >= 0xD800 && codePoint < 0xE000) || codePoint > 0x10FFFF) {
+        if (codePoint < 0xA0 || (codePoint >= 0xD800 && codePoint < 0xE000) ||
+            codePoint > 0x10FFFF) {
             return "C1 control, overlong or surrogate at " + at(i);
         }
         i += length;
@@ -84,7 +94,7 @@ std::string strayByte(const std::string& out) {
 // The scripted keyboard, with every paint also worked out by the real
 // painters (16 colours and 24-bit) and the bytes kept.
 class PaintedKeyboard : public testing::ScriptedKeyboard {
-public:
+  public:
     void paint(Screen& screen) override {
         ScriptedKeyboard::paint(screen);
         sent += ansi.paint(screen);
@@ -124,7 +134,7 @@ struct PaintedGame {
 };
 
 class HostileFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "hostile-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -140,7 +150,9 @@ protected:
 // Every byte value, the escape sequences a label could hide, and a NUL.
 std::string hostileLabel(int which) {
     switch (which) {
-        case 0: return "\x1b[2J\x1b]0;owned\x07\x1b[31mred\x1b" "c";
+        case 0:
+            return "\x1b[2J\x1b]0;owned\x07\x1b[31mred\x1b"
+                   "c";
         case 1: {
             std::string all;
             for (int b = 1; b < 0x80; ++b) {
@@ -153,8 +165,12 @@ std::string hostileLabel(int which) {
             for (int b = 0x80; b <= 0xFF; ++b) high += static_cast<char>(b);
             return high;
         }
-        case 3: return std::string("nul\0inside\0", 11) + "\x9b" "2J\x90q\x9c";
-        default: return "\x08\x08\x08\x7f\x05\x0e\x0f\x1a\x1b";
+        case 3:
+            return std::string("nul\0inside\0", 11) +
+                   "\x9b"
+                   "2J\x90q\x9c";
+        default:
+            return "\x08\x08\x08\x7f\x05\x0e\x0f\x1a\x1b";
     }
 }
 
@@ -186,8 +202,14 @@ TEST_F(HostileFiles, LabelsOfAnyBytesAreShownAsGlyphsAndNoControlByteReachesTheT
 // The check above sees what it must: any raw control byte, foreign escape
 // sequences and C1 controls, yet takes the painter's own output.
 TEST(StrayByteCheck, TellsThePaintersOwnBytesFromRawControls) {
-    EXPECT_EQ(strayByte("\x1b[0;40m\x1b[?7l\x1b[12;3HA\r\n\x1b[1;24r\x1b[S\b\x1b[4X-\x1b[9b\x1b[K\xE2\x86\x90"), "");
-    for (const char* bad : {"a\x07", "\x1b]0;x\x07", "\x1b" "c", "a\tb", "\x7f", "\xC2\x9B", "\x9B", "\x1b[2q"}) {
+    EXPECT_EQ(
+        strayByte(
+            "\x1b[0;40m\x1b[?7l\x1b[12;3HA\r\n\x1b[1;24r\x1b[S\b\x1b[4X-\x1b[9b\x1b[K\xE2\x86\x90"),
+        "");
+    for (const char* bad : {"a\x07", "\x1b]0;x\x07",
+                            "\x1b"
+                            "c",
+                            "a\tb", "\x7f", "\xC2\x9B", "\x9B", "\x1b[2q"}) {
         EXPECT_NE(strayByte(bad), "") << bad;
     }
 }
@@ -231,7 +253,8 @@ TEST_F(HostileFiles, ATenMegabyteLineIsReadInBoundedMemoryAndCut) {
         const std::string saved = readFile(folder / name);
         EXPECT_LT(saved.size(), 40u * (64 * 1024 + 2));
         std::size_t lines = 0;
-        for (std::size_t at = 0; (at = saved.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+        for (std::size_t at = 0; (at = saved.find("\r\n", at)) != std::string::npos; at += 2)
+            ++lines;
         EXPECT_EQ(lines, 40u) << name;
     }
     EXPECT_NE(readFile(folder / "TR2.TXT").find(big.substr(0, 64 * 1024) + "\r\n"),
@@ -248,8 +271,10 @@ TEST_F(HostileFiles, AFolderPipeOrDeviceInAFilesPlaceIsNamedAndLeftAlone) {
     ASSERT_TRUE(game.run());  // no hang on the pipe, no endless read of the device
     const std::string_view transcript = game.game.screen.transcript();
     for (const char* name : {"TR.TXT", "TR2.TXT", "TR3.TXT"}) {
-        EXPECT_NE(transcript.find(std::string("Could not read ") + name), std::string::npos) << name;
-        EXPECT_NE(transcript.find(std::string("Could not save ") + name), std::string::npos) << name;
+        EXPECT_NE(transcript.find(std::string("Could not read ") + name), std::string::npos)
+            << name;
+        EXPECT_NE(transcript.find(std::string("Could not save ") + name), std::string::npos)
+            << name;
     }
     EXPECT_TRUE(fs::is_directory(folder / "TR.TXT"));
     EXPECT_EQ(readFile(folder / "TR.TXT" / "inside"), "kept");
@@ -266,7 +291,8 @@ TEST_F(HostileFiles, ASymbolicLinkIsReplacedAndItsTargetOutsideTheFolderNeverWri
     const fs::path outside = scratch / "outside";
     fs::create_directory(outside);
     std::string table;
-    for (int i = 0; i < 20; ++i) table += "Target " + std::to_string(i) + "\r\n " + std::to_string(90000 - i) + " \r\n";
+    for (int i = 0; i < 20; ++i)
+        table += "Target " + std::to_string(i) + "\r\n " + std::to_string(90000 - i) + " \r\n";
     writeFile(outside / "players.txt", table);
     ::chmod((outside / "players.txt").c_str(), 0600);
     fs::create_symlink("../outside/players.txt", folder / "TR.TXT");
@@ -287,7 +313,8 @@ TEST_F(HostileFiles, ASymbolicLinkIsReplacedAndItsTargetOutsideTheFolderNeverWri
     // The link to a folder cannot be read, so it is not saved over.
     EXPECT_TRUE(fs::is_symlink(folder / "TR3.TXT"));
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(outside)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(outside))
+        names.push_back(entry.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"players.txt"});
 }
 
@@ -310,9 +337,12 @@ TEST_F(HostileFiles, GamesOnRecordFilesDamagedBetweenEveryGameAlwaysEndWithWhole
             const fs::path file = folder / names[f];
             std::string bytes = readFile(file);
             switch (below(9)) {
-                case 0: bytes.resize(below(bytes.size() + 1)); break;
+                case 0:
+                    bytes.resize(below(bytes.size() + 1));
+                    break;
                 case 1:
-                    for (int k = 0; k < 8 && !bytes.empty(); ++k) bytes[below(bytes.size())] = static_cast<char>(damage());
+                    for (int k = 0; k < 8 && !bytes.empty(); ++k)
+                        bytes[below(bytes.size())] = static_cast<char>(damage());
                     break;
                 case 2:
                     for (int k = 0; k < 8; ++k) {
@@ -320,9 +350,15 @@ TEST_F(HostileFiles, GamesOnRecordFilesDamagedBetweenEveryGameAlwaysEndWithWhole
                         bytes.insert(below(bytes.size() + 1), 1, inserted[below(8)]);
                     }
                     break;
-                case 3: bytes.insert(below(bytes.size() + 1), std::string(100000 + below(1000), 'x')); break;
-                case 4: bytes.clear(); break;
-                case 5: fs::remove(file); continue;
+                case 3:
+                    bytes.insert(below(bytes.size() + 1), std::string(100000 + below(1000), 'x'));
+                    break;
+                case 4:
+                    bytes.clear();
+                    break;
+                case 5:
+                    fs::remove(file);
+                    continue;
                 case 6:
                     fs::remove(file);
                     fs::create_directory(file);
@@ -333,7 +369,8 @@ TEST_F(HostileFiles, GamesOnRecordFilesDamagedBetweenEveryGameAlwaysEndWithWhole
                     fs::remove(file);
                     fs::create_symlink(outside, file);
                     continue;
-                default: continue;  // left as the last game saved it
+                default:
+                    continue;  // left as the last game saved it
             }
             writeFile(file, bytes);
             ++damaged;
@@ -351,12 +388,15 @@ TEST_F(HostileFiles, GamesOnRecordFilesDamagedBetweenEveryGameAlwaysEndWithWhole
                 fs::remove(file);
                 continue;
             }
-            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << "game " << game << ": " << names[f];
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)))
+                << "game " << game << ": " << names[f];
             const std::string saved = readFile(file);
             std::size_t count = 0;
-            for (std::size_t at = 0; (at = saved.find("\r\n", at)) != std::string::npos; at += 2) ++count;
+            for (std::size_t at = 0; (at = saved.find("\r\n", at)) != std::string::npos; at += 2)
+                ++count;
             EXPECT_EQ(count, lines[f]) << "game " << game << ": " << names[f];
-            EXPECT_TRUE(saved.size() >= 2 && saved.compare(saved.size() - 2, 2, "\r\n") == 0) << names[f];
+            EXPECT_TRUE(saved.size() >= 2 && saved.compare(saved.size() - 2, 2, "\r\n") == 0)
+                << names[f];
         }
         for (const auto& entry : fs::directory_iterator(folder)) {
             const std::string name = entry.path().filename();

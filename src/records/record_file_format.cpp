@@ -16,10 +16,12 @@ namespace {
 void blankLineEnds(char* start, char* end) {
     const auto length = static_cast<std::size_t>(end - start);
     if (length == 0) return;
-    if (std::memchr(start, '\n', length) == nullptr && std::memchr(start, '\r', length) == nullptr) {
+    if (std::memchr(start, '\n', length) == nullptr &&
+        std::memchr(start, '\r', length) == nullptr) {
         return;
     }
-    std::replace_if(start, end, [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        start, end, [](char c) { return c == '\n' || c == '\r'; }, ' ');
 }
 
 }  // namespace

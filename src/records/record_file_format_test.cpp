@@ -66,11 +66,43 @@ TEST(RecordFileFormat, ANumberIsTheTextUpToASpaceCommaOrLineEnd) {
 // after the blanks each skips, they agree on every edge of it.
 TEST(RecordFileFormat, ANumberReadsAsTheTypedAnswerReadsIt) {
     const std::string texts[] = {
-        "", "-", "+", ".", "-0", "-0.0", "7.", ".5", "-.0", "9999999", "16777217", "99999999",
-        "1e", "2e+", "1D2", "1d-2", "1E+07", "1234567e1", "12x", "5 6", "4,5", "3.4028236e38",
-        "1e39", "-1e39", "1E999999999999999999", "1e-45", "7e-46", "-1e-50", "-1D-400",
-        std::string(250, '9'), "0." + std::string(400, '0') + "1",
-        "1.00000005960464477539062500000001", " 833 ", "   -3", std::string("2.5\0" "1", 5),
+        "",
+        "-",
+        "+",
+        ".",
+        "-0",
+        "-0.0",
+        "7.",
+        ".5",
+        "-.0",
+        "9999999",
+        "16777217",
+        "99999999",
+        "1e",
+        "2e+",
+        "1D2",
+        "1d-2",
+        "1E+07",
+        "1234567e1",
+        "12x",
+        "5 6",
+        "4,5",
+        "3.4028236e38",
+        "1e39",
+        "-1e39",
+        "1E999999999999999999",
+        "1e-45",
+        "7e-46",
+        "-1e-50",
+        "-1D-400",
+        std::string(250, '9'),
+        "0." + std::string(400, '0') + "1",
+        "1.00000005960464477539062500000001",
+        " 833 ",
+        "   -3",
+        std::string("2.5\0"
+                    "1",
+                    5),
     };
     for (const std::string& text : texts) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>(readNumber(text)),
@@ -83,7 +115,8 @@ TEST(RecordFileFormat, ANumberReadsAsTheTypedAnswerReadsIt) {
 }
 
 TEST(RecordFileFormat, NumbersWrittenInThePlainFormatReadBackTheSame) {
-    for (float value : {0.0f, 833.0f, -3.0f, .5f, 12.5f, 1234567.0f, 9999999.0f, 1e7f, -0.25f, 3e-5f}) {
+    for (float value :
+         {0.0f, 833.0f, -3.0f, .5f, 12.5f, 1234567.0f, 9999999.0f, 1e7f, -0.25f, 3e-5f}) {
         EXPECT_EQ(readNumber(formatNumber(value)), value) << formatNumber(value);
     }
 }

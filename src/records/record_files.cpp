@@ -48,8 +48,8 @@ RecordText loadRecordLines(Game& game, const std::string& name, std::size_t coun
         game.platform.files.readLines(name, count, recordLineLength);
     if (!read) {
         game.state.unreadableRecordFiles.insert(name);
-        showRecordNotice(game, "Could not read " + name + ": " + read.reason() +
-                                   ". It will be left as it is.");
+        showRecordNotice(
+            game, "Could not read " + name + ": " + read.reason() + ". It will be left as it is.");
         return RecordText();
     }
     if (!*read) return RecordText();  // no such file yet

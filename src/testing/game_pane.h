@@ -5,13 +5,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "testing/tmux_pane.h"
 
@@ -35,10 +35,12 @@ inline double cpuSeconds(int pid) {
 }
 
 class GamePane : public ::testing::Test, protected TmuxPane {
-protected:
+  protected:
     void SetUp() override {
-        if (std::system("command -v tmux >/dev/null 2>&1 && command -v bash >/dev/null 2>&1") != 0) {
-            GTEST_SKIP() << "tmux or bash is not installed: the end-to-end terminal tests are skipped";
+        if (std::system("command -v tmux >/dev/null 2>&1 && command -v bash >/dev/null 2>&1") !=
+            0) {
+            GTEST_SKIP()
+                << "tmux or bash is not installed: the end-to-end terminal tests are skipped";
         }
         char folderTemplate[] = "/tmp/trudgemere-e2e-XXXXXX";
         ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
@@ -47,7 +49,8 @@ protected:
 
     // Starts the game in a pane of 80 x `rows`; `redirections` are added to its
     // command line, `environment` (NAME=value words) to its environment.
-    void start(const std::string& redirections = "", const std::string& environment = "", int rows = 25) {
+    void start(const std::string& redirections = "", const std::string& environment = "",
+               int rows = 25) {
         socketPath = (folder_ / "tmux.socket").string();  // goes with the folder
         session = "e2e";
         // The shell records the terminal settings and the exit status around
@@ -79,7 +82,8 @@ protected:
                   "exec sleep 120\n";  // ended by kill-server in TearDown
         script.close();
         started_ = true;
-        tmux("-f /dev/null new-session -d -s e2e -x 80 -y " + std::to_string(rows) + " -c " + quote(folder_.string()) +
+        tmux("-f /dev/null new-session -d -s e2e -x 80 -y " + std::to_string(rows) + " -c " +
+             quote(folder_.string()) +
              " 'bash run.sh' \\; set-option status off \\; pipe-pane -o " +
              quote("cat > " + quote((folder_ / "pane-output.bin").string())));
     }
@@ -113,9 +117,7 @@ protected:
     }
 
     // Answers the set-up: one player and six names.
-    void setUpOnePlayer() {
-        type("1\rAnn\rBob\rCid\rDee\rEve\rFay\r");
-    }
+    void setUpOnePlayer() { type("1\rAnn\rBob\rCid\rDee\rEve\rFay\r"); }
 
     // Shell commands run in the pane before the game; what they print is the
     // shell's text that the game must leave as it was.

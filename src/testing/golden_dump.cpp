@@ -11,7 +11,9 @@ namespace trudgemere::testing {
 namespace {
 
 // The kind's word in a screen's heading.
-const char* kindName(ScreenKind kind) { return kind == ScreenKind::paint ? "paint" : "prompt"; }
+const char* kindName(ScreenKind kind) {
+    return kind == ScreenKind::paint ? "paint" : "prompt";
+}
 
 constexpr std::size_t columns = Screen::columns;
 
@@ -31,7 +33,7 @@ std::vector<std::string_view> charactersOf(std::string_view text) {
 // The lines of a text one at a time, counted from 1; a closing LF ends the
 // last line rather than starting one.
 class LineReader {
-public:
+  public:
     explicit LineReader(std::string_view text) : text_(text) {}
     bool next(std::string_view& line) {
         if (text_.empty()) return false;
@@ -43,7 +45,7 @@ public:
     }
     int number() const { return number_; }
 
-private:
+  private:
     std::string_view text_;
     int number_ = 0;
 };
@@ -61,9 +63,9 @@ bool readScreenHeading(std::string_view line, DumpScreen& screen) {
     char kind[16];
     char cells[17];
     int length = 0;
-    const int fields = std::sscanf(heading.c_str(), "== screen %d %15s cursor %d,%d cells %16s%n",
-                                   &screen.number, kind, &screen.cursorRow, &screen.cursorColumn,
-                                   cells, &length);
+    const int fields =
+        std::sscanf(heading.c_str(), "== screen %d %15s cursor %d,%d cells %16s%n", &screen.number,
+                    kind, &screen.cursorRow, &screen.cursorColumn, cells, &length);
     if (fields != 5 || static_cast<std::size_t>(length) != heading.size()) return false;
     const std::string_view kindWord = kind;
     if (kindWord != "paint" && kindWord != "prompt") return false;
@@ -167,8 +169,9 @@ std::optional<GoldenDump> readDump(std::string_view text, std::string& error) {
         if (line.starts_with("== screen ")) {
             DumpScreen& screen = dump.screens.emplace_back();
             if (!readScreenHeading(line, screen)) {
-                return fail("not a screen's heading \"== screen <n> <paint|prompt> cursor "
-                            "<row>,<column> cells <hex>\"");
+                return fail(
+                    "not a screen's heading \"== screen <n> <paint|prompt> cursor "
+                    "<row>,<column> cells <hex>\"");
             }
             for (int row = 1; row <= Screen::rows; ++row) {
                 if (!reader.next(line) || !readScreenRow(line, row, screen)) {
@@ -243,8 +246,8 @@ void appendScreens(std::string& out, const DumpScreen* expected, const DumpScree
         out += std::string("only ") + (expected != nullptr ? "expected" : "actual") + " has it, " +
                kindWords(shown->kind) + "\n";
     } else if (expected->kind != actual->kind) {
-        out += std::string(kindWords(expected->kind)) + " in expected, " +
-               kindWords(actual->kind) + " in actual\n";
+        out += std::string(kindWords(expected->kind)) + " in expected, " + kindWords(actual->kind) +
+               " in actual\n";
     } else {
         out += std::string(kindWords(expected->kind)) + "\n";
     }
@@ -277,12 +280,14 @@ void appendScreens(std::string& out, const DumpScreen* expected, const DumpScree
         }
     }
     if (rowDiffers) {
-        out += "* marks a row that differs; under it, c: its colours (a hex digit a cell) and "
-               "^: the cells that differ\n";
+        out +=
+            "* marks a row that differs; under it, c: its colours (a hex digit a cell) and "
+            "^: the cells that differ\n";
     } else if (expected != nullptr && actual != nullptr && expected->kind == actual->kind &&
                cursorWords(expected) == cursorWords(actual)) {
-        out += "no row shows the difference: the cells differ in bytes that look alike (a 0x00 "
-               "cell shows as a blank)\n";
+        out +=
+            "no row shows the difference: the cells differ in bytes that look alike (a 0x00 "
+            "cell shows as a blank)\n";
     }
 }
 
@@ -383,8 +388,8 @@ std::string dumpDifference(const GoldenDump& expected, const GoldenDump& actual)
     std::string out = "differs:";
     const char* separator = " ";
     if (screensDiffer) {
-        const DumpScreen& first = screen < expected.screens.size() ? expected.screens[screen]
-                                                                    : actual.screens[screen];
+        const DumpScreen& first =
+            screen < expected.screens.size() ? expected.screens[screen] : actual.screens[screen];
         out += " the screens from screen " + std::to_string(first.number);
         separator = "; ";
     }

@@ -18,7 +18,7 @@ namespace trudgemere::testing {
 
 // 64-bit FNV-1a: small, fixed and the same on every machine.
 class Digest {
-public:
+  public:
     // Folds the bytes in.
     void add(std::string_view bytes) {
         for (const char c : bytes) {
@@ -35,7 +35,7 @@ public:
         return text;
     }
 
-private:
+  private:
     std::uint64_t value_ = 0xCBF29CE484222325ull;
 };
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "model/game.h"
 #include "game/run_game.h"
+#include "model/game.h"
 #include "testing/random_keyboard.h"
 #include "testing/test_platform.h"
 
@@ -16,7 +16,7 @@ namespace {
 // screen at which it asks for a line folded into one digest and handed to the
 // watcher, if there is one.
 class GoldenTerminal : public Terminal {
-public:
+  public:
     GoldenTerminal(std::uint32_t seed, GoldenWatcher* watcher)
         : keys(seed), seed_(static_cast<int>(seed)), watcher_(watcher) {}
 
@@ -39,7 +39,7 @@ public:
     Digest digest;
     int screens = 0;
 
-private:
+  private:
     // Counts the screen, folds it into the digest and hands it to the watcher.
     void show(ScreenKind kind, const Screen& screen) {
         ++screens;
@@ -52,7 +52,7 @@ private:
     bool atLineStart_ = true;
 };
 
-const char* const playerOneNames[] = {"Ann",   "CALC",    "PATH",  "JOBLIST",
+const char* const playerOneNames[] = {"Ann",    "CALC",    "PATH",  "JOBLIST",
                                       "POLICE", "FINANCE", "Carol", "calc"};
 
 // The set-up answers of game `seed`: the player count, then each player's
@@ -115,7 +115,7 @@ namespace {
 
 // Writes the dump of one game of the sequence and lets the others go by.
 class GameDumper final : public GoldenWatcher {
-public:
+  public:
     GameDumper(int seed, int onlyScreen) : seed_(seed), onlyScreen_(onlyScreen) {}
 
     void screen(int seed, int number, ScreenKind kind, const Screen& screen) override {
@@ -138,7 +138,7 @@ public:
 
     GoldenShow show;
 
-private:
+  private:
     int seed_;
     int onlyScreen_;
     std::string screens_;

@@ -23,15 +23,15 @@ struct GoldenGameOver {
     int screens;    // how many screens were folded in (and handed out)
     bool finished;  // the game came to its end, rather than to the keyboard's closing
     std::string_view transcript;
-    std::string_view listing;  // what was printed
+    std::string_view listing;                         // what was printed
     const std::map<std::string, std::string>& files;  // all the record files so far
-    std::string_view digestLine;  // the game's line of goldenDigests
+    std::string_view digestLine;                      // the game's line of goldenDigests
 };
 
 // Sees the golden games as they are played, in order: each screen at the
 // moment the digest folds it, then each game's end.
 class GoldenWatcher {
-public:
+  public:
     virtual ~GoldenWatcher() = default;
     // Screen `number` (from 1, as the digest counts them) of game `seed`.
     virtual void screen(int seed, int number, ScreenKind kind, const Screen& screen) = 0;

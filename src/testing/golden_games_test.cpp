@@ -90,10 +90,12 @@ std::string explainDifference(int seed, const std::string& stored, const std::st
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         out += "the stored screens cannot be shown (see above): only the lines tell what differs\n";
         out += "this build's game " + game + ", screen by screen: " + nowFile.string() + "\n";
-        out += "to compare by hand once that is mended: " + command + " > " +
-               storedFile.string() + " && " + compare;
-        out += "or build trudgemere_golden at the commit that last changed golden/screens.txt and "
-               "run `trudgemere_golden --show " + game + "` there\n";
+        out += "to compare by hand once that is mended: " + command + " > " + storedFile.string() +
+               " && " + compare;
+        out +=
+            "or build trudgemere_golden at the commit that last changed golden/screens.txt and "
+            "run `trudgemere_golden --show " +
+            game + "` there\n";
         return out;
     }
     std::string error;

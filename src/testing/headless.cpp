@@ -17,7 +17,8 @@ std::vector<std::string> quietGameScript(int players) {
     std::vector<std::string> lines{std::to_string(players)};
     for (int p = 1; p <= players; ++p) {
         lines.push_back("Player " + std::to_string(p));
-        for (int n = 1; n <= 5; ++n) lines.push_back("P" + std::to_string(p) + "n" + std::to_string(n));
+        for (int n = 1; n <= 5; ++n)
+            lines.push_back("P" + std::to_string(p) + "n" + std::to_string(n));
     }
     for (int i = 0; i < 31 * players; ++i) lines.push_back("0");
     for (int i = 0; i < 10; ++i) lines.push_back("");

@@ -25,7 +25,7 @@
 namespace trudgemere::testing {
 
 class MersenneTwister {
-public:
+  public:
     using result_type = std::uint32_t;
     static constexpr result_type default_seed = 5489u;
 
@@ -63,7 +63,7 @@ public:
         return tempered_;
     }
 
-private:
+  private:
     static constexpr std::size_t stateSize = blockSize;
     static constexpr std::size_t shift = 397;
 

@@ -1,10 +1,10 @@
 #include "testing/mersenne_twister.h"
 
-#include "testing/test_platform.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
+
+#include "testing/test_platform.h"
 
 namespace trudgemere::testing {
 namespace {
@@ -47,7 +47,8 @@ TEST(MersenneTwister, BlocksAreTheStandardEnginesStreamInOrder) {
         for (int block = 0; block < 3; ++block) {
             const auto& words = ours.nextBlock();
             for (std::size_t i = 0; i < words.size(); ++i) {
-                ASSERT_EQ(words[i], standard()) << "seed " << seed << " block " << block << " word " << i;
+                ASSERT_EQ(words[i], standard())
+                    << "seed " << seed << " block " << block << " word " << i;
             }
         }
     }

@@ -14,14 +14,28 @@ constexpr std::string_view commandWords[] = {"CALC",    "RUN",     "PATH",   "JO
                                              "FINANCE", "calc",    "run",    "path",    "joblist",
                                              "police",  "finance", "Police", "Calc"};
 
-constexpr std::string_view ordinaryNames[] = {"Ann",   "Bob",         "Carol",           "Dave",
-                                              "Eve",   "Smith, John", "\"Jones, Mary\"", "  Bert  ",
-                                              "O'Neil", "Zo\x82"};
+constexpr std::string_view ordinaryNames[] = {
+    "Ann",      "Bob",    "Carol", "Dave", "Eve", "Smith, John", "\"Jones, Mary\"",
+    "  Bert  ", "O'Neil", "Zo\x82"};
 
-constexpr std::string_view badAnswers[] = {"2.5",   "-1",   "abc",  "",    "7",
-                                           "6",     "-0",   "1e1",  "&H3", "3 players",
-                                           "99999999999999999999",  "1e40", "-1e40",
-                                           "1e-45", ".",    "+",    "2,3", "\"4\"",
+constexpr std::string_view badAnswers[] = {"2.5",
+                                           "-1",
+                                           "abc",
+                                           "",
+                                           "7",
+                                           "6",
+                                           "-0",
+                                           "1e1",
+                                           "&H3",
+                                           "3 players",
+                                           "99999999999999999999",
+                                           "1e40",
+                                           "-1e40",
+                                           "1e-45",
+                                           ".",
+                                           "+",
+                                           "2,3",
+                                           "\"4\"",
                                            " 5"};
 
 }  // namespace

@@ -21,7 +21,7 @@
 namespace trudgemere::testing {
 
 class RandomKeyboard final : public Terminal {
-public:
+  public:
     // `maxLines` bounds one game: after that many answers the keyboard reports
     // a closed input, so a game that keeps asking cannot run forever.
     explicit RandomKeyboard(std::uint32_t seed, std::size_t maxLines = 20000)
@@ -43,7 +43,7 @@ public:
     // Called with the screen each time the game shows it (it blocks).
     std::function<void(const Screen&)> onShow;
 
-private:
+  private:
     // Takes or makes up the next line when the last one has been typed.
     void startLineWhenTyped(const Screen& screen);
     // The answer's text: a fixed table entry, or text kept in made_.

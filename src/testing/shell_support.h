@@ -25,7 +25,8 @@ inline std::string run(const std::string& command) {
     if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
         char buffer[4096];
         std::size_t count;
-        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
+        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, count);
         ::pclose(pipe);
     }
     return output;
@@ -57,10 +58,12 @@ inline std::string fakeTimeLibrary() {
 }
 
 // The environment words that put a program on the clock of `timestampFile`.
-inline std::string fakeTimeEnvironment(const std::string& library, const std::filesystem::path& timestampFile) {
+inline std::string fakeTimeEnvironment(const std::string& library,
+                                       const std::filesystem::path& timestampFile) {
     // A program built with AddressSanitizer wants its runtime loaded first; the
     // clock library ahead of it is harmless, so the check is turned off.
-    return "LD_PRELOAD=" + quote(library) + " FAKETIME_TIMESTAMP_FILE=" + quote(timestampFile.string()) +
+    return "LD_PRELOAD=" + quote(library) +
+           " FAKETIME_TIMESTAMP_FILE=" + quote(timestampFile.string()) +
            " FAKETIME_NO_CACHE=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:verify_asan_link_order=0\"";
 }
 

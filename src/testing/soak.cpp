@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "model/game.h"
 #include "game/run_game.h"
+#include "model/game.h"
 #include "testing/random_keyboard.h"
 #include "testing/test_platform.h"
 
@@ -23,7 +23,9 @@ const char* const phaseOrder[] = {"showYearStatus", "progressCareers", "accounts
                                   "arrestPass",     "updateWar",       "announceYearEnd"};
 constexpr int phasesPerYear = static_cast<int>(std::size(phaseOrder));
 
-bool isWhole(float value) { return std::isfinite(value) && value == std::floor(value); }
+bool isWhole(float value) {
+    return std::isfinite(value) && value == std::floor(value);
+}
 
 // Row 25 is outside line output: a window of 24 rows shows the whole game only
 // while nothing is ever written there.
@@ -47,14 +49,15 @@ long long occurrences(std::string_view text, std::string_view piece) {
 // this way: the end sequence may change a fortune on its own (the "POLICE"
 // penalty), so the money rule holds during the years only.
 class PhaseChecker {
-public:
-    PhaseChecker(Game& game, std::vector<std::string>& problems) : game_(game), problems_(problems) {}
+  public:
+    PhaseChecker(Game& game, std::vector<std::string>& problems)
+        : game_(game), problems_(problems) {}
 
     void check(std::string_view phase) {
         const int index = phasesSeen_++;
         const float year = 30 - static_cast<float>(index / phasesPerYear);
-        std::string where = std::string(phase) + " with " + std::to_string(static_cast<int>(year)) +
-                            " years left";
+        std::string where =
+            std::string(phase) + " with " + std::to_string(static_cast<int>(year)) + " years left";
         if (phase != phaseOrder[index % phasesPerYear] || game_.state.yearsLeft != year) {
             fail(where + ": phase out of order (" + std::to_string(game_.state.yearsLeft) + ")");
         }
@@ -63,14 +66,15 @@ public:
 
     int phasesSeen() const { return phasesSeen_; }
 
-private:
+  private:
     void fail(const std::string& what) {
         if (problems_.size() < 10) problems_.push_back(what);
     }
 
     void checkState(const std::string& where) {
         const GameState& state = game_.state;
-        if (!isWhole(state.playerCount) || state.playerCount < 1 || state.playerCount > maxPlayers) {
+        if (!isWhole(state.playerCount) || state.playerCount < 1 ||
+            state.playerCount > maxPlayers) {
             fail(where + ": player count " + std::to_string(state.playerCount));
             return;
         }
@@ -88,9 +92,11 @@ private:
         }
         if (state.warActive != 0 && state.warActive != 1) fail(where + ": warActive");
         const bool atPeace = state.warActive == 0 && state.warStartYear == -100;
-        const bool atWar = state.warActive == 1 && state.warStartYear >= 7 && state.warStartYear <= 30;
+        const bool atWar =
+            state.warActive == 1 && state.warStartYear >= 7 && state.warStartYear <= 30;
         if (!atPeace && !atWar) fail(where + ": war state " + std::to_string(state.warStartYear));
-        if (!lastRowBlank(game_.screen)) fail(where + ": row 25 was written: " + game_.screen.rowText(Screen::rows));
+        if (!lastRowBlank(game_.screen))
+            fail(where + ": row 25 was written: " + game_.screen.rowText(Screen::rows));
     }
 
     void checkPlayer(const std::string& where, int p) {
@@ -168,7 +174,8 @@ std::vector<std::string> playGame(std::uint32_t seed, MemoryRecordFiles& files,
     std::vector<std::string> problems;
     std::string lastRowWritten;  // the first screen shown with text on row 25
     keyboard.onShow = [&](const Screen& screen) {
-        if (lastRowWritten.empty() && !lastRowBlank(screen)) lastRowWritten = screen.rowText(Screen::rows);
+        if (lastRowWritten.empty() && !lastRowBlank(screen))
+            lastRowWritten = screen.rowText(Screen::rows);
     };
     PhaseChecker checker(game, problems);
     game.afterPhase = [&](std::string_view phase) {
@@ -193,7 +200,8 @@ std::vector<std::string> playGame(std::uint32_t seed, MemoryRecordFiles& files,
     if (text.find("Press RETURN to finish") == std::string::npos) {
         problems.push_back("the closing screen was not reached");
     }
-    if (!lastRowWritten.empty()) problems.push_back("a screen was shown with row 25 written: " + lastRowWritten);
+    if (!lastRowWritten.empty())
+        problems.push_back("a screen was shown with row 25 written: " + lastRowWritten);
     if (!lastRowBlank(game.screen)) problems.push_back("row 25 was written by the end of the game");
 
     report.answers += static_cast<long long>(keyboard.linesAnswered());

@@ -43,7 +43,10 @@ TEST(Soak, TheChecksSeeAPlantedFault) {
         {"money", [](Game& g) { g.person(1, 2).earnings = -1, g.player(1).fortune -= 1; },
          "earnings -1"},
         // A window of 24 rows shows the whole game only while row 25 stays blank.
-        {"row 25", [](Game& g) { g.screen.moveCursor(25, 1), g.screen.writeText("x"), g.screen.moveCursor(24, 1); },
+        {"row 25",
+         [](Game& g) {
+             g.screen.moveCursor(25, 1), g.screen.writeText("x"), g.screen.moveCursor(24, 1);
+         },
          "row 25 was written"},
     };
     for (const Case& c : cases) {

@@ -10,7 +10,9 @@ void fillStatusRows(Screen& screen, int rows) {
         screen.setColour(row % 15 + 1);
         screen.writeText("Person " + std::to_string(row) + " the Junior Clerk, 12 years, ");
         screen.setColour(7);
-        screen.writeText("\x9C" "12,000");
+        screen.writeText(
+            "\x9C"
+            "12,000");
         screen.newLine();
     }
 }

@@ -24,9 +24,13 @@ void ScriptedKeyboard::typeLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) type(line);
 }
 
-void ScriptedKeyboard::press(Key key) { keys_.push_back(key); }
+void ScriptedKeyboard::press(Key key) {
+    keys_.push_back(key);
+}
 
-void ScriptedKeyboard::paint(Screen&) { ++paints_; }
+void ScriptedKeyboard::paint(Screen&) {
+    ++paints_;
+}
 
 Key ScriptedKeyboard::readKey(Screen& screen) {
     paint(screen);

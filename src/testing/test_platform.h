@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "model/screen.h"
 #include "model/game.h"
 #include "model/platform.h"
+#include "model/screen.h"
 #include "testing/mersenne_twister.h"
 
 namespace trudgemere::testing {
@@ -30,7 +30,7 @@ struct ScreenSnapshot {
 ScreenSnapshot snapshotOf(const Screen& screen);
 
 class ScriptedKeyboard : public Terminal {
-public:
+  public:
     // Queues the characters of `line`, then Enter.
     void type(std::string_view line);
     void typeLines(const std::vector<std::string>& lines);
@@ -47,7 +47,7 @@ public:
     bool keepSnapshots = false;
     const std::vector<ScreenSnapshot>& snapshots() const { return snapshots_; }
 
-private:
+  private:
     std::deque<Key> keys_;
     bool atLineStart_ = true;
     int paints_ = 0;
@@ -56,7 +56,7 @@ private:
 
 // Time that moves only when the game sleeps; it can be made to jump.
 class VirtualClock : public Clock {
-public:
+  public:
     double secondsSinceMidnight() override;
     // Sleeps as a clock that can be set back does, looking every quarter
     // second (sleepInLooks), each sleep moving the time on at once.
@@ -73,7 +73,7 @@ public:
     std::vector<double> sleeps;
     int sleepCalls = 0;  // the quarter-second steps slept
 
-private:
+  private:
     struct Jump {
         double at, to;
     };
@@ -86,7 +86,7 @@ private:
 // their waits. A sleep moves the time on to its end at once: nothing can set
 // this clock back meanwhile, so there is nothing to look for.
 class SkippingClock final : public Clock {
-public:
+  public:
     double secondsSinceMidnight() override { return now; }
     double sleepUntil(double end) override { return now = now < end ? end : now; }
 
@@ -97,11 +97,11 @@ public:
 // words are made into floats a block at a time, in one pass the compiler
 // vectorises, so that a draw is a load.
 class SeededRandom : public Random {
-public:
+  public:
     explicit SeededRandom(std::uint32_t seed = 1) : generator_(seed) {}
     float next() override;
 
-private:
+  private:
     // Makes the generator's next block into floats; returns the first.
     TRUDGEMERE_ALSO_FOR_AVX2 float firstOfNextBlock();
 
@@ -112,15 +112,17 @@ private:
 
 // The scripted values in order, then a seeded stream.
 class ScriptedRandom : public Random {
-public:
+  public:
     explicit ScriptedRandom(std::vector<float> values = {}, std::uint32_t seed = 1)
         : values_(std::move(values)), fallback_(seed) {}
-    void add(std::vector<float> values) { values_.insert(values_.end(), values.begin(), values.end()); }
+    void add(std::vector<float> values) {
+        values_.insert(values_.end(), values.begin(), values.end());
+    }
     float next() override;
     std::size_t draws() const { return draws_; }
     std::size_t scriptedLeft() const { return values_.size() - next_; }
 
-private:
+  private:
     std::vector<float> values_;
     SeededRandom fallback_;
     std::size_t next_ = 0;
@@ -128,13 +130,13 @@ private:
 };
 
 class FixedCalendar : public Calendar {
-public:
+  public:
     int year() override { return thisYear; }
     int thisYear = 2026;
 };
 
 class MemoryRecordFiles : public RecordFiles {
-public:
+  public:
     Result<std::optional<RecordText>> readLines(const std::string& name, std::size_t maxLines,
                                                 std::size_t maxLineLength) override;
     Outcome replace(const std::string& name, const std::string& bytes) override;
@@ -145,7 +147,7 @@ public:
 };
 
 class MemoryPrinter : public Printer {
-public:
+  public:
     Outcome print(const std::string& bytes) override;
     std::string printed;
     std::string failure;  // when set, print fails with this reason

@@ -13,7 +13,7 @@
 namespace trudgemere::testing {
 
 class TmuxPane {
-public:
+  public:
     // The server's socket file and the session's name; set before any call.
     std::string socketPath;
     std::string session;
@@ -23,7 +23,8 @@ public:
     }
     // The pane's text, one string per row; with `colours`, with its SGR codes.
     std::vector<std::string> pane(bool colours = false) const {
-        return linesOf(tmux(std::string("capture-pane -p ") + (colours ? "-e " : "") + "-t " + session));
+        return linesOf(
+            tmux(std::string("capture-pane -p ") + (colours ? "-e " : "") + "-t " + session));
     }
     std::string row(int number) const {
         const auto rows = pane();
@@ -39,7 +40,9 @@ public:
         while (!out.empty() && out.back() == '\n') out.pop_back();
         return out;
     }
-    void type(const std::string& text) const { tmux("send-keys -t " + session + " -l " + quote(text)); }
+    void type(const std::string& text) const {
+        tmux("send-keys -t " + session + " -l " + quote(text));
+    }
     void press(const std::string& keys) const { tmux("send-keys -t " + session + " " + keys); }
 
     // Polls until the condition holds; false after the time-out.

@@ -20,27 +20,33 @@ constexpr int pcPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000,
 // The foreground the terminal records for PC colour `colour`.
 int foregroundOf(ColourMode mode, int colour) {
     switch (mode) {
-        case ColourMode::trueColour: return 1000 + pcPalette[colour & 15];
-        case ColourMode::palette256: return 2000 + palette256Entry(colour);
-        case ColourMode::ansi16: break;
+        case ColourMode::trueColour:
+            return 1000 + pcPalette[colour & 15];
+        case ColourMode::palette256:
+            return 2000 + palette256Entry(colour);
+        case ColourMode::ansi16:
+            break;
     }
     return ansiOf(colour);
 }
 
 }  // namespace
 
-std::string differenceFrom(const VirtualTerminal& terminal, const Screen& screen, ColourMode mode, int rows) {
+std::string differenceFrom(const VirtualTerminal& terminal, const Screen& screen, ColourMode mode,
+                           int rows) {
     for (int row = 1; row <= rows; ++row) {
         for (int column = 1; column <= Screen::columns; ++column) {
             const Cell& want = screen.cell(row, column);
             const auto& shown = terminal.cell(row, column);
             const auto at = [&](const char* what) {
-                return what + (" at row " + std::to_string(row)) + " column " + std::to_string(column);
+                return what + (" at row " + std::to_string(row)) + " column " +
+                       std::to_string(column);
             };
             const char32_t glyph = cp437Glyph(want.character);
             if (shown.glyph != glyph) return at("glyph");
             if (shown.background != 40) return at("background");
-            if (glyph != U' ' && glyph != 0xA0 && shown.foreground != foregroundOf(mode, want.colour)) {
+            if (glyph != U' ' && glyph != 0xA0 &&
+                shown.foreground != foregroundOf(mode, want.colour)) {
                 return at("colour");
             }
         }
@@ -54,8 +60,10 @@ std::string differenceFrom(const VirtualTerminal& terminal, const Screen& screen
             }
         }
     }
-    if (terminal.row() != std::min(screen.cursorRow(), rows) || terminal.column() != screen.cursorColumn()) {
-        return "cursor at " + std::to_string(terminal.row()) + "," + std::to_string(terminal.column());
+    if (terminal.row() != std::min(screen.cursorRow(), rows) ||
+        terminal.column() != screen.cursorColumn()) {
+        return "cursor at " + std::to_string(terminal.row()) + "," +
+               std::to_string(terminal.column());
     }
     if (terminal.autowrap()) return "autowrap left on";
     return "";

@@ -22,15 +22,17 @@
 namespace trudgemere::testing {
 
 class VirtualTerminal {
-public:
+  public:
     struct Cell {
         char32_t glyph = U'?';  // never painted
-        int foreground = -1;    // SGR code (30..37, 90..97), 1000 + 0xRRGGBB or 2000 + palette entry
-        int background = -1;    // 40 for black, -1 for the terminal's default
+        int foreground = -1;  // SGR code (30..37, 90..97), 1000 + 0xRRGGBB or 2000 + palette entry
+        int background = -1;  // 40 for black, -1 for the terminal's default
     };
 
     explicit VirtualTerminal(int rows = 25, int columns = 80)
-        : rows_(rows), columns_(columns), cells_(rows + 1, std::vector<Cell>(columns + 1)),
+        : rows_(rows),
+          columns_(columns),
+          cells_(rows + 1, std::vector<Cell>(columns + 1)),
           bottom_(rows) {}
 
     void feed(std::string_view bytes) {
@@ -71,7 +73,7 @@ public:
     int column() const { return column_; }
     bool autowrap() const { return autowrap_; }
 
-private:
+  private:
     void fault(std::string what) {
         if (faults_.size() < 20) faults_.push_back(std::move(what));
     }
@@ -89,9 +91,12 @@ private:
         }
         std::vector<int> numbers{0};
         bool given = false;
-        while (j < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';')) {
-            if (bytes[j] == ';') numbers.push_back(0);
-            else numbers.back() = numbers.back() * 10 + (bytes[j] - '0'), given = true;
+        while (j < bytes.size() &&
+               (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';')) {
+            if (bytes[j] == ';')
+                numbers.push_back(0);
+            else
+                numbers.back() = numbers.back() * 10 + (bytes[j] - '0'), given = true;
             ++j;
         }
         if (j >= bytes.size()) {
@@ -105,10 +110,14 @@ private:
         const int count = number(0, 1);
         const bool inRegion = row_ >= top_ && row_ <= bottom_;
         if (isPrivate) {
-            if (final == 'l' && numbers[0] == 7) autowrap_ = false;
-            else if (final == 'h' && numbers[0] == 7) autowrap_ = true;
-            else if (numbers[0] == 1049) onShellScreen_ = final == 'l';
-            else if (numbers[0] != 25) fault("private mode " + std::to_string(numbers[0]));
+            if (final == 'l' && numbers[0] == 7)
+                autowrap_ = false;
+            else if (final == 'h' && numbers[0] == 7)
+                autowrap_ = true;
+            else if (numbers[0] == 1049)
+                onShellScreen_ = final == 'l';
+            else if (numbers[0] != 25)
+                fault("private mode " + std::to_string(numbers[0]));
         } else if (final == 'H') {
             if (number(0, 1) > rows_) fault("cursor moved below the last row");
             row_ = std::clamp(number(0, 1), 1, rows_);
@@ -166,18 +175,26 @@ private:
     void sgr(const std::vector<int>& numbers) {
         for (std::size_t k = 0; k < numbers.size(); ++k) {
             const int n = numbers[k];
-            if (n == 0) foreground_ = background_ = -1;
-            else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) foreground_ = n;
-            else if (n == 40) background_ = 40;
-            else if (n == 49) background_ = -1;
+            if (n == 0)
+                foreground_ = background_ = -1;
+            else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97))
+                foreground_ = n;
+            else if (n == 40)
+                background_ = 40;
+            else if (n == 49)
+                background_ = -1;
             else if ((n == 38 || n == 48) && k + 2 < numbers.size() && numbers[k + 1] == 5) {
-                if (n == 38) foreground_ = 2000 + numbers[k + 2];
-                else background_ = numbers[k + 2] == 16 ? 40 : -2;
+                if (n == 38)
+                    foreground_ = 2000 + numbers[k + 2];
+                else
+                    background_ = numbers[k + 2] == 16 ? 40 : -2;
                 k += 2;
             } else if ((n == 38 || n == 48) && k + 4 < numbers.size() && numbers[k + 1] == 2) {
                 const int rgb = (numbers[k + 2] << 16) | (numbers[k + 3] << 8) | numbers[k + 4];
-                if (n == 38) foreground_ = 1000 + rgb;
-                else background_ = rgb == 0 ? 40 : -2;
+                if (n == 38)
+                    foreground_ = 1000 + rgb;
+                else
+                    background_ = rgb == 0 ? 40 : -2;
                 k += 4;
             } else {
                 fault("SGR " + std::to_string(n));
@@ -207,15 +224,18 @@ private:
             lineFeed();
         }
         cells_[row_][column_] = {value, foreground_, background_};
-        if (column_ < columns_) ++column_;
-        else if (autowrap_) column_ = columns_ + 1;
+        if (column_ < columns_)
+            ++column_;
+        else if (autowrap_)
+            column_ = columns_ + 1;
     }
 
     // Blanks the cells from one position to another, in reading order, to the
     // current background; the cursor stays.
     void erase(int fromRow, int fromColumn, int toRow, int toColumn) {
         for (int r = fromRow; r <= toRow; ++r) {
-            for (int c = r == fromRow ? fromColumn : 1; c <= (r == toRow ? toColumn : columns_); ++c) {
+            for (int c = r == fromRow ? fromColumn : 1; c <= (r == toRow ? toColumn : columns_);
+                 ++c) {
                 cells_[r][c] = {U' ', foreground_, background_};
             }
         }
@@ -231,8 +251,10 @@ private:
         // Lines scroll the whole window only on the shell's screen, after the
         // game: during the game a scroll would push its first row away.
         if (row_ == rows_ && !regionSet_ && !onShellScreen_) fault("the whole window scrolled");
-        if (row_ == bottom_) scrollRegion(top_);
-        else if (row_ < rows_) ++row_;
+        if (row_ == bottom_)
+            scrollRegion(top_);
+        else if (row_ < rows_)
+            ++row_;
     }
 
     int rows_, columns_;
@@ -241,10 +263,10 @@ private:
     int foreground_ = -1, background_ = -1;
     int top_ = 1, bottom_;
     bool autowrap_ = true;
-    bool regionSet_ = false;     // a scroll region was set explicitly
-    bool onShellScreen_ = false; // left the alternate screen
-    char32_t lastGlyph_ = 0;     // the ASCII glyph of the byte just fed, else 0
-    char32_t repeatable_ = 0;    // what a repeat sequence now starting may repeat
+    bool regionSet_ = false;      // a scroll region was set explicitly
+    bool onShellScreen_ = false;  // left the alternate screen
+    char32_t lastGlyph_ = 0;      // the ASCII glyph of the byte just fed, else 0
+    char32_t repeatable_ = 0;     // what a repeat sequence now starting may repeat
     std::vector<std::string> faults_;
 };
 

@@ -8,7 +8,7 @@
 namespace trudgemere {
 
 class BrowserRecordFiles : public RecordFiles {
-public:
+  public:
     // The stored bytes, split into lines as the record files on disk are.
     Result<std::optional<RecordText>> readLines(const std::string& name, std::size_t maxLines,
                                                 std::size_t maxLineLength) override;
@@ -18,7 +18,7 @@ public:
 };
 
 class DownloadPrinter : public Printer {
-public:
+  public:
     // Offers the listing as a download named JOBLIST.TXT.
     Outcome print(const std::string& bytes) override;
 };

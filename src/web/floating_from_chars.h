@@ -43,7 +43,8 @@ from_chars_result read(const char* first, const char* last, Number& value, Conve
     const Number read = convert(text.c_str(), &end);
     const char* stop = first + (end - text.c_str());
     if (stop == first) return {first, errc::invalid_argument};
-    if (std::isinf(read) || (read == 0 && anyNonZeroDigit(first, stop))) return {stop, errc::result_out_of_range};
+    if (std::isinf(read) || (read == 0 && anyNonZeroDigit(first, stop)))
+        return {stop, errc::result_out_of_range};
     value = read;
     return {stop, errc{}};
 }
@@ -51,11 +52,13 @@ from_chars_result read(const char* first, const char* last, Number& value, Conve
 }  // namespace trudgemere_floating
 
 inline from_chars_result from_chars(const char* first, const char* last, float& value) {
-    return trudgemere_floating::read(first, last, value, [](const char* text, char** end) { return strtof(text, end); });
+    return trudgemere_floating::read(
+        first, last, value, [](const char* text, char** end) { return strtof(text, end); });
 }
 
 inline from_chars_result from_chars(const char* first, const char* last, double& value) {
-    return trudgemere_floating::read(first, last, value, [](const char* text, char** end) { return strtod(text, end); });
+    return trudgemere_floating::read(
+        first, last, value, [](const char* text, char** end) { return strtod(text, end); });
 }
 
 }  // namespace std

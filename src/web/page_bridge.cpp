@@ -12,13 +12,11 @@ namespace {
 // result of several bytes comes back in a buffer from malloc that the C++ side
 // frees. The page's own half of each call is in web/page.js.
 
-EM_JS(void, js_write, (const char* bytes, int length), {
-    Module.page.write(HEAPU8.slice(bytes, bytes + length));
-});
+EM_JS(void, js_write, (const char* bytes, int length),
+      { Module.page.write(HEAPU8.slice(bytes, bytes + length)); });
 
-EM_ASYNC_JS(int, js_wait_for_keys, (int timeout), {
-    return await Module.page.waitForKeys(timeout);
-});
+EM_ASYNC_JS(int, js_wait_for_keys, (int timeout),
+            { return await Module.page.waitForKeys(timeout); });
 
 // Moves the queued key bytes (at most `capacity`) into `buffer`; returns how many.
 EM_JS(int, js_take_keys, (char* buffer, int capacity), {
@@ -41,11 +39,11 @@ EM_JS(int, js_year, (), { return new Date().getFullYear(); });
 // when there is no such record and to -2 when the storage failed.
 EM_JS(char*, js_load, (const char* name, int* length), {
     const bytes = Module.page.loadRecord(UTF8ToString(name));
-    if (bytes === undefined) {
+    if (bytes == = undefined) {
         HEAP32[length >> 2] = -2;
         return 0;
     }
-    if (bytes === null) {
+    if (bytes == = null) {
         HEAP32[length >> 2] = -1;
         return 0;
     }
@@ -57,7 +55,8 @@ EM_JS(char*, js_load, (const char* name, int* length), {
 
 // The page's answer to a store or a download: 0 on success, a malloc'd reason.
 EM_JS(char*, js_store, (const char* name, const char* bytes, int length), {
-    const failure = Module.page.storeRecord(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
+    const failure =
+        Module.page.storeRecord(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
     return failure ? allocateUTF8(failure) : 0;
 });
 
@@ -86,7 +85,8 @@ void writeToTerminal(std::string_view bytes) {
 std::string waitForKeys(int timeoutMilliseconds) {
     // Nothing can join the queue between the two calls: the page runs only
     // while the game waits.
-    std::string keys(static_cast<std::size_t>(std::max(js_wait_for_keys(timeoutMilliseconds), 0)), '\0');
+    std::string keys(static_cast<std::size_t>(std::max(js_wait_for_keys(timeoutMilliseconds), 0)),
+                     '\0');
     keys.resize(static_cast<std::size_t>(js_take_keys(keys.data(), static_cast<int>(keys.size()))));
     return keys;
 }
@@ -97,11 +97,17 @@ void sleepMilliseconds(double milliseconds) {
     emscripten_sleep(static_cast<unsigned>(std::ceil(std::fmax(milliseconds, 0))));
 }
 
-double secondsSinceMidnight() { return js_seconds_since_midnight(); }
+double secondsSinceMidnight() {
+    return js_seconds_since_midnight();
+}
 
-double monotonicMilliseconds() { return js_monotonic(); }
+double monotonicMilliseconds() {
+    return js_monotonic();
+}
 
-int currentYear() { return js_year(); }
+int currentYear() {
+    return js_year();
+}
 
 Result<std::optional<std::string>> loadRecord(std::string_view name) {
     int length = 0;
@@ -116,7 +122,8 @@ Result<std::optional<std::string>> loadRecord(std::string_view name) {
 }
 
 Outcome storeRecord(std::string_view name, std::string_view bytes) {
-    return takeReason(js_store(std::string(name).c_str(), bytes.data(), static_cast<int>(bytes.size())));
+    return takeReason(
+        js_store(std::string(name).c_str(), bytes.data(), static_cast<int>(bytes.size())));
 }
 
 Outcome offerDownload(std::string_view fileName, std::string_view bytes) {
@@ -124,6 +131,8 @@ Outcome offerDownload(std::string_view fileName, std::string_view bytes) {
         js_download(std::string(fileName).c_str(), bytes.data(), static_cast<int>(bytes.size())));
 }
 
-void gameOver() { js_game_over(); }
+void gameOver() {
+    js_game_over();
+}
 
 }  // namespace trudgemere::page

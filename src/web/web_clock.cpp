@@ -31,6 +31,8 @@ double WebClock::sleepUntil(double end) {
         [this] { return secondsSinceMidnight(); });
 }
 
-int WebCalendar::year() { return page::currentYear(); }
+int WebCalendar::year() {
+    return page::currentYear();
+}
 
 }  // namespace trudgemere

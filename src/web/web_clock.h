@@ -8,7 +8,7 @@
 namespace trudgemere {
 
 class WebClock : public Clock {
-public:
+  public:
     // Starts at the local time of day; `speed` of 1 or more (a smaller one is 1).
     explicit WebClock(double speed = 1);
     // The time of day at the start plus the game time since, wrapping to 0 at
@@ -19,14 +19,14 @@ public:
     // time (sleepInLooks); the page stays idle meanwhile.
     double sleepUntil(double end) override;
 
-private:
+  private:
     double speed_;
     double startSeconds_;
     double startMilliseconds_;
 };
 
 class WebCalendar : public Calendar {
-public:
+  public:
     // The year of the browser's local date.
     int year() override;
 };

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "model/game.h"
 #include "game/run_game.h"
+#include "model/game.h"
 #include "portable/clock_random.h"
 #include "web/browser_records.h"
 #include "web/page_bridge.h"
@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     std::optional<std::uint32_t> seed;
     for (int i = 1; i < argc; ++i) {
         if (const auto value = option(argv[i], "speed")) speed = *value;
-        if (const auto value = option(argv[i], "seed"); value && *value >= 0 && *value < 4294967296.0) {
+        if (const auto value = option(argv[i], "seed");
+            value && *value >= 0 && *value < 4294967296.0) {
             seed = static_cast<std::uint32_t>(*value);
         }
     }

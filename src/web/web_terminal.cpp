@@ -16,8 +16,10 @@ Key WebTerminal::readKey(Screen& screen) {
         if (const auto key = decoder_.nextKey()) return *key;
         const int timeout = decoder_.waitingForMore() ? KeyDecoder::escapeWaitMilliseconds : -1;
         const std::string bytes = page::waitForKeys(timeout);
-        if (bytes.empty()) decoder_.timeOut();
-        else decoder_.feed(bytes);
+        if (bytes.empty())
+            decoder_.timeOut();
+        else
+            decoder_.feed(bytes);
     }
 }
 

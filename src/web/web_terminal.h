@@ -10,14 +10,14 @@
 namespace trudgemere {
 
 class WebTerminal : public Terminal {
-public:
+  public:
     // Sends the cells that changed, in the PC palette's 24-bit colours.
     void paint(Screen& screen) override;
     // Paints, then waits for the next key without using the processor. A lone
     // Esc is told from the start of a longer key by a short wait for more.
     Key readKey(Screen& screen) override;
 
-private:
+  private:
     KeyDecoder decoder_;
     ScreenPainter painter_{true};
 };

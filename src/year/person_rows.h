@@ -18,7 +18,7 @@ namespace trudgemere {
 
 // One person's row as it was last written, with what it was made from.
 class PersonRow {
-public:
+  public:
     // Its own constructor, so that its cells are not zeroed (see KeptCells).
     PersonRow() {}
 
@@ -33,8 +33,8 @@ public:
         return made_ && person.career == career_ && person.rank == rank_ && held == held_ &&
                careersInPlay == careersInPlay_ && catalogueRevision == catalogueRevision_ &&
                person.name.size() == name_.size() &&
-               screen_bytes::same(reinterpret_cast<const unsigned char*>(name_.data()), person.name.data(),
-                                  name_.size());
+               screen_bytes::same(reinterpret_cast<const unsigned char*>(name_.data()),
+                                  person.name.data(), name_.size());
     }
     // Notes what the row now written was made from.
     void madeFrom(const Person& person, std::uint64_t held, int careersInPlay,
@@ -51,7 +51,7 @@ public:
     // The cells it left, unless it reached column 80.
     KeptCells cells;
 
-private:
+  private:
     bool made_ = false;
     float career_ = 0, rank_ = 0;
     int careersInPlay_ = 0;

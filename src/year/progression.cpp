@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "console/console.h"
-#include "console/waits.h"
 #include "abilities/abilities.h"
 #include "catalogue/careers.h"
+#include "console/console.h"
+#include "console/waits.h"
 
 namespace trudgemere {
 
@@ -89,13 +89,15 @@ void retirePerson(Game& game, float player, float person, float career) {
     float& held = retiree.awards[known ? static_cast<std::size_t>(career) : 0];
     if (known && held != 0) {
         printCareerNotice(game, retiree, " has been awarded the ", career, left.awardName,
-                          " with bar! (\x9C" "140,000 prize)");
+                          " with bar! (\x9C"
+                          "140,000 prize)");
         pauseSeconds(game, messageWait);
         credit(game, player, person, barPrize);
     } else {
         if (known) held = 1;
         printCareerNotice(game, retiree, " has been awarded the ", career, left.awardName,
-                          "! (\x9C" "70,000 prize)");
+                          "! (\x9C"
+                          "70,000 prize)");
         pauseSeconds(game, messageWait);
         credit(game, player, person, firstAwardPrize);
     }

@@ -1,9 +1,9 @@
 #include "year/progression.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "catalogue/catalogue.h"
 #include "testing/test_platform.h"
@@ -174,7 +174,10 @@ TEST_F(Progression, AFirstRetirementPaysTopSalaryAndTheAward) {
     EXPECT_EQ(person.awards[2], 1);
     EXPECT_EQ(person.earnings, 112 + 70);
     expectNotice(1, "Info -> P1n1 has retired from the ", "Army!", 'C');
-    expectNotice(2, "Info -> P1n1 has been awarded the ", "VC! (\x9C" "70,000 prize)", 'C');
+    expectNotice(2, "Info -> P1n1 has been awarded the ",
+                 "VC! (\x9C"
+                 "70,000 prize)",
+                 'C');
     EXPECT_EQ(row(3), "");
     EXPECT_EQ(t.clock.sleeps, (std::vector<double>{4, 4}));
     EXPECT_EQ(t.game.screen.colour(), 12);  // left by the award line
@@ -188,7 +191,9 @@ TEST_F(Progression, ARepeatedAwardIsWithBarAndAddsNoLifetimeAwardAlone) {
     progressCareers(t.game);
     EXPECT_EQ(person.earnings, 112 + 140);
     EXPECT_EQ(person.awards[2], 1);
-    expectNotice(2, "Info -> P1n1 has been awarded the ", "VC with bar! (\x9C" "140,000 prize)",
+    expectNotice(2, "Info -> P1n1 has been awarded the ",
+                 "VC with bar! (\x9C"
+                 "140,000 prize)",
                  'C');
     EXPECT_EQ(row(3), "");
     EXPECT_EQ(t.clock.sleeps.size(), 2u);
@@ -204,9 +209,18 @@ TEST_F(Progression, TheLifetimeAwardGrowsWithTheAwardsHeld) {
     // Careers 4 and 16 share the award name RCS and still count as two awards.
     const Case cases[] = {
         {{4}, 50, "Info -> P1n1 receives a lifetime achievement award of \x9C 50,000"},
-        {{4, 16}, 100, "Info -> P1n1 receives a lifetime achievement award of \x9C" "100,000"},
-        {{2, 4, 16}, 100, "Info -> P1n1 receives a lifetime achievement award of \x9C" "100,000"},
-        {{4, 16, 30}, 150, "Info -> P1n1 receives a lifetime achievement award of \x9C" "150,000"},
+        {{4, 16},
+         100,
+         "Info -> P1n1 receives a lifetime achievement award of \x9C"
+         "100,000"},
+        {{2, 4, 16},
+         100,
+         "Info -> P1n1 receives a lifetime achievement award of \x9C"
+         "100,000"},
+        {{4, 16, 30},
+         150,
+         "Info -> P1n1 receives a lifetime achievement award of \x9C"
+         "150,000"},
     };
     for (const Case& c : cases) {
         restart(1);

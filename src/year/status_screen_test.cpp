@@ -173,7 +173,8 @@ TEST(YearStatus, AHireShowsOnTheNextYearsScreen) {
 // Everything the people's rows left on the screen and in the transcript.
 std::string peopleRows(const StatusGame& t) {
     std::string all;
-    for (int r = 6; r <= 10; ++r) all += t.game.screen.rowText(r) + t.game.screen.rowColours(r) + "\n";
+    for (int r = 6; r <= 10; ++r)
+        all += t.game.screen.rowText(r) + t.game.screen.rowColours(r) + "\n";
     return all + t.text().substr(0, t.text().find("Who would like"));
 }
 
@@ -187,11 +188,13 @@ TEST(YearStatus, AKeptRowIsRemadeWhenAnythingItShowsChanges) {
     } cases[] = {
         {"a promotion", [](Game& g) { g.person(1, 1).rank = 4; }},
         {"a new career", [](Game& g) { g.person(1, 1).career = 1; }},
-        {"the title's text", [](Game& g) {
+        {"the title's text",
+         [](Game& g) {
              GameCatalogue::Editor editor = g.catalogue.edit();
              editor.career(2).ranks[3].title = "Sergeanu";
          }},
-        {"the career's colour", [](Game& g) {
+        {"the career's colour",
+         [](Game& g) {
              GameCatalogue::Editor editor = g.catalogue.edit();
              editor.career(2).colour = 11;
          }},
@@ -199,15 +202,18 @@ TEST(YearStatus, AKeptRowIsRemadeWhenAnythingItShowsChanges) {
         {"a knighthood lost", [](Game& g) { g.person(1, 2).awards[6] = 0; }},
         {"a name of the same length", [](Game& g) { g.person(1, 1).name = "Alicf"; }},
         {"a longer name", [](Game& g) { g.person(1, 3).name = "Caroline"; }},
-        {"the title that stands alone", [](Game& g) { g.person(1, 4).career = 12, g.person(1, 4).rank = 4; }},
+        {"the title that stands alone",
+         [](Game& g) { g.person(1, 4).career = 12, g.person(1, 4).rank = 4; }},
         {"a name for a knight", [](Game& g) { g.person(1, 2).name = "Robert"; }},
         {"an award", [](Game& g) { g.person(1, 1).awards[1] = 1; }},
         {"an award lost", [](Game& g) { g.person(1, 3).awards[1] = 0; }},
-        {"an award's name", [](Game& g) {
+        {"an award's name",
+         [](Game& g) {
              GameCatalogue::Editor editor = g.catalogue.edit();
              editor.career(1).awardName = "Crosz";
          }},
-        {"an award's colour", [](Game& g) {
+        {"an award's colour",
+         [](Game& g) {
              GameCatalogue::Editor editor = g.catalogue.edit();
              editor.career(30).colour = 3;
          }},
@@ -311,7 +317,8 @@ TEST(YearStatus, ARowThatReachesTheLastColumnWrapsAsItsItemsDo) {
     for (int year = 0; year < 2; ++year) {
         awarded.keyboard.type("0");
         showYearStatus(awarded.game);
-        EXPECT_EQ(awarded.game.screen.rowText(6), " 1 -  " + std::string(60, 'n') + "  Cross  Cross");
+        EXPECT_EQ(awarded.game.screen.rowText(6),
+                  " 1 -  " + std::string(60, 'n') + "  Cross  Cross");
         EXPECT_EQ(awarded.game.screen.rowColours(6).substr(68), "AAAAAAA55555");
         EXPECT_EQ(awarded.game.screen.rowText(7).substr(0, 3), "   ");
         EXPECT_EQ(awarded.row(8), " 2 -  Bob");

@@ -8,7 +8,7 @@ namespace trudgemere {
 namespace {
 
 constexpr float outbreakOdds = 220;  // a roll of 1 in 1..220 starts a war
-constexpr float noWar = -100;         // warStartYear while there is no war
+constexpr float noWar = -100;        // warStartYear while there is no war
 // A war ends once it began more than six years ago, seven year ends after its
 // outbreak. None starts in the last six years, so every war ends by the last year.
 constexpr float sixYears = 6;

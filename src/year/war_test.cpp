@@ -1,10 +1,10 @@
 #include "year/war.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "testing/test_platform.h"
 
@@ -104,8 +104,7 @@ TEST_F(War, TheNoticesColours) {
     t.random.add({calm});
     updateWar(t.game);
     EXPECT_EQ(testing::trimmedRow(screen, 3), peaceLine);
-    EXPECT_EQ(screen.rowColours(3).substr(0, peaceLine.size()),
-              std::string(peaceLine.size(), 'C'));
+    EXPECT_EQ(screen.rowColours(3).substr(0, peaceLine.size()), std::string(peaceLine.size(), 'C'));
 }
 
 TEST_F(War, ASecondOutbreakRestartsTheWar) {
@@ -139,8 +138,7 @@ TEST_F(War, OnlyTheDrawOfOneStartsAWar) {
         bool war;
     };
     for (const Case c : {Case{0, true}, Case{1.0f / 220, true},
-                         Case{std::nextafter(1.0f / 220, 1.0f), false},
-                         Case{.999f, false}}) {
+                         Case{std::nextafter(1.0f / 220, 1.0f), false}, Case{.999f, false}}) {
         t.game.state = GameState{};
         t.game.state.yearsLeft = 30;
         t.random.add({c.r});

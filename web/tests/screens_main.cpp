@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[3];
     testing::HeadlessGame game;
-    game.random = testing::ScriptedRandom({}, static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)));
+    game.random =
+        testing::ScriptedRandom({}, static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)));
     game.calendar.thisYear = std::atoi(argv[2]);
     for (const char* name : recordFiles) {
         std::string bytes;
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
     for (const auto& [name, bytes] : game.files.files) {
         if (!writeFile(folder + "/" + name, bytes)) return 1;
     }
-    if (!game.printer.printed.empty() && !writeFile(folder + "/JOBLIST.TXT", game.printer.printed)) return 1;
+    if (!game.printer.printed.empty() && !writeFile(folder + "/JOBLIST.TXT", game.printer.printed))
+        return 1;
     if (!finished) std::fprintf(stderr, "the keys ran out before the game ended\n");
     return 0;
 }
