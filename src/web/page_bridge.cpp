@@ -12,11 +12,16 @@ namespace {
 // result of several bytes comes back in a buffer from malloc that the C++ side
 // frees. The page's own half of each call is in web/page.js.
 
-EM_JS(void, js_write, (const char* bytes, int length),
-      { Module.page.write(HEAPU8.slice(bytes, bytes + length)); });
+// The JavaScript bodies are JavaScript, not C++: clang-format would break
+// their operators apart (=== into == =).
+// clang-format off
+EM_JS(void, js_write, (const char* bytes, int length), {
+    Module.page.write(HEAPU8.slice(bytes, bytes + length));
+});
 
-EM_ASYNC_JS(int, js_wait_for_keys, (int timeout),
-            { return await Module.page.waitForKeys(timeout); });
+EM_ASYNC_JS(int, js_wait_for_keys, (int timeout), {
+    return await Module.page.waitForKeys(timeout);
+});
 
 // Moves the queued key bytes (at most `capacity`) into `buffer`; returns how many.
 EM_JS(int, js_take_keys, (char* buffer, int capacity), {
@@ -39,11 +44,11 @@ EM_JS(int, js_year, (), { return new Date().getFullYear(); });
 // when there is no such record and to -2 when the storage failed.
 EM_JS(char*, js_load, (const char* name, int* length), {
     const bytes = Module.page.loadRecord(UTF8ToString(name));
-    if (bytes == = undefined) {
+    if (bytes === undefined) {
         HEAP32[length >> 2] = -2;
         return 0;
     }
-    if (bytes == = null) {
+    if (bytes === null) {
         HEAP32[length >> 2] = -1;
         return 0;
     }
@@ -55,8 +60,7 @@ EM_JS(char*, js_load, (const char* name, int* length), {
 
 // The page's answer to a store or a download: 0 on success, a malloc'd reason.
 EM_JS(char*, js_store, (const char* name, const char* bytes, int length), {
-    const failure =
-        Module.page.storeRecord(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
+    const failure = Module.page.storeRecord(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
     return failure ? allocateUTF8(failure) : 0;
 });
 
@@ -66,6 +70,7 @@ EM_JS(char*, js_download, (const char* name, const char* bytes, int length), {
 });
 
 EM_JS(void, js_game_over, (), { Module.page.gameOver(); });
+// clang-format on
 
 trudgemere::Outcome takeReason(char* reason) {
     if (reason == nullptr) return {};
