@@ -428,6 +428,25 @@ TEST_F(FaultyDisk, AFolderThatCannotBeWrittenKeepsTheOldFiles) {
     expectOldFilesKept(std::strerror(EROFS));
 }
 
+TEST_F(FaultyDisk, AFolderThatCannotBeWrittenAndHasNoOldFilesSaysNothingIsSaved) {
+    for (const std::string& name : recordNames) fs::remove(folder / name);
+    ASSERT_EQ(::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=64k"), 0)
+        << std::strerror(errno);
+    RecordFolder files(folder.string());
+    std::string transcript;
+    ASSERT_TRUE(playGame(files, 200, {}, &transcript));
+    for (const std::string& name : recordNames) {
+        const std::string notice =
+            "Could not save " + name + ": " + std::strerror(EROFS) + ". Nothing is saved.";
+        EXPECT_NE(transcript.find(notice), std::string::npos) << "missing: " << notice;
+        EXPECT_EQ(transcript.find("Could not save " + name + ": " + std::strerror(EROFS) +
+                                  ". The old file is kept."),
+                  std::string::npos)
+            << name << ": there was no old file to keep";
+    }
+    EXPECT_TRUE(entries().empty()) << "a file was left behind";
+}
+
 TEST_F(FaultyDisk, AFullDiskKeepsTheOldFiles) {
     // Fill every free block, so that the first byte of any new file fails.
     {

@@ -324,8 +324,9 @@ TEST(HallOfFameFile, ALongNoticeStaysOnRows23And24WithoutScrolling) {
     EXPECT_FALSE(saveHallOfFame(game, "TR2.TXT"));
     EXPECT_EQ(game.screen.scrollCount(), 0u);
     EXPECT_EQ(trimmedRow(game.screen, 1), "the table");
+    // There was no TR2.TXT before either: nothing is kept, and nothing saved.
     const std::string notice =
-        "Could not save TR2.TXT: " + std::string(120, 'r') + ". The old file is kept.";
+        "Could not save TR2.TXT: " + std::string(120, 'r') + ". Nothing is saved.";
     EXPECT_EQ(game.screen.rowText(23) + game.screen.rowText(24).substr(0, 79),
               notice.substr(0, 159));
 }

@@ -41,6 +41,13 @@ void showRecordNotice(Game& game, const std::string& text) {
     pauseSeconds(game, noticeSeconds);
 }
 
+// True when the named file is there now (so a failed save kept it), or it
+// cannot be told: a file that cannot be read is there all the same.
+bool oldFileThere(Game& game, const std::string& name) {
+    const Result<std::optional<RecordText>> there = game.platform.files.readLines(name, 0, 0);
+    return !there.ok() || there->has_value();
+}
+
 }  // namespace
 
 RecordText loadRecordLines(Game& game, const std::string& name, std::size_t count) {
@@ -63,7 +70,9 @@ bool saveRecordFile(Game& game, const std::string& name, const std::string& byte
         if (saved) return true;
         reason = saved.reason();
     }
-    showRecordNotice(game, "Could not save " + name + ": " + reason + ". The old file is kept.");
+    showRecordNotice(
+        game, "Could not save " + name + ": " + reason + ". " +
+                  (oldFileThere(game, name) ? "The old file is kept." : "Nothing is saved."));
     return false;
 }
 
