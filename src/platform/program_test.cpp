@@ -51,9 +51,16 @@ TEST_F(Program, InputThatEndsEndsTheGameAtOnceSavingNothing) {
     std::ofstream(folder_ / "keys.txt") << "2\nAnn\nBob";  // the last line without its LF
     for (const char* input : {"< /dev/null", "<&-", "< keys.txt"}) {
         EXPECT_EQ(run(input), 1) << input;
+        // Answers given are kept, to be carried on; with none there is nothing to keep.
+        const bool answered = std::string(input) == "< keys.txt";
         EXPECT_EQ(readFile(folder_ / "err.txt"),
-                  "trudgemere: the input ended before the game did; nothing was saved.\n")
+                  std::string("trudgemere: the input ended before the game did; nothing was "
+                              "saved.\n") +
+                      (answered ? "trudgemere: the game is kept in TRJOURNAL.TXT; 'trudgemere "
+                                  "--resume' carries it on.\n"
+                                : ""))
             << input;
+        EXPECT_EQ(fs::exists(folder_ / "TRJOURNAL.TXT"), answered) << input;
         const std::string out = readFile(folder_ / "out.txt");
         EXPECT_NE(out.find("How many players (1-6):"), std::string::npos) << input;
         EXPECT_EQ(out.find('\x1b'), std::string::npos) << "escape sequences in the transcript";
@@ -131,7 +138,9 @@ TEST_P(ProgramEnd, InputEndingInTheEndSequenceNamesExactlyTheFilesSaved) {
     if (onDisk.size() == 3)
         named = onDisk[0] + ", " + onDisk[1] + " and " + onDisk[2] + " were saved";
     EXPECT_EQ(readFile(folder_ / "err.txt"),
-              "trudgemere: the input ended before the game did; " + named + ".\n");
+              "trudgemere: the input ended before the game did; " + named +
+                  ".\ntrudgemere: the game is kept in TRJOURNAL.TXT; 'trudgemere --resume' "
+                  "carries it on.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPrompt, ProgramEnd, ::testing::Range(0, 8),

@@ -9,6 +9,10 @@
 
 namespace trudgemere {
 
+// The seed a game takes from the clock: its seconds since midnight, to the
+// millisecond.
+std::uint32_t clockSeed(Clock& clock);
+
 class ClockRandom : public Random {
   public:
     // Seeds from the clock's seconds since midnight (to the millisecond).

@@ -62,9 +62,9 @@ class GamePane : public ::testing::Test, protected TmuxPane {
         script << "set -m\n"
                   "trap : INT\n"
                   "ulimit -c 0\n"
-               << beforeGame
-               << "\n"
-                  "stty -g > before.txt\n"
+               << beforeGame << "\n"
+               << (keepJournal ? "" : "rm -f TRJOURNAL*.TXT\n")
+               << "stty -g > before.txt\n"
                   "env -u COLORTERM "
                << environment << " " << quote(TRUDGEMERE_BINARY) << " " << redirections
                << "\n"
@@ -122,6 +122,9 @@ class GamePane : public ::testing::Test, protected TmuxPane {
     // Shell commands run in the pane before the game; what they print is the
     // shell's text that the game must leave as it was.
     std::string beforeGame = "echo 'the shell was here'";
+    // Each start is a new game unless this is set: the journal of the game
+    // before it is removed first.
+    bool keepJournal = false;
     fs::path folder_;
     bool started_ = false;
 };
