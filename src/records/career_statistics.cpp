@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,6 +24,40 @@ constexpr std::size_t statisticsLines = 2 + 2 * fileCareers;
 constexpr int salaryRows = 18;
 constexpr int popularLines = 15;
 constexpr int salaryLevels = 130;  // the salary screens look at levels 0..129
+
+// The file's numbers in its order: games played, the grand total, then each
+// career's times offered and times accepted.
+using StatisticsNumbers = std::array<float, statisticsLines>;
+
+// The numbers as this game read them at its start. What the game has added
+// to each since is its value now less this.
+struct StatisticsAtStart {
+    StatisticsNumbers numbers{};
+};
+
+// The game's own value of the file's number `i`.
+float& statistic(Game& game, std::size_t i) {
+    if (i == 0) return game.state.gamesPlayed;
+    if (i == 1) return game.state.grandTotal;
+    CareerCounters& counters = game.counters(static_cast<float>(i / 2));
+    return i % 2 == 0 ? counters.timesOffered : counters.timesAccepted;
+}
+
+bool readableInThisRun(const Game& game) {
+    return game.state.unreadableRecordFiles.count(careerStatisticsFile) == 0;
+}
+
+// A number as the file holds it now plus what this game added to it. Where
+// the file still holds what the game read, the game's value itself: the
+// difference added back need not give it exactly (one far larger than the
+// game's value loses it). Held within a float's range, as the file's reader
+// holds what is beyond it.
+float addedToFile(float inFile, float atStart, float now) {
+    if (inFile == atStart) return now;
+    const double sum = static_cast<double>(inFile) + (static_cast<double>(now) - atStart);
+    return static_cast<float>(
+        std::clamp(sum, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
 
 bool isWarCareer(const Career& career) {
     return career.rarity == "W";
@@ -129,23 +164,36 @@ void endSalaryScreen(Game& game) {
 
 void loadCareerStatistics(Game& game) {
     const RecordText lines = loadRecordLines(game, careerStatisticsFile, statisticsLines);
-    game.state.gamesPlayed = readNumber(lines.line(0));
-    game.state.grandTotal = readNumber(lines.line(1));
-    for (int c = 1; c <= fileCareers; ++c) {
-        game.counters(c).timesOffered = readNumber(lines.line(2 * c));
-        game.counters(c).timesAccepted = readNumber(lines.line(2 * c + 1));
+    StatisticsNumbers& atStart = game.kept.get<StatisticsAtStart>().numbers;
+    for (std::size_t i = 0; i < statisticsLines; ++i) {
+        atStart[i] = statistic(game, i) = readNumber(lines.line(i));
     }
 }
 
 bool saveCareerStatistics(Game& game) {
-    RecordFileBytes bytes(statisticsLines, 0);
-    bytes.addNumber(game.state.gamesPlayed);
-    bytes.addNumber(game.state.grandTotal);
-    for (int c = 1; c <= fileCareers; ++c) {
-        bytes.addNumber(game.counters(c).timesOffered);
-        bytes.addNumber(game.counters(c).timesAccepted);
+    StatisticsNumbers& atStart = game.kept.get<StatisticsAtStart>().numbers;
+    StatisticsNumbers numbers;
+    for (std::size_t i = 0; i < statisticsLines; ++i) numbers[i] = statistic(game, i);
+    // The file is read again as it is now, so that what another game saved
+    // meanwhile is kept; a missing file reads as zeros, as at the start. A file
+    // that could not be read, at the start or now, is not saved over: the
+    // save below refuses it and says so.
+    if (readableInThisRun(game)) {
+        const RecordText lines = loadRecordLines(game, careerStatisticsFile, statisticsLines);
+        if (readableInThisRun(game)) {  // loadRecordLines marks a file it could not read
+            for (std::size_t i = 0; i < statisticsLines; ++i) {
+                numbers[i] = addedToFile(readNumber(lines.line(i)), atStart[i], numbers[i]);
+            }
+        }
     }
-    return saveRecordFile(game, careerStatisticsFile, bytes.take());
+    RecordFileBytes bytes(statisticsLines, 0);
+    for (const float number : numbers) bytes.addNumber(number);
+    if (!saveRecordFile(game, careerStatisticsFile, bytes.take())) return false;
+    // The screens after the save show the totals of every game, and a second
+    // save adds nothing twice.
+    for (std::size_t i = 0; i < statisticsLines; ++i) statistic(game, i) = numbers[i];
+    atStart = numbers;
+    return true;
 }
 
 void showSalaryExtremes(Game& game) {

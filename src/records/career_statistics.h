@@ -9,11 +9,16 @@ namespace trudgemere {
 inline constexpr const char* careerStatisticsFile = "TR3.TXT";
 
 // Fills gamesPlayed, grandTotal and every career's offer counts from "TR3.TXT"
-// (102 lines). A missing file, or one that ends early, gives 0 for every
-// number it lacks; a line without a number reads as 0.
+// (102 lines), and keeps them as read. A missing file, or one that ends early,
+// gives 0 for every number it lacks; a line without a number reads as 0.
 void loadCareerStatistics(Game& game);
-// Writes the same 102 numbers back to "TR3.TXT", atomically. A save that fails
-// says so on screen and leaves the old file whole. True when saved.
+// Writes the same 102 numbers to "TR3.TXT", atomically, each added to the file
+// as it is on disk now: the file's number plus what this game added since it
+// was read, so that two games played at once both count. A number the file
+// still holds as read is written as the game's own. Once saved, the game holds
+// the totals written. A file that could not be read, at the start or now, is
+// not saved over. A save that fails says so on screen and leaves the old file
+// whole. True when saved.
 bool saveCareerStatistics(Game& game);
 // The highest and the lowest salaries of the careers taken up in this game
 // (war careers left out), 18 rows each; two screens, each ended by "Press RETURN".

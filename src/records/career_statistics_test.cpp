@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "records/record_file_format.h"
 #include "records/records_test_support.h"
 #include "testing/test_platform.h"
 
@@ -68,6 +70,163 @@ TEST(CareerStatisticsFile, MissingShortAndGarbageFilesGiveZeros) {
     EXPECT_EQ(t.game.counters(1).timesOffered, 0);
     EXPECT_EQ(t.game.counters(1).timesAccepted, 3.4028235e38f);
     EXPECT_EQ(t.game.counters(2).timesOffered, -2);
+}
+
+// Record files in memory whose reading fails while `failing` is set.
+class FlakyFiles : public MemoryRecordFiles {
+  public:
+    Result<std::optional<RecordText>> readLines(const std::string& name, std::size_t maxLines,
+                                                std::size_t maxLineLength) override {
+        if (failing) return Failure{"Input/output error"};
+        return MemoryRecordFiles::readLines(name, maxLines, maxLineLength);
+    }
+    bool failing = false;
+};
+
+// Two games played at once on one set of record files, each on a machine of
+// its own otherwise.
+struct GamesSharingFiles {
+    FlakyFiles files;
+    TestMachine firstMachine, secondMachine;
+    Game first{on(firstMachine)};
+    Game second{on(secondMachine)};
+
+    Platform on(TestMachine& m) {
+        return {m.keyboard, m.clock, m.random, m.calendar, files, m.printer};
+    }
+};
+
+// What a game adds to the statistics: `players` results worth `total` in
+// all, career 3 offered twice and taken once, and `career` offered once.
+void addResults(Game& game, float players, float total, int career) {
+    game.state.gamesPlayed += players;
+    game.state.grandTotal += total;
+    game.counters(3).timesOffered += 2;
+    game.counters(3).timesAccepted += 1;
+    game.counters(career).timesOffered += 1;
+}
+
+TEST(CareerStatisticsFile, TwoGamesPlayedAtOnceBothCount) {
+    const struct {
+        const char* name;
+        std::optional<std::string> atStart;
+        // Games played, the grand total, career 3's offers and acceptances.
+        const char *games, *total, *offered, *accepted;
+    } cases[] = {
+        {"a file at the start", " 10 \r\n 1000.25 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 5 \r\n 2 \r\n",
+         " 13 ", " 1350.75 ", " 9 ", " 4 "},
+        {"no file at the start", std::nullopt, " 3 ", " 350.5 ", " 4 ", " 2 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GamesSharingFiles games;
+        if (c.atStart) games.files.files["TR3.TXT"] = *c.atStart;
+        loadCareerStatistics(games.first);
+        loadCareerStatistics(games.second);
+        addResults(games.first, 2, 300.5f, 7);
+        addResults(games.second, 1, 50, 50);
+        ASSERT_TRUE(saveCareerStatistics(games.second));
+        ASSERT_TRUE(saveCareerStatistics(games.first));
+
+        const std::string saved = games.files.files["TR3.TXT"];
+        const std::vector<std::string> lines = crlfLines(saved);
+        ASSERT_EQ(lines.size(), 102u);
+        EXPECT_EQ(lines[0], c.games);
+        EXPECT_EQ(lines[1], c.total);
+        EXPECT_EQ(lines[6], c.offered);
+        EXPECT_EQ(lines[7], c.accepted);
+        EXPECT_EQ(lines[14], " 1 ");   // career 7, offered in the first game
+        EXPECT_EQ(lines[100], " 1 ");  // career 50, offered in the second
+        EXPECT_EQ(lines[101], " 0 ");
+
+        // The first game now holds every game's totals, for the screens that
+        // follow, and a second save adds nothing twice.
+        TestGame reader;
+        reader.files.files = games.files.files;
+        loadCareerStatistics(reader.game);
+        EXPECT_EQ(games.first.state.gamesPlayed, reader.game.state.gamesPlayed);
+        EXPECT_EQ(games.first.state.grandTotal, reader.game.state.grandTotal);
+        for (int career = 1; career <= 50; ++career) {
+            EXPECT_EQ(games.first.counters(career).timesOffered,
+                      reader.game.counters(career).timesOffered);
+            EXPECT_EQ(games.first.counters(career).timesAccepted,
+                      reader.game.counters(career).timesAccepted);
+        }
+        ASSERT_TRUE(saveCareerStatistics(games.first));
+        EXPECT_EQ(games.files.files["TR3.TXT"], saved);
+    }
+}
+
+// The bytes of the game's own 102 numbers, as the file lays them out.
+std::string ownNumbers(Game& game) {
+    RecordFileBytes bytes(102, 0);
+    bytes.addNumber(game.state.gamesPlayed);
+    bytes.addNumber(game.state.grandTotal);
+    for (int c = 1; c <= 50; ++c) {
+        bytes.addNumber(game.counters(c).timesOffered);
+        bytes.addNumber(game.counters(c).timesAccepted);
+    }
+    return bytes.take();
+}
+
+TEST(CareerStatisticsFile, AFileNoOtherGameChangedIsWrittenWithTheGamesOwnNumbers) {
+    std::string longFile;
+    for (int i = 0; i < 150; ++i) longFile += " " + std::to_string(i * 7) + ".5 \r\n";
+    const std::optional<std::string> starts[] = {
+        std::nullopt,
+        "",
+        " 7 \r\n 700 \r\n 5 \r\n",
+        // Numbers beyond a float, tiny, negative, and not in the game's own form.
+        " 1E+60 \r\n 1E-30 \r\n 0 \r\n-0\r\n -2,5 \r\n 5.50 \r\nlots\r\n 0.1 \r\n 1E+30 \r\n",
+        longFile,
+    };
+    for (const std::optional<std::string>& start : starts) {
+        SCOPED_TRACE(start ? start->substr(0, 40) : "no file");
+        TestGame t;
+        if (start) t.files.files["TR3.TXT"] = *start;
+        loadCareerStatistics(t.game);
+        addResults(t.game, 2, 620.3f, 1);
+        t.game.counters(2).timesOffered += 1;
+        // Far from the 1E+30 a file may hold there: the difference added back
+        // to the file's number would lose it.
+        t.game.counters(4).timesOffered = 0.1f;
+        const std::string own = ownNumbers(t.game);
+        ASSERT_TRUE(saveCareerStatistics(t.game));
+        EXPECT_EQ(t.files.files["TR3.TXT"], own);
+        EXPECT_EQ(ownNumbers(t.game), own);  // the game's numbers are left as they were
+    }
+}
+
+TEST(CareerStatisticsFile, AFileThatCouldNotBeReadAtTheStartOrAtTheSaveIsNotSavedOver) {
+    const struct {
+        bool failsAtStart, failsAtSave;
+    } cases[] = {{true, true}, {true, false}, {false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "fails at the start " << c.failsAtStart
+                                          << ", at the save " << c.failsAtSave);
+        GamesSharingFiles games;
+        Game& game = games.first;
+        const std::string precious = " 41 \r\n 4100 \r\n";
+        games.files.files["TR3.TXT"] = precious;
+        games.files.failing = c.failsAtStart;
+        loadCareerStatistics(game);
+        games.files.failing = c.failsAtSave;
+        addResults(game, 1, 10, 4);
+        const std::string own = ownNumbers(game);
+        EXPECT_FALSE(saveCareerStatistics(game));
+        EXPECT_EQ(games.files.files["TR3.TXT"], precious);
+        EXPECT_TRUE(games.files.writes.empty());
+        EXPECT_EQ(ownNumbers(game), own);
+        // One notice of the failed read (a file unreadable at the start is not
+        // read again), then the refusal in its place.
+        const std::string_view text = game.screen.transcript();
+        const std::string_view readNotice = "Could not read TR3.TXT: Input/output error.";
+        const std::size_t first = text.find(readNotice);
+        EXPECT_NE(first, std::string_view::npos);
+        EXPECT_EQ(text.find(readNotice, first + 1), std::string_view::npos);
+        EXPECT_EQ(trimmedRow(game.screen, 23),
+                  "Could not save TR3.TXT: it could not be read. The old file is kept.");
+    }
 }
 
 // Careers taken up in this game: 2 with ranks paying 9..18, 3 with ranks

@@ -211,5 +211,46 @@ TEST(EndOfGame, OnTheRealDiskFoldersInTheWayAreLeftAloneAndTheRestIsSaved) {
     fs::remove_all(folder);
 }
 
+// Two games on one folder of the real disk, the second played from start to
+// end while the first is in its sixteenth year: the statistics saved last hold
+// both games, and the first game's closing screens count every player.
+TEST(EndOfGame, OnTheRealDiskAGameEndingDuringAnotherIsCountedInTheStatistics) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "records-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    std::ofstream(folder / "TR3.TXT", std::ios::binary) << " 10 \r\n 5000 \r\n";
+
+    TestMachine firstMachine, secondMachine;
+    RecordFolder firstRecords(folder.string()), secondRecords(folder.string());
+    Game first{Platform{firstMachine.keyboard, firstMachine.clock, firstMachine.random,
+                        firstMachine.calendar, firstRecords, firstMachine.printer}};
+    Game second{Platform{secondMachine.keyboard, secondMachine.clock, secondMachine.random,
+                         secondMachine.calendar, secondRecords, secondMachine.printer}};
+    payFirstPeople(first);
+    payFirstPeople(second);
+    const auto payFirst = first.afterPhase;
+    first.afterPhase = [&](std::string_view phase) {
+        payFirst(phase);
+        if (phase == "announceYearEnd" && first.state.yearsLeft == 15) runGame(second);
+    };
+    firstMachine.keyboard.typeLines(quietGameScript(1));
+    secondMachine.keyboard.typeLines(quietGameScript(2));
+    runGame(first);
+
+    std::ifstream in(folder / "TR3.TXT", std::ios::binary);
+    const std::vector<std::string> lines =
+        crlfLines(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_EQ(lines.size(), 102u);
+    EXPECT_EQ(lines[0], " 13 ");
+    EXPECT_EQ(lines[1], " 5930 ");  // 5,000 and three results of 310
+    float offers = 0;
+    for (std::size_t i = 2; i < lines.size(); i += 2) offers += readNumber(lines[i]);
+    EXPECT_EQ(offers, 3 * 31);  // one offer a player a year
+    EXPECT_TRUE(has(first.screen.transcript(), " 13 players have played averaging \x9C  456,000"));
+    EXPECT_FALSE(has(first.screen.transcript(), "Could not"));
+    fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace trudgemere::testing
