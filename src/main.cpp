@@ -69,7 +69,8 @@ std::optional<bool> askYesNo(const std::string& question) {
             std::fputs("\n", stdout);
             return std::nullopt;
         }
-        while (!answer.empty() && (answer.back() == '\r' || answer.back() == ' ')) answer.pop_back();
+        while (!answer.empty() && (answer.back() == '\r' || answer.back() == ' '))
+            answer.pop_back();
         if (answer.empty() || answer == "y" || answer == "Y" || answer == "yes") return true;
         if (answer == "n" || answer == "N" || answer == "no") return false;
     }
@@ -95,7 +96,8 @@ bool chooseGame(JournalFile& journal, CommandLine::Journal asked,
                 std::optional<UnfinishedGame>& unfinished, std::vector<std::string>& notices) {
     const Result<std::string> text = journal.read();
     Result<std::optional<UnfinishedGame>> examined =
-        text ? examineJournal(*text) : Result<std::optional<UnfinishedGame>>(Failure{text.reason()});
+        text ? examineJournal(*text)
+             : Result<std::optional<UnfinishedGame>>(Failure{text.reason()});
     if (text && text->empty()) examined = std::optional<UnfinishedGame>();
     if (!examined) {
         notices.push_back("the unfinished game in " + journal.name() +
@@ -175,14 +177,19 @@ int main(int argc, char** argv) {
     // Without a journal of its own the game plays on as it is.
     std::optional<Game> plain;
     std::optional<JournaledGame> kept;
-    if (!journal) plain.emplace(live);
-    else if (unfinished) kept.emplace(live, *journal, *unfinished);
-    else kept.emplace(live, *journal, seed);
+    if (!journal)
+        plain.emplace(live);
+    else if (unfinished)
+        kept.emplace(live, *journal, *unfinished);
+    else
+        kept.emplace(live, *journal, seed);
     Game& game = kept ? kept->game() : *plain;
 
     try {
-        if (kept) kept->run();
-        else runGame(game);
+        if (kept)
+            kept->run();
+        else
+            runGame(game);
     } catch (const InputClosed&) {
         terminal.finish(game.screen, false);
         say(inputEndedNotice(files.saved()));
@@ -216,7 +223,8 @@ int main(int argc, char** argv) {
                               kept->journal().sinkFailure() + ".");
         }
         const Outcome removed = journal->remove();
-        if (!removed) notices.push_back(journal->name() + " could not be removed: " + removed.reason());
+        if (!removed)
+            notices.push_back(journal->name() + " could not be removed: " + removed.reason());
     }
     sayAll(notices);
     return 0;

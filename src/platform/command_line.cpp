@@ -33,8 +33,8 @@ Result<CommandLine> readCommandLine(int argc, const char* const* argv) {
         } else if (argument == "--version") {
             line.version = true;
         } else if (argument == "--resume" || argument == "--new") {
-            const auto asked = argument == "--resume" ? CommandLine::Journal::resume
-                                                      : CommandLine::Journal::fresh;
+            const auto asked =
+                argument == "--resume" ? CommandLine::Journal::resume : CommandLine::Journal::fresh;
             if (line.journal != CommandLine::Journal::ask && line.journal != asked) {
                 return Failure{"--resume and --new cannot both be given"};
             }

@@ -48,7 +48,9 @@ void syncFolder(const std::string& folder) {
 }  // namespace
 
 JournalFile::JournalFile(std::string folder, std::string name, int fd)
-    : folder_(std::move(folder)), name_(std::move(name)), fd_(std::make_unique<FileDescriptor>(fd)) {}
+    : folder_(std::move(folder)),
+      name_(std::move(name)),
+      fd_(std::make_unique<FileDescriptor>(fd)) {}
 
 std::string JournalFile::pathOf(const std::string& name) const {
     return folder_ + "/" + name;

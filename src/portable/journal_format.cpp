@@ -26,11 +26,11 @@ struct KindName {
     std::string_view name;
 };
 constexpr KindName kindNames[] = {
-    {JournalEntry::Kind::seed, "seed"},     {JournalEntry::Kind::key, "key"},
-    {JournalEntry::Kind::typing, "type"},   {JournalEntry::Kind::clock, "clock"},
-    {JournalEntry::Kind::wake, "wake"},     {JournalEntry::Kind::year, "year"},
-    {JournalEntry::Kind::read, "read"},     {JournalEntry::Kind::saving, "saving"},
-    {JournalEntry::Kind::saved, "saved"},   {JournalEntry::Kind::printed, "printed"},
+    {JournalEntry::Kind::seed, "seed"},   {JournalEntry::Kind::key, "key"},
+    {JournalEntry::Kind::typing, "type"}, {JournalEntry::Kind::clock, "clock"},
+    {JournalEntry::Kind::wake, "wake"},   {JournalEntry::Kind::year, "year"},
+    {JournalEntry::Kind::read, "read"},   {JournalEntry::Kind::saving, "saving"},
+    {JournalEntry::Kind::saved, "saved"}, {JournalEntry::Kind::printed, "printed"},
 };
 
 struct KeyName {
@@ -200,8 +200,10 @@ RecordText linesFrom(const std::string& joined, std::size_t count, bool& fits) {
         }
         start = end + 1;
     }
-    if (count == 0) fits = joined.empty();
-    else if (start <= joined.size()) fits = false;  // more lines than counted
+    if (count == 0)
+        fits = joined.empty();
+    else if (start <= joined.size())
+        fits = false;  // more lines than counted
     return RecordText(joined, std::move(lines));
 }
 
@@ -336,8 +338,7 @@ JournalEntry JournalEntry::keyOf(Key key) {
     return entry;
 }
 
-JournalEntry JournalEntry::typingOf(std::string_view characters,
-                                    std::optional<Key::Kind> endedBy) {
+JournalEntry JournalEntry::typingOf(std::string_view characters, std::optional<Key::Kind> endedBy) {
     JournalEntry entry;
     entry.kind = Kind::typing;
     entry.text = characters;

@@ -52,15 +52,15 @@ struct JournalEntry {
     enum class Status { ok, none, failed };
 
     Kind kind = Kind::seed;
-    std::uint64_t number = 0;      // seed, year, read's line cap, saving's checksum
-    std::uint64_t size = 0;        // read's line length cap, saving's byte count
-    double time = 0;               // clock, wake
-    Key key;                       // key
+    std::uint64_t number = 0;          // seed, year, read's line cap, saving's checksum
+    std::uint64_t size = 0;            // read's line length cap, saving's byte count
+    double time = 0;                   // clock, wake
+    Key key;                           // key
     std::optional<Key::Kind> endedBy;  // typing
-    std::string name;              // read, saving, saved: the record file
-    Status status = Status::ok;    // read (ok: lines), saved, printed
-    std::string text;              // typing: the characters; failed: the reason
-    std::optional<RecordText> lines;  // read, when ok
+    std::string name;                  // read, saving, saved: the record file
+    Status status = Status::ok;        // read (ok: lines), saved, printed
+    std::string text;                  // typing: the characters; failed: the reason
+    std::optional<RecordText> lines;   // read, when ok
 
     static JournalEntry seedOf(std::uint32_t seed);
     static JournalEntry keyOf(Key key);

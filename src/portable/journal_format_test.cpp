@@ -107,7 +107,10 @@ TEST(JournalFormat, AJournalCutAnywhereReadsAsItsWholeEntries) {
         }
         ASSERT_EQ(read->entries.size(), whole) << cut;
         EXPECT_LE(read->wholeBytes, cut);
-        EXPECT_EQ(text.substr(0, read->wholeBytes), journalOf({entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(whole)})) << cut;
+        EXPECT_EQ(
+            text.substr(0, read->wholeBytes),
+            journalOf({entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(whole)}))
+            << cut;
     }
 }
 
@@ -124,7 +127,11 @@ TEST(JournalFormat, BadJournalsSayWhatIsWrong) {
     } cases[] = {
         {"empty", "", "it is empty"},
         {"not a journal", "TR.TXT\r\nAnn\r\n", "it is not a journal of this game"},
-        {"binary", std::string("\x7f" "ELF\0\1\2\n\n", 9), "it is not a journal of this game"},
+        {"binary",
+         std::string("\x7f"
+                     "ELF\0\1\2\n\n",
+                     9),
+         "it is not a journal of this game"},
         {"another format", withSum("trudgemere journal 2") + withSum("version 9"),
          "it was written in another journal format"},
         {"a damaged entry", flipped, "line 3 is damaged"},
@@ -147,11 +154,26 @@ TEST(JournalFormat, BadJournalsSayWhatIsWrong) {
 // Entries whose checksums are right but whose words are not what the game
 // writes: keys no terminal gives, numbers out of range, words left over.
 TEST(JournalFormat, EntriesTheGameCannotHaveWrittenAreRefused) {
-    for (const std::string payload :
-         {"key 7", "key 127", "key 256", "key -1", "key tab", "type =a%07b", "type =ab character",
-          "type =", "seed 4294967296", "seed 1 2", "clock", "clock x", "read =TR.TXT 1 1 lines 2 =a",
-          "read =TR.TXT 1 1 lines 1 =a%0Ab", "read =TR.TXT 1 1 maybe", "saved =TR.TXT none",
-          "printed", "type =%4", "type =%zz", "jump 3"}) {
+    for (const std::string payload : {"key 7",
+                                      "key 127",
+                                      "key 256",
+                                      "key -1",
+                                      "key tab",
+                                      "type =a%07b",
+                                      "type =ab character",
+                                      "type =",
+                                      "seed 4294967296",
+                                      "seed 1 2",
+                                      "clock",
+                                      "clock x",
+                                      "read =TR.TXT 1 1 lines 2 =a",
+                                      "read =TR.TXT 1 1 lines 1 =a%0Ab",
+                                      "read =TR.TXT 1 1 maybe",
+                                      "saved =TR.TXT none",
+                                      "printed",
+                                      "type =%4",
+                                      "type =%zz",
+                                      "jump 3"}) {
         const std::string text =
             journalHeader("4.07") + withSum(payload) + journalLine(JournalEntry::seedOf(1));
         const Result<JournalContents> read = readJournal(text);

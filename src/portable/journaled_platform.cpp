@@ -98,8 +98,8 @@ Typing JournaledPlatform::JournaledTerminal::readTyping(Screen& screen, std::spa
     }
     const Typing typing = owner_.live().terminal.readTyping(screen, room);
     owner_.answered_ = true;
-    owner_.write(JournalEntry::typingOf(std::string_view(room.data(), typing.characters),
-                                        typing.endedBy));
+    owner_.write(
+        JournalEntry::typingOf(std::string_view(room.data(), typing.characters), typing.endedBy));
     return typing;
 }
 

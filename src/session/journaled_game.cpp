@@ -60,8 +60,8 @@ std::string programVersion() {
 
 std::string describeGame(const GameSummary& summary) {
     if (summary.players == 0) return "not yet set up";
-    std::string text = std::to_string(summary.players) +
-                       (summary.players == 1 ? " player" : " players");
+    std::string text =
+        std::to_string(summary.players) + (summary.players == 1 ? " player" : " players");
     if (!summary.names.empty()) text += " (" + namesOf(summary) + ")";
     return text + ", " + stageOf(summary);
 }
@@ -106,8 +106,8 @@ Result<std::optional<UnfinishedGame>> examineJournal(std::string_view text) {
 
 JournaledGame::JournaledGame(const Platform& live, JournalSink& sink, std::uint32_t seed)
     : random_(seed), journaled_(live, random_, &sink, {}), game_(journaled_.platform()) {
-    if (Outcome begun = sink.append(journalHeader(programVersion()) +
-                                    journalLine(JournalEntry::seedOf(seed)));
+    if (Outcome begun =
+            sink.append(journalHeader(programVersion()) + journalLine(JournalEntry::seedOf(seed)));
         !begun) {
         journaled_.stopWriting(begun.reason());
     }
