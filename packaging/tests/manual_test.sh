@@ -22,6 +22,8 @@ expectSame "the section headings" "\
 NAME
 SYNOPSIS
 DESCRIPTION
+OPTIONS
+RESUMING
 FILES
 EXIT STATUS
 ENVIRONMENT
@@ -43,8 +45,10 @@ expectTold() {
     done
 }
 expectTold DESCRIPTION "one to six players" "31 years" "press Enter" "Some names start the game in a special way."
-expectTold FILES TR.TXT TR2.TXT TR3.TXT JOBLIST.TXT "folder it is started from" "code page 437" "CR LF"
-expectTold "EXIT STATUS" " 0 " " 1 " " 130 " "ended before the game did" Ctrl-C
+expectTold OPTIONS --seed --resume --new --help --version
+expectTold RESUMING TRJOURNAL.TXT "Resume it? [Y/n]" "kept aside" "not saved again"
+expectTold FILES TR.TXT TR2.TXT TR3.TXT TRJOURNAL.TXT JOBLIST.TXT "folder it is started from" "code page 437" "CR LF"
+expectTold "EXIT STATUS" " 0 " " 1 " " 2 " " 130 " "ended before the game did" Ctrl-C
 expectTold ENVIRONMENT COLORTERM
 expectTold EXAMPLES "| trudgemere > game.txt"
 # The special names stay secret: JOBLIST shows only as the file's name.

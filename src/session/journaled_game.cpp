@@ -55,6 +55,7 @@ bool holdsAnAnswer(const std::vector<JournalEntry>& entries) {
 std::string programVersion() {
     std::string version = formatNumber(GameState{}.version);
     version.erase(0, version.find_first_not_of(' '));
+    version.erase(version.find_last_not_of(' ') + 1);
     return version;
 }
 
