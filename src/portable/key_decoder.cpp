@@ -45,7 +45,11 @@ void KeyDecoder::feed(std::string_view bytes) {
 }
 
 void KeyDecoder::timeOut() {
-    if (pending_.size() == 1 && static_cast<unsigned char>(pending_[0]) == escape) {
+    if (!pending_.empty() && static_cast<unsigned char>(pending_[0]) != escape) {
+        // A UTF-8 character that never got its last bytes: each byte is a code
+        // page 437 character, as from a pipe at its end.
+        for (char byte : pending_) pushTyped(static_cast<unsigned char>(byte));
+    } else if (pending_.size() == 1) {
         push({Key::Kind::escape, 0});
     }
     pending_.clear();
@@ -62,6 +66,13 @@ std::optional<Key> KeyDecoder::nextKey() {
 void KeyDecoder::push(Key key) {
     afterCarriageReturn_ = false;
     keys_.push_back(key);
+}
+
+void KeyDecoder::pushTyped(unsigned char byte) {
+    if (isTypable(byte))
+        push({Key::Kind::character, byte});
+    else
+        afterCarriageReturn_ = false;
 }
 
 std::size_t KeyDecoder::decodeOne() {
@@ -85,10 +96,8 @@ std::size_t KeyDecoder::decodeOne() {
             push({Key::Kind::enter, 0});
     } else if (byte == 0x7F || byte == 0x08) {
         push({Key::Kind::backspace, 0});
-    } else if (isTypable(byte)) {
-        push({Key::Kind::character, byte});
     } else {
-        afterCarriageReturn_ = false;  // another control byte: dropped
+        pushTyped(byte);  // another control byte is dropped
     }
     return 1;
 }
@@ -143,12 +152,13 @@ std::size_t KeyDecoder::decodeUtf8() {
     afterCarriageReturn_ = false;
     const Utf8Step step = decodeUtf8Step(pending_);
     if (step.kind == Utf8Step::Kind::unfinished) return 0;
-    if (step.kind == Utf8Step::Kind::character) {
-        if (const auto byte = cp437FromCodePoint(step.codePoint); byte && isTypable(*byte)) {
-            push({Key::Kind::character, *byte});
-        }
+    if (step.kind == Utf8Step::Kind::malformed) {
+        // Not UTF-8: the byte is a code page 437 character, as from a pipe.
+        pushTyped(static_cast<unsigned char>(pending_[0]));
+        return 1;
     }
-    return step.length;  // a malformed sequence is dropped whole
+    if (const auto byte = cp437FromCodePoint(step.codePoint)) pushTyped(*byte);
+    return step.length;
 }
 
 }  // namespace trudgemere

@@ -96,11 +96,17 @@ const struct {
      "a\xE2\x99\xAA"
      "b",
      "ab"},
-    {"malformed UTF-8 dropped",
+    // The rule of lines from a pipe: a byte that is not UTF-8 is the code page
+    // 437 character it is, so text in code page 437 reads as it was written.
+    {"bytes that are not UTF-8 are code page 437",
      "a\x80\xFF"
      "b\xC3"
-     "c\xE2\x82",
-     "abc"},
+     "c\xC0\xAF\xED\xA0\x80"
+     "d\xE2\x82",
+     "a\x80\xFF"
+     "b\xC3"
+     "c\xC0\xAF\xED\xA0\x80"
+     "d\xE2\x82"},
 };
 
 TEST(KeyDecoder, DecodesTheKeysOfTheLineEditor) {
@@ -174,41 +180,42 @@ TEST(KeyDecoder, ArbitraryBytesNeverHoldMoreThanASequence) {
     EXPECT_EQ(keys, "z");
 }
 
+const struct {
+    const char* name;
+    std::string bytes;
+    std::string keys;
+} pipeLines[] = {
+    {"characters the code page has",
+     "Zo\xC3\xA9 \xC2\xA3"
+     "5\n",
+     "Zo\x82 \x9C"
+     "5<E>"},
+    {"characters it lacks are dropped",
+     "a\xE2\x82\xAC"
+     "b\xF0\x9F\x98\x80"
+     "c\n",
+     "abc<E>"},
+    {"a file in code page 437",
+     "Zo\x82 \x9C"
+     "5\n",
+     "Zo\x82 \x9C"
+     "5<E>"},
+    {"a lead byte without its continuation",
+     "\xC3"
+     "x\xE2\x82"
+     "y\n",
+     "\xC3"
+     "x\xE2\x82"
+     "y<E>"},
+    {"overlong forms and surrogates", "\xC0\xAF\xED\xA0\x80\n", "\xC0\xAF\xED\xA0\x80<E>"},
+    {"control characters stay out, in either form",
+     "a\x01\xE2\x98\xBA"
+     "b\n",
+     "ab<E>"},
+};
+
 TEST(LineKeys, UTF8FromAPipeAsTypedKeysAndOtherBytesAsCodePage437) {
-    const struct {
-        const char* name;
-        std::string bytes;
-        std::string keys;
-    } lines[] = {
-        {"characters the code page has",
-         "Zo\xC3\xA9 \xC2\xA3"
-         "5\n",
-         "Zo\x82 \x9C"
-         "5<E>"},
-        {"characters it lacks are dropped",
-         "a\xE2\x82\xAC"
-         "b\xF0\x9F\x98\x80"
-         "c\n",
-         "abc<E>"},
-        {"a file in code page 437",
-         "Zo\x82 \x9C"
-         "5\n",
-         "Zo\x82 \x9C"
-         "5<E>"},
-        {"a lead byte without its continuation",
-         "\xC3"
-         "x\xE2\x82"
-         "y\n",
-         "\xC3"
-         "x\xE2\x82"
-         "y<E>"},
-        {"overlong forms and surrogates", "\xC0\xAF\xED\xA0\x80\n", "\xC0\xAF\xED\xA0\x80<E>"},
-        {"control characters stay out, in either form",
-         "a\x01\xE2\x98\xBA"
-         "b\n",
-         "ab<E>"},
-    };
-    for (const auto& c : lines) {
+    for (const auto& c : pipeLines) {
         for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
             LineKeys keys;
             keys.feed(std::string_view(c.bytes).substr(0, cut));
@@ -223,6 +230,12 @@ TEST(LineKeys, UTF8FromAPipeAsTypedKeysAndOtherBytesAsCodePage437) {
     EXPECT_EQ(drain(keys), "ab");
     keys.finish();
     EXPECT_EQ(drain(keys), "\xC3<E>");
+}
+
+// One rule for every byte whichever way it comes: typed on a terminal, a line
+// gives the keys it gives from a pipe.
+TEST(KeyDecoder, ReadsEveryLineAsAPipeDoes) {
+    for (const auto& c : pipeLines) EXPECT_EQ(decode(c.bytes), c.keys) << c.name;
 }
 
 TEST(LineKeys, LinesFromAFileOrPipe) {
