@@ -40,6 +40,7 @@ TEST_F(TerminalEndToEnd, BannerPromptAndLineEditing) {
     type("12");
     press("BSpace");
     EXPECT_TRUE(waitForRow(22, std::string(firstPrompt) + "1"));
+    press("M-a");  // Alt+a is no key of the game: not Esc, and no "a"
     type("34");
     press("Left");
     EXPECT_TRUE(waitForRow(22, std::string(firstPrompt) + "13"));
@@ -185,9 +186,13 @@ TEST_F(TerminalEndToEnd, KeysFromTheTerminalIntoATranscript) {
         return readFile(folder_ / "transcript.txt").find("can then be given a new job.") !=
                std::string::npos;
     }));
-    type(
-        "1\rAnn\x1b"
-        "Bea\r");
+    type("1\rAnn");
+    ASSERT_TRUE(waitForText("Ann")) << paneText();  // echoed on the terminal
+    // Esc on its own: with a letter after it in the same read it would be Alt.
+    press("Escape");
+    ASSERT_TRUE(waitUntil([&] { return paneText().find("Ann") == std::string::npos; }))
+        << paneText();
+    type("Bea\r");
     ASSERT_TRUE(waitUntil([&] {
         return readFile(folder_ / "transcript.txt").find("is):Bea\n") != std::string::npos;
     }));

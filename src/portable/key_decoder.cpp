@@ -1,5 +1,7 @@
 #include "portable/key_decoder.h"
 
+#include <algorithm>
+
 #include "model/cp437.h"
 
 namespace trudgemere {
@@ -36,11 +38,13 @@ char keypadCharacter(char final) {
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes) {
+    fromEarlierReads_ = pending_.size();
     pending_.append(bytes);
     while (!pending_.empty()) {
         const std::size_t used = decodeOne();
         if (used == 0) break;
         pending_.erase(0, used);
+        fromEarlierReads_ -= std::min(used, fromEarlierReads_);
     }
 }
 
@@ -142,8 +146,12 @@ std::size_t KeyDecoder::decodeEscape() {
         }
         return 3;
     }
-    // ESC then anything else is the Esc key on its own, followed by that key:
-    // an Esc typed ahead of a name must not swallow its first letter.
+    // ESC and a printable character sent together are that character typed
+    // with Alt (as xterm and GNOME Terminal send Alt+a): no key of the game,
+    // so neither is taken. The two came together when one read brought them
+    // both; an ESC that had waited for the next read was the Esc key.
+    if (second >= 0x20 && second < 0x7F && fromEarlierReads_ != 1) return 2;
+    // ESC then anything else is the Esc key on its own, followed by that key.
     push({Key::Kind::escape, 0});
     return 1;
 }
