@@ -66,6 +66,9 @@ TEST_F(TerminalEndToEnd, BannerPromptAndLineEditing) {
     const std::string lastColour = screen.substr(sgr, screen.find('m', sgr) - sgr + 1);
     EXPECT_TRUE(lastColour.find("92") != std::string::npos)
         << "the name prompt is not light green: " << lastColour.substr(1);
+    // A letter code page 437 lacks is typed as the one it is based on.
+    type("Łukasz Dvořák");
+    EXPECT_TRUE(waitForText("(That's you, that is):Lukasz Dvorák")) << paneText();
 }
 
 TEST_F(TerminalEndToEnd, TheBreakKeyEndsTheGameWithTheTerminalRestored) {

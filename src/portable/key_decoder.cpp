@@ -165,7 +165,7 @@ std::size_t KeyDecoder::decodeUtf8() {
         pushTyped(static_cast<unsigned char>(pending_[0]));
         return 1;
     }
-    if (const auto byte = cp437FromCodePoint(step.codePoint)) pushTyped(*byte);
+    for (char byte : cp437Spelling(step.codePoint)) pushTyped(static_cast<unsigned char>(byte));
     return step.length;
 }
 

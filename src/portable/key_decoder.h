@@ -30,7 +30,8 @@ class KeyDecoder {
     // digits, operators and Enter; ESC and a printable ASCII character in one
     // read (a key typed with Alt) give no key at all; other control bytes,
     // unknown escape sequences and characters that code page 437 cannot hold
-    // are dropped whole.
+    // are dropped whole; a letter it lacks is typed as the letters that stand
+    // for it (cp437Spelling: Ł as L, œ as o and e).
     // A byte that is not part of valid UTF-8 is taken as the code page 437
     // character it is.
     void feed(std::string_view bytes);

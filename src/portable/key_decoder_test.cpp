@@ -248,6 +248,9 @@ const struct {
      "b\xF0\x9F\x98\x80"
      "c\n",
      "abc<E>"},
+    {"letters it lacks are spelt with those it has",
+     "\xC5\x81ukasz \xC5\x93\xC3\xB8\n",  // Łukasz œø
+     "Lukasz oeo<E>"},
     {"a file in code page 437",
      "Zo\x82 \x9C"
      "5\n",
