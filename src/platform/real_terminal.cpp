@@ -126,11 +126,18 @@ void RealTerminal::paintCells(const Screen& screen) {
         onAlternateScreen_ = true;
     }
     if (!fitsScreen()) {
+        // What was typed before the notice went up was typed at the game; what
+        // comes while it is up is not (readInput).
+        if (!windowTooSmall_) takeWaitingInput(true);
+        windowTooSmall_ = true;
         if (!noticeShown_) write(painter_.tooSmallNotice(windowColumns_, windowRows_));
         noticeShown_ = true;
         terminal_signals::setPainted(true);
         return;
     }
+    // Typed while the notice was up, and not yet read (during a wait): let go.
+    if (windowTooSmall_) takeWaitingInput(false);
+    windowTooSmall_ = false;
     noticeShown_ = false;
     const std::string bytes = painter_.paint(screen);
     terminal_signals::setPainted(true);
@@ -145,23 +152,33 @@ std::optional<Key> RealTerminal::queuedKey() {
     return inputIsTerminal_ ? decoder_.nextKey() : lineKeys_.nextKey();
 }
 
-bool RealTerminal::readInput() {
+bool RealTerminal::readInput(bool keep) {
     char buffer[512];
     const ssize_t count = ::read(inputFd_, buffer, sizeof buffer);
     if (count > 0) {
         const std::string_view bytes(buffer, static_cast<std::size_t>(count));
-        if (inputIsTerminal_) {
+        if (!inputIsTerminal_) {
+            lineKeys_.feed(bytes);  // lines from a script are answers whatever is shown
+        } else if (keep && !windowTooSmall_) {
             decoder_.feed(bytes);
             lastKeyByteAt_ = monotonicSeconds();
-        } else {
-            lineKeys_.feed(bytes);
         }
+        // Otherwise typed at the notice of a window too small, where the player
+        // sees nothing of the game: no key of it.
         return true;
     }
     if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
     // End of file, a hung-up terminal or an unreadable descriptor: no key can come.
     lineKeys_.finish();
     return false;
+}
+
+void RealTerminal::takeWaitingInput(bool keep) {
+    if (!inputIsTerminal_) return;  // a script's lines are read as the game asks
+    pollfd input{inputFd_, POLLIN, 0};
+    while (!inputEnded_ && ::poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0) {
+        if (!readInput(keep)) inputEnded_ = true;
+    }
 }
 
 Key RealTerminal::readKey(Screen& screen) {
@@ -199,8 +216,9 @@ Key RealTerminal::readKey(Screen& screen) {
         if (fds[1].revents != 0) {
             takeSignalEvents();
             paint(screen);
+            continue;  // the paint may have read the input: ask again what is waiting
         }
-        if (fds[0].revents != 0 && !readInput()) inputEnded_ = true;
+        if (fds[0].revents != 0 && !readInput(true)) inputEnded_ = true;
     }
 }
 
