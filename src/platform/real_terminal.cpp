@@ -22,6 +22,17 @@ double monotonicSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// Whether the program is the foreground job of the terminal `fd`; a terminal
+// that cannot tell counts as the program's own.
+bool inForeground(int fd) {
+    const pid_t group = ::tcgetpgrp(fd);
+    return group < 0 || group == ::getpgrp();
+}
+
+// How often a game in the background looks whether it is back in the
+// foreground, in case no resume came to say so.
+constexpr int backgroundLookMilliseconds = 200;
+
 // A descriptor to echo typed keys on the terminal `inputFd`: itself when it
 // was opened for writing too (as a shell opens its terminal), else the terminal
 // opened anew by its name. -1 when neither works.
@@ -119,6 +130,15 @@ void RealTerminal::takeSignalEvents() {
 
 void RealTerminal::paintCells(const Screen& screen) {
     takeSignalEvents();
+    // In the background (Ctrl-Z, then bg) the terminal is the shell's: nothing
+    // is written to it, and the game is painted whole once it is brought back
+    // (on the resume that brings it, or the first paint after).
+    if (!inForeground(outputFd_)) {
+        paintSkipped_ = true;
+        return;
+    }
+    if (paintSkipped_) painter_.forget();
+    paintSkipped_ = false;
     if (!onAlternateScreen_) {
         terminal_signals::setPainted(true);  // from here on, every way out leaves it
         write(enterAlternateScreen);
@@ -189,6 +209,16 @@ Key RealTerminal::readKey(Screen& screen) {
             return *key;
         }
         if (inputEnded_) throw InputClosed();
+        // In the background the keyboard is the shell's: a read would stop the
+        // game (SIGTTIN), and a shell that sees that stop late takes the
+        // terminal back from the fg that follows. The game waits for the
+        // resume that brings it back, looking now and then, as a shell's fg
+        // of a job that goes on in the background sends none.
+        const bool background = inputIsTerminal_ && !inForeground(inputFd_);
+        if (!background) {
+            terminal_signals::takeBackRawMode();
+            if (paintSkipped_) paint(screen);
+        }
         int timeout = -1;
         if (inputIsTerminal_ && decoder_.waitingForMore()) {
             const double waited = monotonicSeconds() - lastKeyByteAt_;
@@ -199,7 +229,9 @@ Key RealTerminal::readKey(Screen& screen) {
             }
             timeout = static_cast<int>(left * 1000) + 1;
         }
-        pollfd fds[2] = {{inputFd_, POLLIN, 0}, {terminal_signals::wakeFd(), POLLIN, 0}};
+        if (background) timeout = timeout < 0 ? backgroundLookMilliseconds : timeout;
+        pollfd fds[2] = {{background ? -1 : inputFd_, POLLIN, 0},
+                         {terminal_signals::wakeFd(), POLLIN, 0}};
         const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
         if (ready < 0) {
             if (errno == EINTR || errno == EAGAIN) {
@@ -210,7 +242,7 @@ Key RealTerminal::readKey(Screen& screen) {
             continue;
         }
         if (ready == 0) {
-            decoder_.timeOut();
+            if (!background) decoder_.timeOut();
             continue;
         }
         if (fds[1].revents != 0) {

@@ -65,7 +65,8 @@ class RealTerminal : public Terminal {
     bool finished_ = false;
     bool inputEnded_ = false;
     bool onAlternateScreen_ = false;
-    bool typing_ = false;  // the last key taken belongs to an unfinished line
+    bool paintSkipped_ = false;  // a paint came while in the background
+    bool typing_ = false;        // the last key taken belongs to an unfinished line
     KeyDecoder decoder_;
     LineKeys lineKeys_;
     ColourMode colourMode_;
