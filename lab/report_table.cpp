@@ -42,15 +42,21 @@ std::string pounds(double amount) {
     return sign + "\u00A3" + withThousands(static_cast<std::uint64_t>(std::fabs(whole)));
 }
 
+std::string intervalText(const StrategySummary& summary) {
+    return summary.meanMargin ? "\u00B1" + pounds(*summary.meanMargin) : "n/a";
+}
+
 std::string tableText(const std::vector<StrategySummary>& summaries) {
     constexpr std::size_t columns = 8;
     std::vector<std::array<std::string, columns>> rows{{"strategy", "games", "mean fortune",
                                                         "median", "10th pct", "90th pct",
                                                         "95 % \u00B1", "won"}};
     for (const StrategySummary& s : summaries) {
-        rows.push_back({s.name, withThousands(s.games), pounds(s.mean), pounds(s.median),
-                        pounds(s.p10), pounds(s.p90), "\u00B1" + pounds(s.meanMargin),
-                        percent(s.wonShare)});
+        // A strategy that sat at no table (more strategies than seats) has no figures.
+        const auto money = [&](double amount) { return s.games > 0 ? pounds(amount) : "n/a"; };
+        rows.push_back({s.name, withThousands(s.games), money(s.mean), money(s.median),
+                        money(s.p10), money(s.p90), intervalText(s),
+                        s.games > 0 ? percent(s.wonShare) : "n/a"});
     }
     std::array<std::size_t, columns> widths{};
     for (const auto& row : rows) {

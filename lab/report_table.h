@@ -16,6 +16,10 @@ std::string withThousands(std::uint64_t number);
 // ("-£12" below zero).
 std::string pounds(double amount);
 
+// The 95 % interval of the mean as a table shows it: "±£1,530", or "n/a"
+// where it is not known.
+std::string intervalText(const StrategySummary& summary);
+
 // One row per strategy: strategy, games, mean fortune, median, 10th and 90th
 // percentile, the 95 % interval of the mean, share of games won; columns
 // right-aligned (the names left-aligned) to their widest cell.
