@@ -28,11 +28,9 @@ bool sameFile(const std::string& a, const std::string& b) {
     return error ? a == b : first == second;
 }
 
-std::string knownStrategies() {
-    std::string names;
-    for (const StrategyKind& kind : allStrategies())
-        names += (names.empty() ? "" : ", ") + kind.name;
-    return names;
+// "before 'name' after", within the room an option's error has.
+std::string naming(std::string_view before, const std::string& name, std::string_view after = "") {
+    return lab::naming(before, name, after, optionErrorColumns);
 }
 
 std::string readStrategies(const std::string& list, std::vector<const StrategyKind*>& strategies) {
@@ -44,9 +42,8 @@ std::string readStrategies(const std::string& list, std::vector<const StrategyKi
             list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         const StrategyKind* kind = findStrategy(name);
         if (kind == nullptr) {
-            return name.empty()
-                       ? "--strategies has an empty name in '" + list + "'"
-                       : "unknown strategy '" + name + "' (known: " + knownStrategies() + ")";
+            return name.empty() ? naming("--strategies has an empty name in ", list)
+                                : naming("unknown strategy ", name);
         }
         strategies.push_back(kind);
         if (comma == std::string::npos) return "";
@@ -82,8 +79,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned d
         bool known = false;
         for (const char* option : valued) known = known || name == option;
         if (!known) {
-            parsed.error = name.rfind("-", 0) == 0 ? "unknown option '" + name + "'"
-                                                   : "unexpected argument '" + name + "'";
+            parsed.error = name.rfind("-", 0) == 0 ? naming("unknown option ", name)
+                                                   : naming("unexpected argument ", name);
             return parsed;
         }
         if (!hasValue) {
@@ -104,25 +101,24 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned d
 
     std::uint64_t number = 0;
     if (!readWhole(values["--players"], 1, 6, number)) {
-        parsed.error =
-            "--players must be a whole number from 1 to 6, not '" + values["--players"] + "'";
+        parsed.error = naming("--players must be from 1 to 6, not ", values["--players"]);
         return parsed;
     }
     options.plan.players = static_cast<int>(number);
     if (!readWhole(values["--games"], 1, mostGames, options.plan.games)) {
-        parsed.error = "--games must be a whole number from 1 to " + withThousands(mostGames) +
-                       ", not '" + values["--games"] + "'";
+        parsed.error = naming("--games must be from 1 to " + withThousands(mostGames) + ", not ",
+                              values["--games"]);
         return parsed;
     }
     if (!readWhole(values["--seed"], 0, UINT64_MAX, options.plan.seed)) {
-        parsed.error = "--seed must be a whole number from 0 to " + std::to_string(UINT64_MAX) +
-                       ", not '" + values["--seed"] + "'";
+        parsed.error = naming("--seed must be < 2^64, not ", values["--seed"]);
         return parsed;
     }
     if (values.count("--threads") != 0) {
         if (!readWhole(values["--threads"], 1, mostThreads, number)) {
-            parsed.error = "--threads must be a whole number from 1 to " +
-                           std::to_string(mostThreads) + ", not '" + values["--threads"] + "'";
+            parsed.error =
+                naming("--threads must be from 1 to " + std::to_string(mostThreads) + ", not ",
+                       values["--threads"]);
             return parsed;
         }
         options.plan.threads = static_cast<unsigned>(number);
@@ -138,7 +134,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned d
     options.svgPath = values["--svg"];
     options.csvPath = values["--csv"];
     if (!options.svgPath.empty() && sameFile(options.svgPath, options.csvPath)) {
-        parsed.error = "--svg and --csv both name '" + options.csvPath + "'";
+        parsed.error = naming("--svg and --csv both name ", options.csvPath);
     }
     return parsed;
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lab_run.h"
+#include "messages.h"
 
 namespace trudgemere::lab {
 
@@ -20,8 +22,14 @@ struct LabOptions {
 
 struct ParsedOptions {
     LabOptions options;
-    std::string error;  // "" when the options are good, else one line saying what is wrong
+    // "" when the options are good, else what is wrong, short enough for
+    // "trudgemere-lab: " before it and " (see --help)" after it in 80 columns.
+    std::string error;
 };
+
+// What follows an option's error on its line, and the room the error has.
+inline constexpr std::string_view seeHelp = " (see --help)";
+inline constexpr std::size_t optionErrorColumns = messageColumns - seeHelp.size();
 
 // Reads `--players N --games G --seed S --strategies a,b,... [--threads T]
 // [--svg FILE] [--csv FILE]` (each also as --name=value, in any order; the

@@ -45,11 +45,14 @@ TEST_P(LabBadOptions, SayWhatIsWrongInOneLine) {
     const ParsedOptions parsed = parseOptions(GetParam().arguments, 4);
     EXPECT_EQ(parsed.error, GetParam().error);
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+    EXPECT_LE(columnsOf(messageLine(parsed.error + std::string(seeHelp))), 81u) << parsed.error;
 }
 
-const std::string playersError = "--players must be a whole number from 1 to 6, not ";
-const std::string gamesError = "--games must be a whole number from 1 to 10,000,000, not ";
-const std::string threadsError = "--threads must be a whole number from 1 to 1024, not ";
+const std::string playersError = "--players must be from 1 to 6, not ";
+const std::string gamesError = "--games must be from 1 to 10,000,000, not ";
+const std::string threadsError = "--threads must be from 1 to 1024, not ";
+// An argument too long for the line gives up its middle.
+const std::string longName = "--" + std::string(100, 'x') + "-end";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LabBadOptions,
@@ -57,8 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownOption", withBase({"--fast"}), "unknown option '--fast'"},
         BadCase{"UnknownShortOption", withBase({"-t", "2"}), "unknown option '-t'"},
         BadCase{"StrayArgument", withBase({"extra"}), "unexpected argument 'extra'"},
+        BadCase{"LongUnknownOption", withBase({longName}),
+                "unknown option '--xxxxxxxx...xxxxxxxxxxxxxxxxx-end'"},
+        BadCase{"ControlCharacters", withBase({"--\x1b[2J"}), "unknown option '--?[2J'"},
         BadCase{"UnknownStrategy", withBase({"--strategies", "never,greedy"}),
-                "unknown strategy 'greedy' (known: first-free, never, path, random, top-salary)"},
+                "unknown strategy 'greedy'"},
         BadCase{"EmptyStrategyName", withBase({"--strategies", "never,"}),
                 "--strategies has an empty name in 'never,'"},
         BadCase{"NoPlayers", withBase({"--players", "0"}), playersError + "'0'"},
@@ -70,8 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NoThreads", withBase({"--threads", "0"}), threadsError + "'0'"},
         BadCase{"FractionalThreads", withBase({"--threads", "2.5"}), threadsError + "'2.5'"},
         BadCase{"SeedBeyondRange", withBase({"--seed", "18446744073709551616"}),
-                "--seed must be a whole number from 0 to 18446744073709551615, not "
-                "'18446744073709551616'"},
+                "--seed must be < 2^64, not '18446744073709551616'"},
         BadCase{"ValueMissing", withBase({"--threads"}), "--threads needs a value"},
         BadCase{"EmptyChartName", withBase({"--svg="}), "--svg needs a file name"},
         BadCase{"ChartAndRowsInOneFile", withBase({"--svg", "out/x", "--csv", "out/../out/x"}),

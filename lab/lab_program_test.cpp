@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "messages.h"
 #include "testing/shell_support.h"
 #include "testing/tmux_pane.h"
 
@@ -83,13 +84,17 @@ TEST_F(LabProgram, OneThreadAndEightGiveTheSameBytes) {
     EXPECT_EQ(readFile(folder_ / "one.svg"), readFile(folder_ / "eight.svg"));
     EXPECT_EQ(readFile(folder_ / "one.csv"), readFile(folder_ / "eight.csv"));
 
+    // The means and the spreads, then the totals, all within 80 columns.
     const std::vector<std::string> table = linesOf(one.out);
-    ASSERT_EQ(table.size(), 10u);
+    ASSERT_EQ(table.size(), 17u) << one.out;
     EXPECT_EQ(table[0].rfind("strategy", 0), 0u);
     EXPECT_EQ(table[1].rfind("path ", 0), 0u);
     EXPECT_EQ(table[4].rfind("never ", 0), 0u);
-    EXPECT_NE(table[4].find("180  "), std::string::npos);  // 900 seats over five strategies
-    EXPECT_EQ(table[7], "total games     300");
+    EXPECT_NE(table[4].find(" 180  "), std::string::npos);  // 900 seats over five strategies
+    EXPECT_NE(table[4].find(" \u00B1\u00A30  "), std::string::npos);  // all zero: a point
+    EXPECT_EQ(table[7].rfind("strategy", 0), 0u);
+    EXPECT_EQ(table[14], "total games     300");
+    for (const std::string& line : table) EXPECT_LE(columnsOf(line), 80u) << line;
 
     const std::vector<std::string> rows = linesOf(readFile(folder_ / "one.csv"));
     ASSERT_EQ(rows.size(), 901u);
@@ -106,7 +111,7 @@ TEST_F(LabProgram, OneThreadAndEightGiveTheSameBytes) {
 }
 
 TEST_F(LabProgram, BadOptionsGetOneLineAndStatusTwo) {
-    for (const std::string arguments : {
+    for (const std::string& arguments : std::vector<std::string>{
              "--players 4 --games 10 --seed 1 --strategies never --turbo",
              "--players 4 --games 10 --seed 1 --strategies never,greedy",
              "--players 7 --games 10 --seed 1 --strategies never",
@@ -114,6 +119,10 @@ TEST_F(LabProgram, BadOptionsGetOneLineAndStatusTwo) {
              "--players 4 --games 10 --seed 1 --strategies never --threads 0",
              "--players 4 --games 10 --seed 1 --strategies never --svg nowhere/chart.svg",
              "--players 4 --games 10 --seed 1 --strategies never --csv .",
+             "--players 4 --games 10 --seed 1 --strategies never --svg " + std::string(200, 'j') +
+                 "/x.svg",
+             "--players 4 --games 10 --seed 1 --strategies never --no-such-option-" +
+                 std::string(100, 'o'),
          }) {
         SCOPED_TRACE(arguments);
         const Outcome outcome = lab(arguments);
@@ -121,8 +130,11 @@ TEST_F(LabProgram, BadOptionsGetOneLineAndStatusTwo) {
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(linesOf(outcome.err).size(), 1u) << outcome.err;
         EXPECT_EQ(outcome.err.rfind("trudgemere-lab: ", 0), 0u) << outcome.err;
+        EXPECT_LE(columnsOf(outcome.err), 81u) << outcome.err;
     }
     EXPECT_EQ(filesLeft(), std::vector<std::string>{});
+    EXPECT_EQ(lab("--players 4 --games 10 --seed 1 --strategies never --turbo").err,
+              "trudgemere-lab: unknown option '--turbo' (see --help)\n");
 }
 
 TEST_F(LabProgram, AFileThatCannotBeWrittenStopsTheRunBeforeItStarts) {

@@ -12,6 +12,7 @@
 
 #include "csv_rows.h"
 #include "lab_options.h"
+#include "messages.h"
 #include "output_file.h"
 #include "progress_bar.h"
 #include "report_table.h"
@@ -41,9 +42,9 @@ void onSignal(int signal) {
     std::raise(signal);
 }
 
-int complain(const std::string& line) {
-    std::fprintf(stderr, "trudgemere-lab: %s\n", line.c_str());
-    return badOptions;
+int complain(const std::string& text, int status = badOptions) {
+    std::fputs(messageLine(text).c_str(), stderr);
+    return status;
 }
 
 std::string chartTitle(const RunPlan& plan) {
@@ -57,7 +58,7 @@ std::string chartTitle(const RunPlan& plan) {
 int main(int argc, char** argv) {
     const ParsedOptions parsed =
         parseOptions(std::vector<std::string>(argv + 1, argv + argc), everyCore());
-    if (!parsed.error.empty()) return complain(parsed.error + " (see --help)");
+    if (!parsed.error.empty()) return complain(parsed.error + std::string(seeHelp));
     const LabOptions& options = parsed.options;
     if (options.help) {
         std::fputs(usageText().c_str(), stdout);
@@ -80,8 +81,7 @@ int main(int argc, char** argv) {
         results = runGames(plan, [&](std::uint64_t done) { bar.update(done); });
     } catch (const std::exception& error) {
         bar.finish();
-        std::fprintf(stderr, "trudgemere-lab: %s\n", error.what());
-        return 1;
+        return complain(error.what(), 1);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -99,9 +99,6 @@ int main(int argc, char** argv) {
     for (auto* file : {csv.get(), svg.get()}) {
         if (file != nullptr && !file->commit()) status = complain(file->error());
     }
-    if (!tableWritten) {
-        std::fprintf(stderr, "trudgemere-lab: the table could not be written to standard output\n");
-        return 1;
-    }
+    if (!tableWritten) return complain("the table could not be written to standard output", 1);
     return status;
 }

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "messages.h"
+
 namespace trudgemere::lab {
 
 namespace {
@@ -46,12 +48,12 @@ std::string baseOf(const std::string& path) {
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     struct stat status {};
     if (path_.empty() || path_.back() == '/') {
-        error_ = "cannot write '" + path_ + "': not a file name";
+        error_ = naming("cannot write ", path_, ": not a file name");
         return;
     }
     if (stat(path_.c_str(), &status) == 0) {
         if (S_ISDIR(status.st_mode)) {
-            error_ = "cannot write '" + path_ + "': it is a folder";
+            error_ = naming("cannot write ", path_, ": it is a folder");
             return;
         }
         if (access(path_.c_str(), W_OK) != 0) {
@@ -78,7 +80,8 @@ OutputFile::~OutputFile() {
 
 void OutputFile::fail(const char* what, int errorNumber) {
     if (error_.empty())
-        error_ = std::string(what) + " '" + path_ + "': " + std::strerror(errorNumber);
+        error_ =
+            naming(std::string(what) + " ", path_, ": " + std::string(std::strerror(errorNumber)));
     discard();
 }
 

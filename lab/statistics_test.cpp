@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "messages.h"
 #include "report_table.h"
+#include "testing/shell_support.h"
 
 namespace trudgemere::lab {
 namespace {
@@ -90,25 +92,31 @@ TEST(LabStatistics, SeatsTakeTheStrategiesInTurnAndTiesShareTheWin) {
     // b has 10,000, 20,000, 1,500,000 (s = 857,380, margin 2,129,849). The
     // percentiles lie (n - 1) × p ranks up: b's 75th half way from 20,000 to
     // 1,500,000, its 90th 0.8 of the way.
-    const std::string pound = "\u00A3", plusMinus = "\u00B1";
     EXPECT_EQ(tableText(rows),
-              "strategy  games  mean fortune      median  10th pct    90th pct       95 % " +
-                  plusMinus +
-                  "     won\n"
-                  "a             3    " +
-                  pound + "1,343,667  " + pound + "2,000,500  " + pound + "424,100  " + pound +
-                  "2,000,500  " + plusMinus + pound +
-                  "2,826,126  66.7 %\n"
-                  "b             3      " +
-                  pound + "510,000     " + pound + "20,000   " + pound + "12,000  " + pound +
-                  "1,204,000  " + plusMinus + pound + "2,129,849   0.0 %\n");
+              "strategy  seats  mean fortune  95 % interval     won\n"
+              "a             3    \u00A31,343,667    \u00B1\u00A32,826,126  66.7 %\n"
+              "b             3      \u00A3510,000    \u00B1\u00A32,129,849   0.0 %\n"
+              "\n"
+              "strategy  10th pct    25th pct      median    75th pct    90th pct\n"
+              "a         \u00A3424,100  \u00A31,015,250  \u00A32,000,500  \u00A32,000,500  "
+              "\u00A32,000,500\n"
+              "b          \u00A312,000     \u00A315,000     \u00A320,000    \u00A3760,000  "
+              "\u00A31,204,000\n");
 }
 
-// A strategy that sat at no table: no figures made up.
-TEST(LabStatistics, AStrategyWithoutSeatsHasNoFigures) {
-    EXPECT_EQ(tableText({summariseSample("idle", {}, 0)}),
-              "strategy  games  mean fortune  median  10th pct  90th pct  95 % \u00B1  won\n"
-              "idle          0           n/a     n/a       n/a       n/a     n/a  n/a\n");
+// The widest figures a run can give in practice, and a strategy that sat at
+// no table: every line within 80 columns, and no figures made up.
+TEST(LabStatistics, TheTablesFitEightyColumns) {
+    StrategySummary wide = summariseSample("twelve-chars", {0, 99999999}, 1);
+    wide.games = 60000000;
+    const StrategySummary none = summariseSample("idle", {}, 0);
+    const std::string text = tableText({wide, none});
+    for (const std::string& line : trudgemere::testing::linesOf(text))
+        EXPECT_LE(columnsOf(line), 80u) << line;
+    EXPECT_NE(text.find("\u00B1\u00A3635,310,229"), std::string::npos) << text;
+    EXPECT_NE(text.find("idle                   0           n/a            n/a     n/a"),
+              std::string::npos)
+        << text;
 }
 
 TEST(LabStatistics, MoneyIsWholePoundsWithThousandsSeparators) {
