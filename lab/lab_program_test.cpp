@@ -1,11 +1,12 @@
-// The trudgemere-lab program itself: its output files, its determinism and
-// its answers to bad options.
+// The trudgemere-lab program itself: its output files, its determinism, its
+// progress line and its answers to bad options.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "messages.h"
 #include "testing/shell_support.h"
@@ -159,26 +160,43 @@ TEST_F(LabProgram, AFileThatFailsHalfWayIsRemoved) {
 }
 
 // A long run in a real terminal: the progress line comes once the run has
-// taken a second, and Ctrl-C leaves no temporary file behind.
+// taken a second and stays on its one row, shorter than the window, however
+// narrow; Ctrl-C leaves no temporary file behind.
 TEST_F(LabProgram, OnATerminalAProgressLineShowsAndABreakLeavesNoFile) {
-    trudgemere::testing::TmuxPane pane;
-    pane.socketPath = (folder_ / "tmux.sock").string();
-    pane.session = "lab";
-    const std::string command =
-        "trap '' INT; " + quote(TRUDGEMERE_LAB_BINARY) +
-        " --players 4 --games 2000000 --seed 1 --strategies path --threads 2"
-        " --csv rows.csv; echo ended $?; sleep 60";
-    pane.tmux("new-session -d -s lab -x 100 -y 10 -c " + quote(folder_.string()) + " " +
-              quote("sh -c " + quote(command)));
-    ASSERT_TRUE(pane.waitForText(" games/s  ", std::chrono::seconds(30))) << pane.paneText();
-    const std::string line = pane.row(1);
-    EXPECT_EQ(line.rfind("[", 0), 0u) << line;
-    EXPECT_NE(line.find("/2,000,000 games  "), std::string::npos) << line;
-    EXPECT_NE(line.find(" left"), std::string::npos) << line;
-    pane.press("C-c");
-    EXPECT_TRUE(pane.waitForText("ended 130")) << pane.paneText();
-    pane.tmux("kill-server");
-    EXPECT_EQ(filesLeft(), std::vector<std::string>{"tmux.sock"});
+    for (const int width : {20, 50, 100}) {
+        SCOPED_TRACE(width);
+        // A server of its own for each window, so that none meets the last one
+        // as it shuts down.
+        trudgemere::testing::TmuxPane pane;
+        pane.socketPath = (folder_ / ("tmux-" + std::to_string(width) + ".sock")).string();
+        pane.session = "lab";
+        const std::string command =
+            "trap '' INT; " + quote(TRUDGEMERE_LAB_BINARY) +
+            " --players 4 --games 2000000 --seed 1 --strategies path --threads 2"
+            " --csv rows.csv; status=$?; echo; echo ended $status; sleep 60";
+        pane.tmux("new-session -d -s lab -x " + std::to_string(width) + " -y 10 -c " +
+                  quote(folder_.string()) + " " + quote("sh -c " + quote(command)));
+        ASSERT_TRUE(pane.waitForText(" left", std::chrono::seconds(30))) << pane.paneText();
+        // Long enough for several redraws, each over the last.
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        const std::vector<std::string> rows = pane.pane();
+        ASSERT_FALSE(rows.empty());
+        const std::string line = rows[0];
+        EXPECT_NE(line.find(" left"), std::string::npos) << line;
+        EXPECT_LT(line.find_last_not_of(' ') + 1, static_cast<std::size_t>(width)) << line;
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            EXPECT_EQ(rows[r].find_first_not_of(' '), std::string::npos) << pane.paneText();
+        if (width == 100) {
+            EXPECT_EQ(line.rfind("[", 0), 0u) << line;
+            EXPECT_NE(line.find("/2,000,000 games  "), std::string::npos) << line;
+            EXPECT_NE(line.find(" games/s  "), std::string::npos) << line;
+        }
+        pane.press("C-c");
+        EXPECT_TRUE(pane.waitForText("ended 130")) << pane.paneText();
+        pane.tmux("kill-server");
+        fs::remove(pane.socketPath);
+        EXPECT_EQ(filesLeft(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(LabProgram, HelpListsTheStrategies) {

@@ -1,6 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "progress_bar.h"
 #include "svg_chart.h"
@@ -42,9 +46,78 @@ TEST(LabProgress, TheLineShowsGamesRateAndTimeLeft) {
     EXPECT_EQ(ProgressBar::line(5000, 10000, 2.0),
               "[##########..........] 5,000/10,000 games  2,500 games/s  0:02 left");
     EXPECT_EQ(ProgressBar::line(0, 600000, 0.5),
-              "[....................] 0/600,000 games  0 games/s  ");
+              "[....................] 0/600,000 games  0 games/s");
     EXPECT_EQ(ProgressBar::line(1000, 601000, 1.0),
               "[....................] 1,000/601,000 games  1,000 games/s  10:00 left");
+}
+
+// However narrow the window, the line stays shorter than it (a line as wide
+// as the window would wrap on some terminals), giving up what matters least.
+TEST(LabProgress, TheLineFitsTheWindow) {
+    struct Case {
+        int columns;
+        std::uint64_t done, total;
+        double seconds;
+        std::string line;
+    };
+    const Case cases[] = {
+        {200, 5000, 10000, 2,
+         "[##########..........] 5,000/10,000 games  2,500 games/s  0:02 left"},
+        {80, 1234567, 10000000, 10,
+         "[##..................] 1,234,567/10,000,000 games  123,457 games/s  1:11 left"},
+        {60, 5000, 10000, 2, "[######......] 5,000/10,000 games  2,500 games/s  0:02 left"},
+        {50, 5000, 10000, 2, "5,000/10,000 games  2,500 games/s  0:02 left"},
+        {50, 1234567, 10000000, 10, "1,234,567/10,000,000 games  1:11 left"},
+        {20, 5000, 10000, 2, "50 %  0:02 left"},
+        {20, 10000000, 10000000, 10, "100 %  0:00 left"},
+        {5, 5000, 10000, 2, "50 %"},
+        {4, 5000, 10000, 2, ""},
+        {1, 5000, 10000, 2, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string line = ProgressBar::line(c.done, c.total, c.seconds, c.columns);
+        EXPECT_EQ(line, c.line) << c.columns;
+        EXPECT_LT(static_cast<int>(line.size()), c.columns) << c.columns;
+    }
+}
+
+// The window's width comes from the terminal, then COLUMNS, then 80.
+TEST(LabProgress, TheWidthIsTheTerminalsThenColumnsThenEighty) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    struct winsize size {};
+    size.ws_row = 24;
+    size.ws_col = 50;
+    ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
+    EXPECT_EQ(terminalColumns(terminal, "132"), 50);
+    size.ws_col = 20;
+    ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
+    EXPECT_EQ(terminalColumns(terminal, nullptr), 20);
+    // A terminal that does not know its width.
+    size.ws_col = 0;
+    ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
+    EXPECT_EQ(terminalColumns(terminal, "132"), 132);
+    close(terminal);
+    close(master);
+
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    for (const auto& [variable, columns] :
+         std::initializer_list<std::pair<const char*, int>>{{"120", 120},
+                                                            {nullptr, 80},
+                                                            {"", 80},
+                                                            {"wide", 80},
+                                                            {"0", 80},
+                                                            {"-5", 80},
+                                                            {"80x", 80}}) {
+        EXPECT_EQ(terminalColumns(fileno(file), variable), columns)
+            << (variable ? variable : "unset");
+    }
+    std::fclose(file);
 }
 
 TEST(LabProgress, NothingIsDrawnWhenDisabledOrInTheFirstSecond) {
