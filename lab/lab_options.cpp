@@ -1,7 +1,6 @@
 #include "lab_options.h"
 
 #include <charconv>
-#include <filesystem>
 #include <map>
 
 #include "report_table.h"
@@ -17,15 +16,6 @@ bool readWhole(const std::string& text, std::uint64_t least, std::uint64_t most,
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && value >= least &&
            value <= most;
-}
-
-// Both paths lead to one file (or would, once written).
-bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    const auto first = std::filesystem::weakly_canonical(a, error);
-    if (error) return a == b;
-    const auto second = std::filesystem::weakly_canonical(b, error);
-    return error ? a == b : first == second;
 }
 
 // "before 'name' after", within the room an option's error has.
@@ -62,8 +52,17 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned d
     const char* const valued[] = {"--players", "--games", "--seed", "--strategies",
                                   "--threads", "--svg",   "--csv"};
     std::map<std::string, std::string> values;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
+        if (optionsEnded || name == "-" || name.rfind("-", 0) != 0) {
+            parsed.error = naming("unexpected argument ", name);
+            return parsed;
+        }
+        if (name == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (name == "--help" || name == "-h") {
             options.help = true;
             return parsed;
@@ -79,8 +78,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned d
         bool known = false;
         for (const char* option : valued) known = known || name == option;
         if (!known) {
-            parsed.error = name.rfind("-", 0) == 0 ? naming("unknown option ", name)
-                                                   : naming("unexpected argument ", name);
+            parsed.error = naming("unknown option ", name);
             return parsed;
         }
         if (!hasValue) {
@@ -133,9 +131,6 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned d
     }
     options.svgPath = values["--svg"];
     options.csvPath = values["--csv"];
-    if (!options.svgPath.empty() && sameFile(options.svgPath, options.csvPath)) {
-        parsed.error = naming("--svg and --csv both name ", options.csvPath);
-    }
     return parsed;
 }
 

@@ -15,8 +15,9 @@ inline constexpr unsigned mostThreads = 1024;
 
 struct LabOptions {
     RunPlan plan;
-    std::string svgPath;  // "" when no chart is asked for
-    std::string csvPath;  // "" when no CSV is asked for
+    // The files asked for, "" when not asked for; "-" is standard output.
+    std::string svgPath;
+    std::string csvPath;
     bool help = false;
 };
 
@@ -33,8 +34,9 @@ inline constexpr std::size_t optionErrorColumns = messageColumns - seeHelp.size(
 
 // Reads `--players N --games G --seed S --strategies a,b,... [--threads T]
 // [--svg FILE] [--csv FILE]` (each also as --name=value, in any order; the
-// last of a repeated option counts) or --help. Threads default to
-// `defaultThreads`.
+// last of a repeated option counts; a value is the next argument whatever it
+// starts with) or --help. `--` ends the options; the lab takes no other
+// arguments. Threads default to `defaultThreads`.
 ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned defaultThreads);
 
 // The --help text.

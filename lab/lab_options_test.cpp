@@ -15,7 +15,7 @@ std::vector<std::string> withBase(std::vector<std::string> changes) {
 TEST(LabOptions, ReadsEveryOptionInEitherForm) {
     const ParsedOptions parsed = parseOptions(
         {"--strategies=path,never,path", "--games", "1000000", "--seed=18446744073709551615",
-         "--players", "6", "--threads", "3", "--svg", "a.svg", "--csv=b.csv"},
+         "--players", "6", "--threads", "3", "--svg", "-a.svg", "--csv=b.csv"},
         15);
     ASSERT_EQ(parsed.error, "");
     const LabOptions& options = parsed.options;
@@ -26,11 +26,14 @@ TEST(LabOptions, ReadsEveryOptionInEitherForm) {
     ASSERT_EQ(options.plan.strategies.size(), 3u);
     EXPECT_EQ(options.plan.strategies[0]->name, "path");
     EXPECT_EQ(options.plan.strategies[1]->name, "never");
-    EXPECT_EQ(options.svgPath, "a.svg");
+    // A value is the next argument, even one that starts with "-".
+    EXPECT_EQ(options.svgPath, "-a.svg");
     EXPECT_EQ(options.csvPath, "b.csv");
 
     EXPECT_EQ(parseOptions(withBase({}), 15).options.plan.threads, 15u);
     EXPECT_TRUE(parseOptions({"--games", "x", "--help"}, 1).options.help);
+    // "--" ends the options and may come last.
+    EXPECT_EQ(parseOptions(withBase({"--"}), 1).error, "");
 }
 
 struct BadCase {
@@ -63,6 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LongUnknownOption", withBase({longName}),
                 "unknown option '--xxxxxxxx...xxxxxxxxxxxxxxxxx-end'"},
         BadCase{"ControlCharacters", withBase({"--\x1b[2J"}), "unknown option '--?[2J'"},
+        BadCase{"ArgumentAfterTheEndOfOptions", withBase({"--", "--threads"}),
+                "unexpected argument '--threads'"},
+        BadCase{"PathAfterTheEndOfOptions", withBase({"--", "-rows.csv"}),
+                "unexpected argument '-rows.csv'"},
+        BadCase{"LoneDash", withBase({"-"}), "unexpected argument '-'"},
         BadCase{"UnknownStrategy", withBase({"--strategies", "never,greedy"}),
                 "unknown strategy 'greedy'"},
         BadCase{"EmptyStrategyName", withBase({"--strategies", "never,"}),
@@ -79,8 +87,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "--seed must be < 2^64, not '18446744073709551616'"},
         BadCase{"ValueMissing", withBase({"--threads"}), "--threads needs a value"},
         BadCase{"EmptyChartName", withBase({"--svg="}), "--svg needs a file name"},
-        BadCase{"ChartAndRowsInOneFile", withBase({"--svg", "out/x", "--csv", "out/../out/x"}),
-                "--svg and --csv both name 'out/../out/x'"},
         BadCase{"SeedMissing",
                 {"--players", "2", "--games", "1", "--strategies", "never"},
                 "--seed is missing"}),

@@ -1,10 +1,14 @@
-// The trudgemere-lab program itself: its output files, its determinism, its
-// progress line and its answers to bad options.
+// The trudgemere-lab program itself: its output files and the paths it
+// writes them through, its determinism, its progress line and its answers to
+// bad options.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -35,11 +39,13 @@ class LabProgram : public ::testing::Test {
     void TearDown() override { fs::remove_all(folder_); }
 
     // Runs the lab in the folder, after `before` (shell words run first in the
-    // same shell); standard error goes to a file, so it is not a terminal.
-    Outcome lab(const std::string& arguments, const std::string& before = "") {
-        const std::string command = "cd " + quote(folder_.string()) + " && " + before +
+    // same shell); standard error goes to a file, so it is not a terminal, and
+    // standard output to out.txt through `output`.
+    Outcome lab(const std::string& arguments, const std::string& before = "",
+                const std::string& output = "> out.txt") {
+        const std::string command = "cd " + quote(folder_.string()) + " || exit 1; " + before +
                                     " timeout -s KILL 120 " + quote(TRUDGEMERE_LAB_BINARY) + " " +
-                                    arguments + " > out.txt 2> err.txt";
+                                    arguments + " 2> err.txt " + output;
         const int status = std::system(("bash -c " + quote(command)).c_str());
         Outcome outcome;
         outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -60,6 +66,23 @@ class LabProgram : public ::testing::Test {
 
     fs::path folder_;
 };
+
+const std::string smallRun = "--players 2 --games 20 --seed 3 --strategies path,random";
+
+bool isRoot() {
+    return ::geteuid() == 0;
+}
+
+// The file's type, not following a link: 'l' link, 'p' FIFO, 'c' device, 'f'
+// regular file, '-' nothing there, '?' anything else.
+char typeOf(const fs::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return '-';
+    if (S_ISLNK(status.st_mode)) return 'l';
+    if (S_ISFIFO(status.st_mode)) return 'p';
+    if (S_ISCHR(status.st_mode)) return 'c';
+    return S_ISREG(status.st_mode) ? 'f' : '?';
+}
 
 // The table and the total of games; the wall time and the rate differ from run to run.
 std::string withoutTimings(const std::string& out) {
@@ -197,6 +220,126 @@ TEST_F(LabProgram, OnATerminalAProgressLineShowsAndABreakLeavesNoFile) {
         fs::remove(pane.socketPath);
         EXPECT_EQ(filesLeft(), std::vector<std::string>{});
     }
+}
+
+// "-", and any path to the file standard output is open on, write there in
+// place of the table; the link that led there is left as it was.
+TEST_F(LabProgram, StandardOutputTakesAFileInPlaceOfTheTable) {
+    ASSERT_EQ(lab(smallRun + " --csv plain.csv").status, 0);
+    const std::string csv = readFile(folder_ / "plain.csv");
+    const Outcome dash = lab(smallRun + " --csv -");
+    EXPECT_EQ(dash.status, 0);
+    EXPECT_EQ(dash.err, "");
+    EXPECT_EQ(dash.out, csv);
+
+    // As root, a link like /dev/stdout in the folder stands in for it, so
+    // that nothing of the system's /dev is at stake.
+    const std::string standardOutput = isRoot() ? "stdout-link" : "/dev/stdout";
+    if (isRoot()) fs::create_symlink("/proc/self/fd/1", folder_ / "stdout-link");
+    for (const std::string output : {"> out.txt", "| cat > out.txt"}) {
+        SCOPED_TRACE(output);
+        const Outcome through = lab(smallRun + " --csv " + standardOutput, "", output);
+        EXPECT_EQ(through.status, 0);
+        EXPECT_EQ(through.err, "");
+        EXPECT_EQ(through.out, csv);
+    }
+    const Outcome both = lab(smallRun + " --csv - --svg " + standardOutput);
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(both.err, "trudgemere-lab: --csv and --svg both write to standard output\n");
+    if (isRoot()) {
+        EXPECT_EQ(typeOf(folder_ / "stdout-link"), 'l');
+        EXPECT_EQ(fs::read_symlink(folder_ / "stdout-link"), "/proc/self/fd/1");
+    }
+}
+
+// A link to a regular file: the file it leads to (relative to the link's
+// folder) is replaced whole, keeping its permissions, and the link stays a
+// link. A link to nothing is refused rather than followed.
+TEST_F(LabProgram, ALinkToAFileHasItsFileReplacedAndStaysALink) {
+    ASSERT_EQ(lab(smallRun + " --csv plain.csv").status, 0);
+    fs::create_directories(folder_ / "data");
+    fs::create_directories(folder_ / "links");
+    std::ofstream(folder_ / "data" / "rows.csv") << "old rows\n";
+    fs::permissions(folder_ / "data" / "rows.csv",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("../data/rows.csv", folder_ / "links" / "rows.csv");
+
+    const Outcome outcome = lab(smallRun + " --csv links/rows.csv");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(typeOf(folder_ / "links" / "rows.csv"), 'l');
+    EXPECT_EQ(fs::read_symlink(folder_ / "links" / "rows.csv"), "../data/rows.csv");
+    EXPECT_EQ(readFile(folder_ / "data" / "rows.csv"), readFile(folder_ / "plain.csv"));
+    EXPECT_EQ(fs::status(folder_ / "data" / "rows.csv").permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    for (const char* folder : {"data", "links"}) {
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / folder), {}), 1) << folder;
+    }
+
+    const Outcome twice = lab(smallRun + " --csv data/rows.csv --svg links/rows.csv");
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.err, "trudgemere-lab: --csv and --svg both name 'links/rows.csv'\n");
+    // Two names of one new file, too.
+    const Outcome fresh = lab(smallRun + " --csv data/new.csv --svg links/../data/new.csv");
+    EXPECT_EQ(fresh.status, 2);
+    EXPECT_EQ(fresh.err, "trudgemere-lab: --csv and --svg both name 'links/../data/new.csv'\n");
+    EXPECT_EQ(typeOf(folder_ / "data" / "new.csv"), '-');
+
+    fs::create_symlink("missing.csv", folder_ / "dangling.csv");
+    const Outcome dangling = lab(smallRun + " --csv dangling.csv");
+    EXPECT_EQ(dangling.status, 2);
+    EXPECT_EQ(dangling.err,
+              "trudgemere-lab: cannot write 'dangling.csv': it is a dangling symbolic link\n");
+    EXPECT_EQ(typeOf(folder_ / "dangling.csv"), 'l');
+    EXPECT_EQ(typeOf(folder_ / "missing.csv"), '-');
+}
+
+// A FIFO gets the bytes in place, for the reader at its other end; a device,
+// named or behind a link, is written and never replaced. As root the device
+// is reached only through a link in the folder.
+TEST_F(LabProgram, AFifoAndADeviceAreWrittenInPlace) {
+    ASSERT_EQ(lab(smallRun + " --csv plain.csv").status, 0);
+    ASSERT_EQ(::mkfifo((folder_ / "rows.fifo").c_str(), 0600), 0);
+    const Outcome fifo =
+        lab(smallRun + " --csv rows.fifo", "timeout 60 cat rows.fifo > got.csv & reader=$!;",
+            "> out.txt; status=$?; wait $reader; exit $status");
+    EXPECT_EQ(fifo.status, 0) << fifo.err;
+    EXPECT_EQ(readFile(folder_ / "got.csv"), readFile(folder_ / "plain.csv"));
+    EXPECT_EQ(typeOf(folder_ / "rows.fifo"), 'p');
+
+    fs::create_symlink("/dev/null", folder_ / "null-link");
+    std::vector<std::string> devices{"null-link"};
+    if (!isRoot()) devices.push_back("/dev/null");
+    for (const std::string& device : devices) {
+        SCOPED_TRACE(device);
+        // Two files cannot share one device either.
+        const Outcome two = lab(smallRun + " --svg " + device + " --csv " + device);
+        EXPECT_EQ(two.status, 2);
+        EXPECT_EQ(two.err, "trudgemere-lab: --csv and --svg both name '" + device + "'\n");
+        const Outcome one = lab(smallRun + " --svg " + device);
+        EXPECT_EQ(one.status, 0) << one.err;
+        EXPECT_NE(one.out.find("total games"), std::string::npos);
+    }
+    EXPECT_EQ(typeOf(folder_ / "null-link"), 'l');
+    EXPECT_EQ(fs::read_symlink(folder_ / "null-link"), "/dev/null");
+    EXPECT_EQ(typeOf("/dev/null"), 'c');
+    std::vector<std::string> left = filesLeft();
+    EXPECT_EQ(left, (std::vector<std::string>{"got.csv", "null-link", "plain.csv", "rows.fifo"}));
+}
+
+// A value may start with "-" (it is the next argument whatever it is), but
+// after "--" nothing is an option, and the lab takes no other arguments.
+TEST_F(LabProgram, APathMayStartWithADashButDoesNotFollowTheEndOfOptions) {
+    const Outcome named = lab(smallRun + " --csv -rows.csv");
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(typeOf(folder_ / "-rows.csv"), 'f');
+    fs::remove(folder_ / "-rows.csv");
+
+    const Outcome after = lab(smallRun + " -- -rows.csv");
+    EXPECT_EQ(after.status, 2);
+    EXPECT_EQ(after.out, "");
+    EXPECT_EQ(after.err, "trudgemere-lab: unexpected argument '-rows.csv' (see --help)\n");
+    EXPECT_EQ(lab(smallRun + " --csv=-rows.csv --").status, 0);
+    EXPECT_EQ(filesLeft(), std::vector<std::string>{"-rows.csv"});
 }
 
 TEST_F(LabProgram, HelpListsTheStrategies) {

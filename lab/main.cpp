@@ -65,12 +65,30 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, onSignal);
-    std::unique_ptr<OutputFile> svg, csv;
-    if (!options.svgPath.empty()) svg = std::make_unique<OutputFile>(options.svgPath);
-    if (!options.csvPath.empty()) csv = std::make_unique<OutputFile>(options.csvPath);
-    for (const auto* file : {svg.get(), csv.get()}) {
-        if (file != nullptr && !file->error().empty()) return complain(file->error());
+    // A reader of a FIFO or a pipe that goes away ends the run as it would
+    // any program, but without leaving a temporary file behind.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, onSignal);
+    struct Output {
+        const char* option;
+        const std::string& path;
+        std::unique_ptr<OutputFile> file;
+    };
+    Output outputs[] = {{"--csv", options.csvPath, nullptr}, {"--svg", options.svgPath, nullptr}};
+    bool tableToStandardOutput = true;
+    for (Output& output : outputs) {
+        if (output.path.empty()) continue;
+        output.file = std::make_unique<OutputFile>(output.path);
+        if (!output.file->error().empty()) return complain(output.file->error());
+        for (const Output& earlier : outputs) {
+            if (&earlier == &output) break;
+            if (!earlier.file || !earlier.file->sameTargetAs(*output.file)) continue;
+            const std::string both = std::string(earlier.option) + " and " + output.option;
+            return complain(output.file->toStandardOutput()
+                                ? both + " both write to standard output"
+                                : naming(both + " both name ", output.path, ""));
+        }
+        // A file on standard output takes the place of the table there.
+        if (output.file->toStandardOutput()) tableToStandardOutput = false;
     }
 
     const RunPlan& plan = options.plan;
@@ -88,16 +106,21 @@ int main(int argc, char** argv) {
     bar.finish();
 
     const std::vector<StrategySummary> summaries = summarise(plan, results);
-    std::fputs(tableText(summaries).c_str(), stdout);
-    std::fputs("\n", stdout);
-    std::fputs(footerText(plan.games, seconds).c_str(), stdout);
-    const bool tableWritten = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    bool tableWritten = true;
+    if (tableToStandardOutput) {
+        std::fputs(tableText(summaries).c_str(), stdout);
+        std::fputs("\n", stdout);
+        std::fputs(footerText(plan.games, seconds).c_str(), stdout);
+        tableWritten = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    }
 
+    const std::unique_ptr<OutputFile>& csv = outputs[0].file;
+    const std::unique_ptr<OutputFile>& svg = outputs[1].file;
     if (csv) writeCsv(plan, results, *csv);
     if (svg) svg->write(svgChart(summaries, chartTitle(plan)));
     int status = 0;
-    for (auto* file : {csv.get(), svg.get()}) {
-        if (file != nullptr && !file->commit()) status = complain(file->error());
+    for (const Output& output : outputs) {
+        if (output.file && !output.file->commit()) status = complain(output.file->error());
     }
     if (!tableWritten) return complain("the table could not be written to standard output", 1);
     return status;
