@@ -4,6 +4,7 @@
 #include <map>
 
 #include "report_table.h"
+#include "session/journaled_game.h"
 
 namespace trudgemere::lab {
 
@@ -63,8 +64,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned d
             optionsEnded = true;
             continue;
         }
-        if (name == "--help" || name == "-h") {
-            options.help = true;
+        if (name == "--help" || name == "-h" || name == "--version") {
+            (name == "--version" ? options.version : options.help) = true;
             return parsed;
         }
         std::string value;
@@ -136,26 +137,47 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned d
 
 std::string usageText() {
     std::string text =
-        "usage: trudgemere-lab --players N --games G --seed S --strategies a,b,...\n"
+        "usage: trudgemere-lab --players N --games G --seed S --strategies A,B,...\n"
         "                      [--threads T] [--svg FILE] [--csv FILE]\n"
+        "       trudgemere-lab --help | --version\n"
         "\n"
-        "Plays G seeded games of N players (1 to 6), every seat played by a strategy,\n"
-        "and prints each strategy's final fortunes. The seats of the run are counted\n"
-        "game after game and take the strategies in turn: seat k plays strategy\n"
-        "k mod the number given. The same options give the same results whatever T.\n"
+        "Plays G seeded games of N players, every seat played by a strategy, and\n"
+        "prints a table of each strategy's final fortunes. The seats of the run are\n"
+        "counted game after game and take the strategies in turn: seat k plays\n"
+        "strategy k mod the number given. The same options give the same results\n"
+        "whatever T.\n"
         "\n"
-        "  --threads T   games played at once (default: every core)\n"
-        "  --svg FILE    a box plot of the fortunes of each strategy\n"
-        "  --csv FILE    one row per seat per game: game,seat,strategy,fortune,\n"
-        "                retirements,awards (fortune in pounds)\n"
+        "  --players N         players at each table, 1 to 6\n"
+        "  --games G           games to play, 1 to 10,000,000\n"
+        "  --seed S            the seed of the run, 0 to 2^64 - 1\n"
+        "  --strategies A,B,...  the strategies the seats take in turn (below)\n"
+        "  --threads T         games played at once (default: every core)\n"
+        "  --svg FILE          a box plot of the fortunes of each strategy, with the\n"
+        "                      95 % interval of each mean\n"
+        "  --csv FILE          one row per seat per game: game,seat,strategy,fortune,\n"
+        "                      retirements,awards (fortune in pounds)\n"
+        "  -h, --help          show this help and exit\n"
+        "  --version           show the version and exit\n"
+        "  --                  end the options\n"
         "\n"
-        "strategies:\n";
+        "A FILE of - is standard output, which then does not get the table. A FIFO\n"
+        "or a device, or a link to one, is written in place; a regular file is\n"
+        "replaced whole at the end of the run, through any link to it.\n"
+        "\n"
+        "Strategies:\n";
     for (const StrategyKind& kind : allStrategies()) {
         text += "  " + kind.name +
                 std::string(kind.name.size() < 12 ? 12 - kind.name.size() : 1, ' ') + kind.summary +
                 "\n";
     }
     return text;
+}
+
+std::string versionText() {
+    return "trudgemere-lab " + programVersion() +
+           "\n"
+           "Copyright 2026 The Trudgemere project.\n"
+           "Released under the MIT (Expat) licence.\n";
 }
 
 }  // namespace trudgemere::lab

@@ -19,6 +19,7 @@ struct LabOptions {
     std::string svgPath;
     std::string csvPath;
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {
@@ -35,11 +36,14 @@ inline constexpr std::size_t optionErrorColumns = messageColumns - seeHelp.size(
 // Reads `--players N --games G --seed S --strategies a,b,... [--threads T]
 // [--svg FILE] [--csv FILE]` (each also as --name=value, in any order; the
 // last of a repeated option counts; a value is the next argument whatever it
-// starts with) or --help. `--` ends the options; the lab takes no other
-// arguments. Threads default to `defaultThreads`.
+// starts with), or --help or --version. `--` ends the options; the lab takes
+// no other arguments. Threads default to `defaultThreads`.
 ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned defaultThreads);
 
 // The --help text.
 std::string usageText();
+
+// The --version text: the name, the game's version and the licence.
+std::string versionText();
 
 }  // namespace trudgemere::lab

@@ -32,6 +32,8 @@ TEST(LabOptions, ReadsEveryOptionInEitherForm) {
 
     EXPECT_EQ(parseOptions(withBase({}), 15).options.plan.threads, 15u);
     EXPECT_TRUE(parseOptions({"--games", "x", "--help"}, 1).options.help);
+    EXPECT_TRUE(parseOptions({"--version"}, 1).options.version);
+    EXPECT_FALSE(parseOptions({"--version"}, 1).options.help);
     // "--" ends the options and may come last.
     EXPECT_EQ(parseOptions(withBase({"--"}), 1).error, "");
 }

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "messages.h"
+#include "session/journaled_game.h"
 #include "testing/shell_support.h"
 #include "testing/tmux_pane.h"
 
@@ -342,13 +343,33 @@ TEST_F(LabProgram, APathMayStartWithADashButDoesNotFollowTheEndOfOptions) {
     EXPECT_EQ(filesLeft(), std::vector<std::string>{"-rows.csv"});
 }
 
-TEST_F(LabProgram, HelpListsTheStrategies) {
+TEST_F(LabProgram, HelpListsEveryOptionAndStrategyInEightyColumns) {
     const Outcome outcome = lab("--help");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
     for (const char* name : {"never", "first-free", "random", "top-salary", "path"}) {
         EXPECT_NE(outcome.out.find(std::string("  ") + name + " "), std::string::npos) << name;
     }
+    for (const char* option :
+         {"--players N", "--games G", "--seed S", "--strategies A,B", "--threads T", "--svg FILE",
+          "--csv FILE", "-h, --help", "--version", "  --  "}) {
+        EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
+    }
+    for (const std::string& line : linesOf(outcome.out)) EXPECT_LE(columnsOf(line), 80u) << line;
+    EXPECT_EQ(lab("-h").out, outcome.out);
+}
+
+TEST_F(LabProgram, VersionNamesTheGamesVersionAndTheLicence) {
+    const Outcome outcome = lab("--version");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    const std::vector<std::string> lines = linesOf(outcome.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "trudgemere-lab " + programVersion());
+    EXPECT_EQ(lines.back(), "Released under the MIT (Expat) licence.");
+    // Nothing is played, whatever else is given.
+    EXPECT_EQ(lab(smallRun + " --csv rows.csv --version").out, outcome.out);
+    EXPECT_EQ(filesLeft(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -60,9 +60,9 @@ int main(int argc, char** argv) {
         parseOptions(std::vector<std::string>(argv + 1, argv + argc), everyCore());
     if (!parsed.error.empty()) return complain(parsed.error + std::string(seeHelp));
     const LabOptions& options = parsed.options;
-    if (options.help) {
-        std::fputs(usageText().c_str(), stdout);
-        return 0;
+    if (options.help || options.version) {
+        std::fputs((options.help ? usageText() : versionText()).c_str(), stdout);
+        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
     }
 
     // A reader of a FIFO or a pipe that goes away ends the run as it would
