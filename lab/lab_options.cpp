@@ -51,7 +51,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned d
                            : defaultThreads > mostThreads ? mostThreads
                                                           : defaultThreads;
     const char* const valued[] = {"--players", "--games", "--seed", "--strategies",
-                                  "--threads", "--svg",   "--csv"};
+                                  "--threads", "--svg",   "--csv",  "--json"};
     std::map<std::string, std::string> values;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -124,7 +124,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned d
     }
     parsed.error = readStrategies(values["--strategies"], options.plan.strategies);
     if (!parsed.error.empty()) return parsed;
-    for (const char* file : {"--svg", "--csv"}) {
+    for (const char* file : {"--svg", "--csv", "--json"}) {
         if (values.count(file) != 0 && values[file].empty()) {
             parsed.error = std::string(file) + " needs a file name";
             return parsed;
@@ -132,13 +132,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned d
     }
     options.svgPath = values["--svg"];
     options.csvPath = values["--csv"];
+    options.jsonPath = values["--json"];
     return parsed;
 }
 
 std::string usageText() {
     std::string text =
         "usage: trudgemere-lab --players N --games G --seed S --strategies A,B,...\n"
-        "                      [--threads T] [--svg FILE] [--csv FILE]\n"
+        "                      [--threads T] [--svg FILE] [--csv FILE] [--json FILE]\n"
         "       trudgemere-lab --help | --version\n"
         "\n"
         "Plays G seeded games of N players, every seat played by a strategy, and\n"
@@ -156,6 +157,7 @@ std::string usageText() {
         "                      95 % interval of each mean\n"
         "  --csv FILE          one row per seat per game: game,seat,strategy,fortune,\n"
         "                      retirements,awards (fortune in pounds)\n"
+        "  --json FILE         the table and the options of the run, as JSON\n"
         "  -h, --help          show this help and exit\n"
         "  --version           show the version and exit\n"
         "  --                  end the options\n"

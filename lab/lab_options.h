@@ -18,6 +18,7 @@ struct LabOptions {
     // The files asked for, "" when not asked for; "-" is standard output.
     std::string svgPath;
     std::string csvPath;
+    std::string jsonPath;
     bool help = false;
     bool version = false;
 };
@@ -34,10 +35,11 @@ inline constexpr std::string_view seeHelp = " (see --help)";
 inline constexpr std::size_t optionErrorColumns = messageColumns - seeHelp.size();
 
 // Reads `--players N --games G --seed S --strategies a,b,... [--threads T]
-// [--svg FILE] [--csv FILE]` (each also as --name=value, in any order; the
-// last of a repeated option counts; a value is the next argument whatever it
-// starts with), or --help or --version. `--` ends the options; the lab takes
-// no other arguments. Threads default to `defaultThreads`.
+// [--svg FILE] [--csv FILE] [--json FILE]` (each also as --name=value, in
+// any order; the last of a repeated option counts; a value is the next
+// argument whatever it starts with), or --help or --version. `--` ends the
+// options; the lab takes no other arguments. Threads default to
+// `defaultThreads`.
 ParsedOptions parseOptions(const std::vector<std::string>& arguments, unsigned defaultThreads);
 
 // The --help text.

@@ -15,7 +15,7 @@ std::vector<std::string> withBase(std::vector<std::string> changes) {
 TEST(LabOptions, ReadsEveryOptionInEitherForm) {
     const ParsedOptions parsed = parseOptions(
         {"--strategies=path,never,path", "--games", "1000000", "--seed=18446744073709551615",
-         "--players", "6", "--threads", "3", "--svg", "-a.svg", "--csv=b.csv"},
+         "--players", "6", "--threads", "3", "--svg", "-a.svg", "--csv=b.csv", "--json", "-"},
         15);
     ASSERT_EQ(parsed.error, "");
     const LabOptions& options = parsed.options;
@@ -29,6 +29,7 @@ TEST(LabOptions, ReadsEveryOptionInEitherForm) {
     // A value is the next argument, even one that starts with "-".
     EXPECT_EQ(options.svgPath, "-a.svg");
     EXPECT_EQ(options.csvPath, "b.csv");
+    EXPECT_EQ(options.jsonPath, "-");
 
     EXPECT_EQ(parseOptions(withBase({}), 15).options.plan.threads, 15u);
     EXPECT_TRUE(parseOptions({"--games", "x", "--help"}, 1).options.help);
@@ -89,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "--seed must be < 2^64, not '18446744073709551616'"},
         BadCase{"ValueMissing", withBase({"--threads"}), "--threads needs a value"},
         BadCase{"EmptyChartName", withBase({"--svg="}), "--svg needs a file name"},
+        BadCase{"EmptyJsonName", withBase({"--json", ""}), "--json needs a file name"},
         BadCase{"SeedMissing",
                 {"--players", "2", "--games", "1", "--strategies", "never"},
                 "--seed is missing"}),

@@ -85,6 +85,14 @@ char typeOf(const fs::path& path) {
     return S_ISREG(status.st_mode) ? 'f' : '?';
 }
 
+// Whether the text is one well-formed JSON document, as Python's reader sees
+// it; true when there is no python3 to ask.
+bool isJson(const fs::path& file) {
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0) return true;
+    return std::system(("python3 -m json.tool " + quote(file.string()) + " >/dev/null").c_str()) ==
+           0;
+}
+
 // The table and the total of games; the wall time and the rate differ from run to run.
 std::string withoutTimings(const std::string& out) {
     std::string kept;
@@ -98,8 +106,9 @@ std::string withoutTimings(const std::string& out) {
 TEST_F(LabProgram, OneThreadAndEightGiveTheSameBytes) {
     const std::string run =
         "--players 3 --games 300 --seed 5 --strategies path,random,top-salary,never,first-free";
-    const Outcome one = lab(run + " --threads 1 --svg one.svg --csv one.csv");
-    const Outcome eight = lab(run + " --threads 8 --svg eight.svg --csv eight.csv");
+    const Outcome one = lab(run + " --threads 1 --svg one.svg --csv one.csv --json one.json");
+    const Outcome eight =
+        lab(run + " --threads 8 --svg eight.svg --csv eight.csv --json eight.json");
     ASSERT_EQ(one.status, 0) << one.err;
     ASSERT_EQ(eight.status, 0) << eight.err;
     EXPECT_EQ(one.err, "");
@@ -108,6 +117,7 @@ TEST_F(LabProgram, OneThreadAndEightGiveTheSameBytes) {
     EXPECT_NE(withoutTimings(one.out), one.out);
     EXPECT_EQ(readFile(folder_ / "one.svg"), readFile(folder_ / "eight.svg"));
     EXPECT_EQ(readFile(folder_ / "one.csv"), readFile(folder_ / "eight.csv"));
+    EXPECT_EQ(readFile(folder_ / "one.json"), readFile(folder_ / "eight.json"));
 
     // The means and the spreads, then the totals, all within 80 columns.
     const std::vector<std::string> table = linesOf(one.out);
@@ -120,6 +130,13 @@ TEST_F(LabProgram, OneThreadAndEightGiveTheSameBytes) {
     EXPECT_EQ(table[7].rfind("strategy", 0), 0u);
     EXPECT_EQ(table[14], "total games     300");
     for (const std::string& line : table) EXPECT_LE(columnsOf(line), 80u) << line;
+
+    EXPECT_TRUE(isJson(folder_ / "one.json"));
+    const std::string json = readFile(folder_ / "one.json");
+    EXPECT_NE(json.find("\"run\": {\"players\": 3, \"games\": 300, \"seed\": 5, \"strategies\": "
+                        "[\"path\", \"random\", \"top-salary\", \"never\", \"first-free\"]}"),
+              std::string::npos)
+        << json;
 
     const std::vector<std::string> rows = linesOf(readFile(folder_ / "one.csv"));
     ASSERT_EQ(rows.size(), 901u);
@@ -144,8 +161,8 @@ TEST_F(LabProgram, BadOptionsGetOneLineAndStatusTwo) {
              "--players 4 --games 10 --seed 1 --strategies never --threads 0",
              "--players 4 --games 10 --seed 1 --strategies never --svg nowhere/chart.svg",
              "--players 4 --games 10 --seed 1 --strategies never --csv .",
-             "--players 4 --games 10 --seed 1 --strategies never --svg " + std::string(200, 'j') +
-                 "/x.svg",
+             "--players 4 --games 10 --seed 1 --strategies never --json " + std::string(200, 'j') +
+                 "/x.json",
              "--players 4 --games 10 --seed 1 --strategies never --no-such-option-" +
                  std::string(100, 'o'),
          }) {
@@ -233,6 +250,11 @@ TEST_F(LabProgram, StandardOutputTakesAFileInPlaceOfTheTable) {
     EXPECT_EQ(dash.err, "");
     EXPECT_EQ(dash.out, csv);
 
+    const Outcome json = lab(smallRun + " --json -");
+    EXPECT_EQ(json.status, 0);
+    std::ofstream(folder_ / "stdout.json") << json.out;
+    EXPECT_TRUE(isJson(folder_ / "stdout.json")) << json.out;
+
     // As root, a link like /dev/stdout in the folder stands in for it, so
     // that nothing of the system's /dev is at stake.
     const std::string standardOutput = isRoot() ? "stdout-link" : "/dev/stdout";
@@ -244,9 +266,9 @@ TEST_F(LabProgram, StandardOutputTakesAFileInPlaceOfTheTable) {
         EXPECT_EQ(through.err, "");
         EXPECT_EQ(through.out, csv);
     }
-    const Outcome both = lab(smallRun + " --csv - --svg " + standardOutput);
+    const Outcome both = lab(smallRun + " --csv - --json " + standardOutput);
     EXPECT_EQ(both.status, 2);
-    EXPECT_EQ(both.err, "trudgemere-lab: --csv and --svg both write to standard output\n");
+    EXPECT_EQ(both.err, "trudgemere-lab: --csv and --json both write to standard output\n");
     if (isRoot()) {
         EXPECT_EQ(typeOf(folder_ / "stdout-link"), 'l');
         EXPECT_EQ(fs::read_symlink(folder_ / "stdout-link"), "/proc/self/fd/1");
@@ -313,9 +335,9 @@ TEST_F(LabProgram, AFifoAndADeviceAreWrittenInPlace) {
     for (const std::string& device : devices) {
         SCOPED_TRACE(device);
         // Two files cannot share one device either.
-        const Outcome two = lab(smallRun + " --svg " + device + " --csv " + device);
+        const Outcome two = lab(smallRun + " --svg " + device + " --json " + device);
         EXPECT_EQ(two.status, 2);
-        EXPECT_EQ(two.err, "trudgemere-lab: --csv and --svg both name '" + device + "'\n");
+        EXPECT_EQ(two.err, "trudgemere-lab: --svg and --json both name '" + device + "'\n");
         const Outcome one = lab(smallRun + " --svg " + device);
         EXPECT_EQ(one.status, 0) << one.err;
         EXPECT_NE(one.out.find("total games"), std::string::npos);
@@ -352,7 +374,7 @@ TEST_F(LabProgram, HelpListsEveryOptionAndStrategyInEightyColumns) {
     }
     for (const char* option :
          {"--players N", "--games G", "--seed S", "--strategies A,B", "--threads T", "--svg FILE",
-          "--csv FILE", "-h, --help", "--version", "  --  "}) {
+          "--csv FILE", "--json FILE", "-h, --help", "--version", "  --  "}) {
         EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
     }
     for (const std::string& line : linesOf(outcome.out)) EXPECT_LE(columnsOf(line), 80u) << line;

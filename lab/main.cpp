@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "csv_rows.h"
+#include "json_report.h"
 #include "lab_options.h"
 #include "messages.h"
 #include "output_file.h"
@@ -73,7 +74,9 @@ int main(int argc, char** argv) {
         const std::string& path;
         std::unique_ptr<OutputFile> file;
     };
-    Output outputs[] = {{"--csv", options.csvPath, nullptr}, {"--svg", options.svgPath, nullptr}};
+    Output outputs[] = {{"--csv", options.csvPath, nullptr},
+                        {"--svg", options.svgPath, nullptr},
+                        {"--json", options.jsonPath, nullptr}};
     bool tableToStandardOutput = true;
     for (Output& output : outputs) {
         if (output.path.empty()) continue;
@@ -116,8 +119,10 @@ int main(int argc, char** argv) {
 
     const std::unique_ptr<OutputFile>& csv = outputs[0].file;
     const std::unique_ptr<OutputFile>& svg = outputs[1].file;
+    const std::unique_ptr<OutputFile>& json = outputs[2].file;
     if (csv) writeCsv(plan, results, *csv);
     if (svg) svg->write(svgChart(summaries, chartTitle(plan)));
+    if (json) json->write(jsonReport(plan, summaries));
     int status = 0;
     for (const Output& output : outputs) {
         if (output.file && !output.file->commit()) status = complain(output.file->error());

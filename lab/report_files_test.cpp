@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "json_report.h"
 #include "progress_bar.h"
 #include "svg_chart.h"
 
@@ -40,6 +41,52 @@ TEST(LabChart, EveryStrategyHasItsBoxLabelAndLegendEntry) {
         EXPECT_NE(svg.find(mark), std::string::npos) << mark;
     }
     EXPECT_EQ(svg, svgChart({low, high}, "Fortunes & more"));
+}
+
+TEST(LabJson, EscapesStringsAndWritesShortestNumbers) {
+    EXPECT_EQ(jsonString("plain"), "\"plain\"");
+    EXPECT_EQ(jsonString("a \"b\" \\ c"), "\"a \\\"b\\\" \\\\ c\"");
+    EXPECT_EQ(jsonString(std::string("tab\tnew\nnul") + '\0' + "\x1f\x7f"),
+              "\"tab\\u0009new\\u000anul\\u0000\\u001f\\u007f\"");
+    EXPECT_EQ(jsonString("\u00A3 stays UTF-8"), "\"\u00A3 stays UTF-8\"");
+    EXPECT_EQ(jsonNumber(6751624.3125), "6751624.3125");
+    EXPECT_EQ(jsonNumber(0.1), "0.1");
+    EXPECT_EQ(jsonNumber(-0.0), "0");
+    EXPECT_EQ(jsonNumber(1e300 * 1e300), "null");
+}
+
+TEST(LabJson, TheDocumentHoldsTheRunAndEveryStrategysFigures) {
+    const StrategyKind a{"a", "", {}}, quote{"say \"hi\"", "", {}};
+    RunPlan plan;
+    plan.players = 2;
+    plan.games = 1;
+    plan.seed = UINT64_MAX;
+    plan.strategies = {&a, &quote};
+    plan.threads = 7;
+    const std::string json = jsonReport(
+        plan, {summariseSample("a", {100, 300}, 1), summariseSample("say \"hi\"", {5000}, 0),
+               summariseSample("idle", {}, 0)});
+    const std::string run =
+        "\"run\": {\"players\": 2, \"games\": 1, \"seed\": "
+        "18446744073709551615, \"strategies\": [\"a\", \"say \\\"hi\\\"\"]}";
+    EXPECT_NE(json.find(run), std::string::npos) << json;
+    // The threads do not change the results, so they are not written.
+    EXPECT_EQ(json.find("threads"), std::string::npos);
+    // a: mean 200, s = 141.42, margin 12.706205 × 141.42 / sqrt(2) = 1270.62.
+    EXPECT_NE(json.find("\"mean_fortune\": 200,\n      \"mean_95_low\": -1070.62"),
+              std::string::npos)
+        << json;
+    // One seat: no interval. No seat: no figures at all.
+    EXPECT_NE(json.find("\"mean_fortune\": 5000,\n      \"mean_95_low\": null,\n"
+                        "      \"mean_95_high\": null,"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(
+        json.find("\"strategy\": \"idle\",\n      \"seats\": 0,\n      \"mean_fortune\": null,"),
+        std::string::npos)
+        << json;
+    EXPECT_EQ(json.rfind("{\n  \"program\": \"trudgemere-lab\",\n", 0), 0u);
+    EXPECT_EQ(json.substr(json.size() - 8), "}\n  ]\n}\n");
 }
 
 TEST(LabProgress, TheLineShowsGamesRateAndTimeLeft) {
