@@ -152,6 +152,27 @@ TEST_F(LabProgram, OneThreadAndEightGiveTheSameBytes) {
               withoutTimings(lab("--players 3 --games 300 --seed 5 --strategies path,random").out));
 }
 
+// One game of two players, one seat a strategy: "1 game", and no interval
+// anywhere, since one fortune has no spread to tell it from.
+TEST_F(LabProgram, OneGameIsOneGameAndItsMeansHaveNoInterval) {
+    const Outcome outcome = lab(
+        "--players 2 --games 1 --seed 3 --strategies path,random --svg one.svg --json one.json");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::string svg = readFile(folder_ / "one.svg");
+    EXPECT_NE(svg.find(">Final fortunes: 1 game of 2 players, seed 3</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">interval n/a</text>"), std::string::npos);
+    EXPECT_EQ(svg.find("\u00B1\u00A30<"), std::string::npos);
+    // The legend's bar only.
+    const std::string bar = "<g class=\"mean-interval\">";
+    EXPECT_EQ(svg.find(bar, svg.find(bar) + 1), std::string::npos);
+    const std::vector<std::string> table = linesOf(outcome.out);
+    ASSERT_GE(table.size(), 3u);
+    for (int row : {1, 2}) EXPECT_NE(table[row].find("  n/a  "), std::string::npos) << table[row];
+    const std::string json = readFile(folder_ / "one.json");
+    EXPECT_NE(json.find("\"mean_95_low\": null,\n      \"mean_95_high\": null,"),
+              std::string::npos);
+}
+
 TEST_F(LabProgram, BadOptionsGetOneLineAndStatusTwo) {
     for (const std::string& arguments : std::vector<std::string>{
              "--players 4 --games 10 --seed 1 --strategies never --turbo",

@@ -49,9 +49,9 @@ int complain(const std::string& text, int status = badOptions) {
 }
 
 std::string chartTitle(const RunPlan& plan) {
-    return "Final fortunes: " + withThousands(plan.games) + " games of " +
-           std::to_string(plan.players) + (plan.players == 1 ? " player" : " players") + ", seed " +
-           std::to_string(plan.seed);
+    return "Final fortunes: " + withThousands(plan.games) + (plan.games == 1 ? " game" : " games") +
+           " of " + std::to_string(plan.players) + (plan.players == 1 ? " player" : " players") +
+           ", seed " + std::to_string(plan.seed);
 }
 
 }  // namespace

@@ -43,6 +43,27 @@ TEST(LabChart, EveryStrategyHasItsBoxLabelAndLegendEntry) {
     EXPECT_EQ(svg, svgChart({low, high}, "Fortunes & more"));
 }
 
+TEST(LabChart, EachMeanShowsItsIntervalOrSaysItHasNone) {
+    // Three fortunes: t(0.975, 2) × 100,000 / sqrt(3) = 248,414 either side.
+    const StrategySummary three = summariseSample("three", {900000, 1000000, 1100000}, 1);
+    const StrategySummary one = summariseSample("one", {2000000}, 1);
+    const StrategySummary none = summariseSample("none", {}, 0);
+    const std::string svg = svgChart({three, one, none}, "t");
+    EXPECT_NE(svg.find(">\u00A31,000,000</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">\u00B1\u00A3248,414</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">interval n/a</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">no seats</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">mean's 95 % interval</text>"), std::string::npos);
+    EXPECT_EQ(svg.find("\u00B1\u00A30<"), std::string::npos);
+    EXPECT_EQ(svg.find("NaN"), std::string::npos);
+    // A bar for the one interval known, and one in the legend.
+    std::size_t bars = 0;
+    for (std::size_t at = svg.find("<g class=\"mean-interval\">"); at != std::string::npos;
+         at = svg.find("<g class=\"mean-interval\">", at + 1))
+        ++bars;
+    EXPECT_EQ(bars, 2u);
+}
+
 TEST(LabJson, EscapesStringsAndWritesShortestNumbers) {
     EXPECT_EQ(jsonString("plain"), "\"plain\"");
     EXPECT_EQ(jsonString("a \"b\" \\ c"), "\"a \\\"b\\\" \\\\ c\"");
