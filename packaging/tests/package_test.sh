@@ -57,9 +57,17 @@ licence=$(sed -n 's/^License: //p' "$copyright" | head -1)
 grep -qx 'Files: \*' "$copyright" && grep -q '^Copyright: ' "$copyright" && [ -n "$licence" ] &&
     [ "$(grep -cx "License: $licence" "$copyright")" -eq 2 ] ||
     fail "the copyright file lacks its Files paragraph or its licence's text"
-if readelf -S "$root/usr/games/trudgemere" | grep -Eq '\.(symtab|comment|debug_)'; then
+# Stripped, and built with dpkg-buildflags' hardening: a read-only global
+# offset table bound at start, the stack protector and fortified calls.
+program="$root/usr/games/trudgemere"
+if readelf -S "$program" | grep -Eq '\.(symtab|comment|debug_)'; then
     fail "the packaged program is not stripped"
 fi
+readelf -lW "$program" | grep -q GNU_RELRO || fail "the packaged program has no RELRO segment"
+readelf -d "$program" | grep -q 'FLAGS.*BIND_NOW' || fail "the packaged program is not bound now"
+symbols=$(readelf --dyn-syms -W "$program")
+[[ $symbols == *__stack_chk_fail* ]] || fail "the packaged program has no stack protector"
+[[ $symbols =~ __[a-z]+_chk@ ]] || fail "the packaged program calls no fortified function"
 
 writeWholeGameInput "$work/input.txt"
 mkdir "$work/play" && cd "$work/play"
