@@ -8,7 +8,9 @@ file(COPY "${CPACK_TRUDGEMERE_CHANGELOG}" DESTINATION "${root}/share/doc/trudgem
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # Stripped as dh_strip strips: the debugging symbols and the compiler's notes.
-execute_process(
-  COMMAND "${CPACK_TRUDGEMERE_STRIP}" --remove-section=.comment --remove-section=.note
-          --strip-unneeded "${root}/games/trudgemere"
-  COMMAND_ERROR_IS_FATAL ANY)
+foreach(program trudgemere trudgemere-lab)
+  execute_process(
+    COMMAND "${CPACK_TRUDGEMERE_STRIP}" --remove-section=.comment --remove-section=.note
+            --strip-unneeded "${root}/games/${program}"
+    COMMAND_ERROR_IS_FATAL ANY)
+endforeach()

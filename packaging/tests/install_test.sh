@@ -13,6 +13,7 @@ DESTDIR="$stage" cmake --install "$build" --prefix /usr/local >"$work/install.lo
     { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 expectSame "the installed files" "\
 ./usr/local/games/trudgemere
+./usr/local/games/trudgemere-lab
 ./usr/local/share/doc/trudgemere/README.md
 ./usr/local/share/doc/trudgemere/copyright
 ./usr/local/share/man/man6/trudgemere.6.gz" "$(cd "$stage" && find . ! -type d | sort)"
