@@ -1,6 +1,14 @@
 # Run by CPack once it has staged the package's files, before it builds the
-# package from them: the two steps debhelper would take for a Debian package.
+# package from them: the steps debhelper would take for a Debian package, and
+# the time the package's files carry.
 set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+
+# CPack stamps the members of the package and every file in them with
+# SOURCE_DATE_EPOCH: given, or the last commit's time, or the changelog's.
+include("${CMAKE_CURRENT_LIST_DIR}/source_date_epoch.cmake")
+trudgemere_source_date_epoch("${CPACK_TRUDGEMERE_SOURCE_DIR}" "${CPACK_TRUDGEMERE_SOURCE_DIR}/packaging/changelog"
+                             epoch)
+set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 
 # The Debian changelog, which every package carries beside its copyright file;
 # `cmake --install` leaves it out.
