@@ -2,11 +2,12 @@
 # `cmake --install` into a DESTDIR puts exactly the game's files under the
 # prefix, games/ for the program as Debian installs games, and the installed
 # program plays a whole piped game in an empty folder, keeping its record
-# files there and writing nothing beside itself.
-#     install_test.sh BUILD-FOLDER
+# files there and writing nothing beside itself. It names its version and its
+# licence.
+#     install_test.sh BUILD-FOLDER VERSION
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-build=$1
+build=$1 version=$2
 
 stage="$work/stage"
 DESTDIR="$stage" cmake --install "$build" --prefix /usr/local >"$work/install.log" ||
@@ -23,6 +24,10 @@ program="$stage/usr/local/games/trudgemere"
 expectDebianGzip "$stage/usr/local/share/man/man6/trudgemere.6.gz"
 cmp -s "$(dirname "$0")/../../README.md" "$stage/usr/local/share/doc/trudgemere/README.md" ||
     fail "the installed README is not the project's"
+expectSame "what --version says" "\
+trudgemere $version
+Copyright 2026 The Trudgemere project.
+Released under the MIT (Expat) licence." "$("$program" --version)"
 before=$(cd "$stage" && find . | sort)
 
 writeWholeGameInput "$work/input.txt"

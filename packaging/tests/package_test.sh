@@ -58,6 +58,12 @@ licence=$(sed -n 's/^License: //p' "$copyright" | head -1)
 grep -qx 'Files: \*' "$copyright" && grep -q '^Copyright: ' "$copyright" && [ -n "$licence" ] &&
     [ "$(grep -cx "License: $licence" "$copyright")" -eq 2 ] ||
     fail "the copyright file lacks its Files paragraph or its licence's text"
+# The licence is Expat, its text word for word that of the project's LICENSE.
+expectSame "the licence" Expat "$licence"
+words() { tr -s ' \n' '  '; }
+expectSame "the Expat text of the copyright file" \
+    "$(sed -n '/^Permission/,$p' "$(dirname "$0")/../../LICENSE" | words)" \
+    "$(sed -n '/^ Permission/,$p' "$copyright" | sed 's/^ //; s/^\.$//' | words)"
 # Both programs stripped, and built with dpkg-buildflags' hardening: a
 # read-only global offset table bound at start, the stack protector and
 # fortified calls.
