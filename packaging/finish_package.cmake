@@ -15,6 +15,16 @@ set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 file(COPY "${CPACK_TRUDGEMERE_CHANGELOG}" DESTINATION "${root}/share/doc/trudgemere"
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
+# Documents over 4 kB compressed with gzip -9n as dh_compress compresses them;
+# never the copyright file.
+file(GLOB documents "${root}/share/doc/trudgemere/*")
+foreach(document ${documents})
+  file(SIZE "${document}" size)
+  if(size GREATER 4096 AND NOT document MATCHES "/copyright$|\\.gz$")
+    execute_process(COMMAND gzip -9n "${document}" COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endforeach()
+
 # Stripped as dh_strip strips: the debugging symbols and the compiler's notes.
 foreach(program trudgemere trudgemere-lab)
   execute_process(

@@ -15,15 +15,15 @@ DESTDIR="$stage" cmake --install "$build" --prefix /usr/local >"$work/install.lo
 expectSame "the installed files" "\
 ./usr/local/games/trudgemere
 ./usr/local/games/trudgemere-lab
-./usr/local/share/doc/trudgemere/README.md
+./usr/local/share/doc/trudgemere/README
 ./usr/local/share/doc/trudgemere/copyright
 ./usr/local/share/man/man6/trudgemere.6.gz" "$(cd "$stage" && find . ! -type d | sort)"
 
 program="$stage/usr/local/games/trudgemere"
 [ -x "$program" ] || fail "the installed program is not executable"
 expectDebianGzip "$stage/usr/local/share/man/man6/trudgemere.6.gz"
-cmp -s "$(dirname "$0")/../../README.md" "$stage/usr/local/share/doc/trudgemere/README.md" ||
-    fail "the installed README is not the project's"
+cmp -s "$(dirname "$0")/../README" "$stage/usr/local/share/doc/trudgemere/README" ||
+    fail "the installed README is not the players' one of packaging/"
 expectSame "what --version says" "\
 trudgemere $version
 Copyright 2026 The Trudgemere project.

@@ -33,7 +33,7 @@ drwxr-xr-x root/root ./usr/games/
 drwxr-xr-x root/root ./usr/share/
 drwxr-xr-x root/root ./usr/share/doc/
 drwxr-xr-x root/root ./usr/share/doc/trudgemere/
--rw-r--r-- root/root ./usr/share/doc/trudgemere/README.md
+-rw-r--r-- root/root ./usr/share/doc/trudgemere/README
 -rw-r--r-- root/root ./usr/share/doc/trudgemere/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/trudgemere/copyright
 drwxr-xr-x root/root ./usr/share/man/
@@ -45,6 +45,11 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 expectDebianGzip "$root/usr/share/man/man6/trudgemere.6.gz"
 expectDebianGzip "$root/usr/share/doc/trudgemere/changelog.gz"
+# No document but the copyright file is left over 4 kB uncompressed.
+for document in "$root"/usr/share/doc/trudgemere/*; do
+    case $document in */copyright | *.gz) continue ;; esac
+    [ "$(stat -c %s "$document")" -le 4096 ] || fail "$(basename "$document") is over 4 kB uncompressed"
+done
 cmp -s <(zcat "$root/usr/share/man/man6/trudgemere.6.gz") "$build/packaging/trudgemere.6" ||
     fail "the packaged manual page is not the built one"
 zcat "$root/usr/share/doc/trudgemere/changelog.gz" | head -1 | grep -qF "trudgemere ($version) " ||
