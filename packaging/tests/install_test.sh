@@ -15,8 +15,10 @@ DESTDIR="$stage" cmake --install "$build" --prefix /usr/local >"$work/install.lo
 expectSame "the installed files" "\
 ./usr/local/games/trudgemere
 ./usr/local/games/trudgemere-lab
+./usr/local/share/applications/trudgemere.desktop
 ./usr/local/share/doc/trudgemere/README
 ./usr/local/share/doc/trudgemere/copyright
+./usr/local/share/icons/hicolor/scalable/apps/trudgemere.svg
 ./usr/local/share/man/man6/trudgemere.6.gz" "$(cd "$stage" && find . ! -type d | sort)"
 
 program="$stage/usr/local/games/trudgemere"

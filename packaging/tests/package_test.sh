@@ -5,7 +5,7 @@
 #     package_test.sh BUILD-FOLDER VERSION
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-needCommands cpack dpkg-deb dpkg-shlibdeps lintian readelf
+needCommands cpack dpkg-deb dpkg-shlibdeps lintian readelf desktop-file-validate
 build=$1 version=$2
 
 # Into a folder of the test's own, so that a `make package` beside it is left alone.
@@ -31,11 +31,18 @@ drwxr-xr-x root/root ./usr/games/
 -rwxr-xr-x root/root ./usr/games/trudgemere
 -rwxr-xr-x root/root ./usr/games/trudgemere-lab
 drwxr-xr-x root/root ./usr/share/
+drwxr-xr-x root/root ./usr/share/applications/
+-rw-r--r-- root/root ./usr/share/applications/trudgemere.desktop
 drwxr-xr-x root/root ./usr/share/doc/
 drwxr-xr-x root/root ./usr/share/doc/trudgemere/
 -rw-r--r-- root/root ./usr/share/doc/trudgemere/README
 -rw-r--r-- root/root ./usr/share/doc/trudgemere/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/trudgemere/copyright
+drwxr-xr-x root/root ./usr/share/icons/
+drwxr-xr-x root/root ./usr/share/icons/hicolor/
+drwxr-xr-x root/root ./usr/share/icons/hicolor/scalable/
+drwxr-xr-x root/root ./usr/share/icons/hicolor/scalable/apps/
+-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/trudgemere.svg
 drwxr-xr-x root/root ./usr/share/man/
 drwxr-xr-x root/root ./usr/share/man/man6/
 -rw-r--r-- root/root ./usr/share/man/man6/trudgemere.6.gz" \
@@ -86,6 +93,17 @@ done
 "$root/usr/games/trudgemere-lab" --players 2 --games 3 --seed 1 --strategies never,path >"$work/lab.txt" ||
     fail "the packaged lab did not run"
 grep -q '^path ' "$work/lab.txt" || fail "the packaged lab's table has no row for path: $(cat "$work/lab.txt")"
+
+# The menu entry runs the packaged game in a terminal with the packaged icon,
+# and the freedesktop.org checker finds nothing to say about it.
+entry="$root/usr/share/applications/trudgemere.desktop"
+desktop-file-validate "$entry" >"$work/desktop.txt" 2>&1 || true
+[ ! -s "$work/desktop.txt" ] || { cat "$work/desktop.txt" >&2; fail "desktop-file-validate complains"; }
+command=$(sed -n 's/^Exec=//p' "$entry")
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[ -x "$root/usr/games/$command" ] || fail "the menu entry runs \"$command\", which is not in /usr/games"
+[ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "the menu entry's icon \"$icon\" is not in the package"
+grep -qx 'Terminal=true' "$entry" || fail "the menu entry does not open a terminal"
 
 writeWholeGameInput "$work/input.txt"
 mkdir "$work/play" && cd "$work/play"
