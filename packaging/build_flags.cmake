@@ -9,9 +9,13 @@
 # Not for a Debug build (fortified calls need the optimiser, and -O2 would undo
 # -O0), nor under the sanitizers or the fuzzers, which put their own checks in
 # those calls.
+# TRUDGEMERE_DEBIAN_FLAGS says which: the packaging tests check the hardening
+# and the reproducibility of a build that has the flags.
+set(TRUDGEMERE_DEBIAN_FLAGS OFF)
 if(TRUDGEMERE_SANITIZE OR TRUDGEMERE_FUZZ OR CMAKE_BUILD_TYPE STREQUAL "Debug")
   return()
 endif()
+set(TRUDGEMERE_DEBIAN_FLAGS ON)
 
 find_program(TRUDGEMERE_DPKG_BUILDFLAGS dpkg-buildflags)
 if(TRUDGEMERE_DPKG_BUILDFLAGS)

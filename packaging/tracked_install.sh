@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `make install` and `make uninstall`: cmake --install with the programs
 # stripped, keeping a record of what it put where, so that uninstalling
-# removes exactly that: the files of cmake's install_manifest.txt and the
+# removes exactly that: the files of cmake's install manifest and the
 # folders the install made, once they are empty. A folder that was there
 # before the install stays, empty or not.
 #     tracked_install.sh install BUILD-FOLDER PREFIX
@@ -11,9 +11,10 @@
 #
 # The record, BUILD-FOLDER/install_record.txt, has a line per file and per
 # folder made, "file" or "folder", DESTDIR and the path under it, split by
-# tabs; an install adds to it, an uninstall takes out what it removed. It is
-# a file of its own because packaging with cpack writes install_manifest.txt
-# too.
+# tabs; an install adds to it, an uninstall takes out what it removed. The
+# files are those of the install's manifest; installing the one component,
+# trudgemere, gives it a manifest of its own (install_manifest_trudgemere.txt)
+# that packaging, which writes install_manifest.txt, leaves alone.
 set -euo pipefail
 command=$1 build=$2
 record="$build/install_record.txt"
@@ -24,21 +25,21 @@ installAndRecord() {
     local prefix=$1 preview="$build/install-preview"
     # Which folders the install needs, from an install into a folder of its own.
     rm -rf "$preview"
-    DESTDIR="$preview" cmake --install "$build" --prefix "$prefix" >/dev/null
+    DESTDIR="$preview" cmake --install "$build" --component trudgemere --prefix "$prefix" >/dev/null
     local made=()
     while IFS= read -r folder; do
         [ -e "$destdir$folder" ] || made+=("$folder")
     done < <(cd "$preview" && find . -mindepth 1 -type d | sed 's/^\.//')
     rm -rf "$preview"
 
-    DESTDIR="$destdir" cmake --install "$build" --prefix "$prefix" --strip
+    DESTDIR="$destdir" cmake --install "$build" --component trudgemere --prefix "$prefix" --strip
     {
         [ ! -f "$record" ] || cat "$record"
         for folder in "${made[@]}"; do printf 'folder\t%s\t%s\n' "$destdir" "$folder"; done
         # cmake ends the manifest's last line without a newline.
         while IFS= read -r file || [ -n "$file" ]; do
             printf 'file\t%s\t%s\n' "$destdir" "${file#"$destdir"}"
-        done <"$build/install_manifest.txt"
+        done <"$build/install_manifest_trudgemere.txt"
     } | sort -u >"$record.new"
     mv "$record.new" "$record"
 }

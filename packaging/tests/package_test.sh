@@ -2,11 +2,13 @@
 # `cpack -G DEB` builds a package with the right control fields and exactly the
 # game's files under /usr, compressed and stripped as Debian wants, the program
 # in it plays, and lintian finds neither an error nor a warning in it.
-#     package_test.sh BUILD-FOLDER VERSION
+#     package_test.sh BUILD-FOLDER VERSION HARDENED
+# HARDENED is ON for a build with dpkg-buildflags' flags, whose hardening is
+# then checked too (a sanitizer build has checks of its own instead).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 needCommands cpack dpkg-deb dpkg-shlibdeps lintian readelf desktop-file-validate
-build=$1 version=$2
+build=$1 version=$2 hardened=$3
 
 # Into a folder of the test's own, so that a `make package` beside it is left alone.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
@@ -84,6 +86,7 @@ for program in "$root"/usr/games/*; do
     if readelf -S "$program" | grep -Eq '\.(symtab|comment|debug_)'; then
         fail "$name is not stripped"
     fi
+    [ "$hardened" = ON ] || continue
     readelf -lW "$program" | grep -q GNU_RELRO || fail "$name has no RELRO segment"
     readelf -d "$program" | grep -q 'FLAGS.*BIND_NOW' || fail "$name is not bound now"
     symbols=$(readelf --dyn-syms -W "$program")
