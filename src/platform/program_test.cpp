@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -75,6 +76,68 @@ TEST_F(Program, InputThatEndsEndsTheGameAtOnceSavingNothing) {
     const std::string out = readFile(folder_ / "out.txt");
     EXPECT_NE(out.find("that is):Ann\n"), std::string::npos) << out;
     EXPECT_NE(out.find("game):Bob\n"), std::string::npos) << out;
+}
+
+// The command line, GNU style: help and version on standard output with
+// status 0; anything else it does not know, one line on standard error that
+// names it and points to --help, status 2, and no game.
+TEST_F(Program, OptionsAreReadAsGnuProgramsReadThem) {
+    const struct {
+        const char* arguments;
+        int status;
+        std::string out;  // a part of standard output
+        std::string err;  // standard error, whole
+    } cases[] = {
+        {"--help", 0, "Usage: trudgemere [OPTION]...", ""},
+        {"-h", 0, "  --resume    carry on the unfinished game", ""},
+        {"--version", 0, "trudgemere 4.07\n", ""},
+        {"--frobnicate", 2, "",
+         "trudgemere: unknown option '--frobnicate'\nTry 'trudgemere --help' for more "
+         "information.\n"},
+        {"TR.TXT", 2, "",
+         "trudgemere: unexpected argument 'TR.TXT'\nTry 'trudgemere --help' for more "
+         "information.\n"},
+        {"--seed", 2, "",
+         "trudgemere: option '--seed' needs a number\nTry 'trudgemere --help' for more "
+         "information.\n"},
+        {"--seed=-3", 2, "",
+         "trudgemere: invalid seed '-3' (a whole number from 0 to 4294967295)\nTry "
+         "'trudgemere --help' for more information.\n"},
+        {"--seed 4294967296", 2, "",
+         "trudgemere: invalid seed '4294967296' (a whole number from 0 to 4294967295)\nTry "
+         "'trudgemere --help' for more information.\n"},
+        {"--resume --new", 2, "",
+         "trudgemere: --resume and --new cannot both be given\nTry 'trudgemere --help' for "
+         "more information.\n"},
+        {"-- --help", 2, "",
+         "trudgemere: unexpected argument '--help'\nTry 'trudgemere --help' for more "
+         "information.\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(std::string(c.arguments) + " < /dev/null"), c.status) << c.arguments;
+        EXPECT_NE(readFile(folder_ / "out.txt").find(c.out), std::string::npos) << c.arguments;
+        EXPECT_EQ(readFile(folder_ / "err.txt"), c.err) << c.arguments;
+        EXPECT_FALSE(fs::exists(folder_ / "TRJOURNAL.TXT")) << c.arguments;
+    }
+    // The help tells where the game keeps its files, in one screen.
+    run("--help");
+    const std::string help = readFile(folder_ / "out.txt");
+    for (const char* told : {"--seed N", "--new", "--version", "TR.TXT", "TRJOURNAL.TXT"}) {
+        EXPECT_NE(help.find(told), std::string::npos) << told;
+    }
+    EXPECT_LE(std::count(help.begin(), help.end(), '\n'), 24);
+}
+
+// The same seed and the same answers give the same game.
+TEST_F(Program, ASeedGivesTheSameGameEveryTime) {
+    std::ofstream(folder_ / "keys.txt") << "1\nAnn\nA\nB\nC\nD\nE\n";  // up to the first offer
+    std::string first;
+    for (const char* seed : {"--seed 2026", "--seed 2026", "--seed=77"}) {
+        EXPECT_EQ(run(std::string(seed) + " --new < keys.txt"), 1) << seed;
+        const std::string out = readFile(folder_ / "out.txt");
+        if (first.empty()) first = out;
+        EXPECT_EQ(out == first, std::string(seed) != "--seed=77") << seed;
+    }
 }
 
 TEST_F(Program, PipedNamesAreUTF8OrCodePage437AndCutByCharacters) {
