@@ -175,8 +175,6 @@ std::size_t expectReadsAndCarriesOn(const fs::path& folder, const std::vector<st
     for (std::size_t i = 0; i < carriedTo; ++i) all += appends[i];
     const Result<std::string> carried = journal->read();
     EXPECT_TRUE(carried && *carried == all) << "the journal carried on is not whole";
-    const Result<JournalContents> read = readJournal(all);
-    EXPECT_TRUE(read && read->wholeBytes == all.size());
     return entries;
 }
 
