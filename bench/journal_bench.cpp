@@ -8,6 +8,7 @@
 // The journal is written in a fresh folder under DIR (by default the current
 // one, where the game keeps its journal). Exit status 1 when a goal is
 // missed: the median append above 1 ms, or a resume above 50 ms.
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/statfs.h>
@@ -291,8 +292,10 @@ int main(int argc, char** argv) {
         "largest %.0f bytes (%.0f lines)\n",
         sizes.size(), size.median, count.median, size.worst, count.worst);
 
-    // One entry: JournalFile::append, a write and an fdatasync, the lines of a
-    // real game in turn.
+    // One entry as the game waits for it: JournalFile::append, a write with a
+    // sync asked of the journal's own thread, the lines of a real game in turn.
+    // Then the sync itself that follows each entry on that thread: a write and
+    // an fdatasync of one line, which the game does not wait for.
     {
         std::string why;
         std::unique_ptr<JournalFile> journal = JournalFile::take(folder.string(), why);
@@ -315,13 +318,31 @@ int main(int argc, char** argv) {
         }
         (void)journal->remove();
         const Spread append = spreadOf(times);
-        const bool fast = append.median <= 1.0;
+        const bool fast = append.median <= 1.0 && append.worst <= 1.0;
         met = met && fast;
         std::printf(
-            "one journal entry (append: write + fdatasync) on %s, %zu entries: median %.3f ms, "
-            "99th percentile %.3f ms, worst %.3f ms  [goal: median at most 1 ms: %s]\n",
+            "one journal entry (append: the write, the disk sync asked of its thread) on %s, "
+            "%zu entries: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms  [goal: median "
+            "and worst at most 1 ms: %s]\n",
             fileSystemOf(folder).c_str(), entries, append.median, append.p99, append.worst,
             fast ? "met" : "MISSED");
+
+        const fs::path synced = folder / "synced.txt";
+        const int fd = ::open(synced.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        std::vector<double> syncs;
+        for (std::size_t i = 0; fd >= 0 && i < entries; ++i) {
+            const std::string& line = gameLines[i % gameLines.size()];
+            const Steady::time_point start = Steady::now();
+            if (::write(fd, line.data(), line.size()) < 0 || ::fdatasync(fd) != 0) break;
+            syncs.push_back(millisecondsSince(start));
+        }
+        if (fd >= 0) ::close(fd);
+        fs::remove(synced);
+        const Spread sync = spreadOf(syncs);
+        std::printf(
+            "the disk sync after each entry, on the journal's thread (write + fdatasync), %zu "
+            "entries: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n",
+            syncs.size(), sync.median, sync.p99, sync.worst);
     }
 
     // Resuming the six-player game stopped at its last offer.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -345,6 +346,39 @@ TEST_F(JournalFileTest, ASetAsideJournalKeepsItsBytesUnderADatedNameOfItsOwn) {
     ASSERT_TRUE(next);
     EXPECT_EQ(next->name(), "TRJOURNAL.TXT");
     EXPECT_EQ(*next->read(), "");
+}
+
+}  // namespace
+}  // namespace trudgemere
+
+namespace trudgemere {
+namespace {
+
+// A sync that fails is told by the next append, which then refuses, so the
+// game stops writing a journal that no longer reaches the disk; after the
+// journal is removed nothing more is written.
+TEST(DiskSyncTest, AFailedSyncIsToldAndTheJournalRefusesMore) {
+    const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const int copy = ::dup(fd);
+    ::close(copy);  // a descriptor no sync can reach
+    {
+        DiskSync sync(copy);
+        sync.request();
+        for (int wait = 0; wait < 500 && sync.failure().empty(); ++wait) ::usleep(2000);
+        EXPECT_EQ(sync.failure(), std::strerror(EBADF));
+    }
+    ::close(fd);
+
+    char folderTemplate[] = "/tmp/trudgemere-sync-XXXXXX";
+    ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
+    std::string why;
+    std::unique_ptr<JournalFile> journal = JournalFile::take(folderTemplate, why);
+    ASSERT_TRUE(journal) << why;
+    EXPECT_TRUE(journal->append("seed 1 #00000000\n"));
+    EXPECT_TRUE(journal->remove());
+    EXPECT_FALSE(journal->append("seed 1 #00000000\n"));
+    std::filesystem::remove_all(folderTemplate);
 }
 
 }  // namespace
