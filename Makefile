@@ -39,13 +39,15 @@ soak: configure
 	@$(BUILD)/trudgemere_soak $(GAMES) $(SEED)
 
 # Whole six-player headless games a second on one core, waits skipped; then
-# the bytes the painter sends against ncurses for the same screens.
+# the bytes the painter sends against ncurses for the same screens; then what
+# the journal costs (an entry on this disk, a resume, a whole game's size).
 bench: configure
 	@scripts/install-build-deps libncurses-dev
 	@cmake -S . -B $(BUILD) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target trudgemere_bench trudgemere_paint_bench
+	@cmake --build $(BUILD) -j $(JOBS) --target trudgemere_bench trudgemere_paint_bench trudgemere_journal_bench
 	@$(BUILD)/trudgemere_bench
 	@$(BUILD)/trudgemere_paint_bench
+	@$(BUILD)/trudgemere_journal_bench
 
 # Every fuzz target of fuzz/ (clang's libFuzzer), each for FUZZ_SECONDS
 # seconds from its seed corpus; fails on the first fault found.
