@@ -9,15 +9,16 @@
 # DESTDIR, from the environment as cmake takes it, stages an install
 # elsewhere; uninstalling with the same DESTDIR removes that install alone.
 #
-# The record, BUILD-FOLDER/install_record.txt, has a line per file and per
-# folder made, "file" or "folder", DESTDIR and the path under it, split by
-# tabs; an install adds to it, an uninstall takes out what it removed. The
-# files are those of the install's manifest; installing the one component,
+# The record, BUILD-FOLDER/install_record.txt (TRUDGEMERE_INSTALL_RECORD for
+# the tests' installs), has a line per file and per folder made, "file" or
+# "folder", DESTDIR and the path under it, split by tabs; an install adds to
+# it, an uninstall takes out what it removed. The files are those of the
+# install's manifest; installing the one component,
 # trudgemere, gives it a manifest of its own (install_manifest_trudgemere.txt)
 # that packaging, which writes install_manifest.txt, leaves alone.
 set -euo pipefail
 command=$1 build=$2
-record="$build/install_record.txt"
+record=${TRUDGEMERE_INSTALL_RECORD:-$build/install_record.txt}
 destdir=""
 [ -z "${DESTDIR:-}" ] || destdir=$(realpath -m "$DESTDIR")
 

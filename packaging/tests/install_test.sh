@@ -12,7 +12,9 @@ source "$(dirname "$0")/common.sh"
 build=$1 version=$2
 tracked="$(dirname "$0")/../tracked_install.sh"
 
-# What the Makefile runs for `make install` and `make uninstall`, after the build.
+# What the Makefile runs for `make install` and `make uninstall`, after the
+# build, with a record of the test's own.
+export TRUDGEMERE_INSTALL_RECORD="$work/install_record.txt"
 track() {
     local destdir=$1
     shift
@@ -76,4 +78,5 @@ expectSame "the stage after its uninstall" "\
 ./usr
 ./usr/local
 ./usr/local/games" "$(cd "$stage" && find . | sort)"
+[ ! -e "$TRUDGEMERE_INSTALL_RECORD" ] || fail "the record outlives the installs: $(cat "$TRUDGEMERE_INSTALL_RECORD")"
 echo "installed, played ($(wc -l <"$work/transcript.txt") transcript lines) and uninstalled"
