@@ -56,13 +56,18 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	@fuzz/run $(FUZZ_SECONDS)
 
-# Installing as Debian installs games: the program into PREFIX/games, the
-# manual page and the documents under PREFIX/share; DESTDIR stages it all.
+# Installing as Debian installs games: the programs, stripped, into
+# PREFIX/games, the manual page, the menu entry, its icon and the documents
+# under PREFIX/share; DESTDIR stages it all. `make uninstall` (with the same
+# DESTDIR) removes what `make install` put there and the folders it made.
 # `make package` builds the Debian package trudgemere_VERSION_ARCH.deb in BUILD.
 PREFIX ?= /usr/local
-.PHONY: install package
+.PHONY: install uninstall package
 install: build
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@DESTDIR="$(DESTDIR)" packaging/tracked_install.sh install $(BUILD) "$(PREFIX)"
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" packaging/tracked_install.sh uninstall $(BUILD)
 
 package: build
 	@scripts/install-build-deps dpkg-dev
