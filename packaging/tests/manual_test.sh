@@ -23,10 +23,9 @@ NAME
 SYNOPSIS
 DESCRIPTION
 OPTIONS
-RESUMING
-FILES
 EXIT STATUS
 ENVIRONMENT
+FILES
 EXAMPLES
 SEE ALSO" "$(grep -E '^[A-Z][A-Z ]+$' "$work/page.txt")"
 head -1 "$work/page.txt" | grep -q '^TRUDGEMERE(6) ' || fail "the page is not trudgemere(6)"
@@ -44,16 +43,18 @@ expectTold() {
         [[ $text == *"$phrase"* ]] || fail "$name does not tell \"$phrase\""
     done
 }
+expectTold FILES "named JOBLIST" "thousands of pounds"
+expectTold EXAMPLES "faketime"
 expectTold DESCRIPTION "one to six players" "31 years" "press Enter" "Some names start the game in a special way."
 expectTold OPTIONS --seed --resume --new --help --version
-expectTold RESUMING TRJOURNAL.TXT "Resume it? [Y/n]" "kept aside" "not saved again"
+expectTold DESCRIPTION TRJOURNAL.TXT "Resume it? [Y/n]" "kept aside" "not saved again"
 expectTold FILES TR.TXT TR2.TXT TR3.TXT TRJOURNAL.TXT JOBLIST.TXT "folder it is started from" "code page 437" "CR LF"
 expectTold "EXIT STATUS" " 0 " " 1 " " 2 " " 130 " "ended before the game did" Ctrl-C
 expectTold ENVIRONMENT COLORTERM
 expectTold EXAMPLES "| trudgemere > game.txt"
-# The special names stay secret: JOBLIST shows only as the file's name.
-for name in CALC RUN PATH POLICE FINANCE JOBLIST; do
-    if grep -Ewo "$name(\.TXT)?" "$work/page.txt" | grep -vqx 'JOBLIST\.TXT'; then
+# The special names stay secret, but for JOBLIST, which the listing's file is named after.
+for name in CALC RUN PATH POLICE FINANCE; do
+    if grep -Ewqo "$name" "$work/page.txt"; then
         fail "the page names the special name $name"
     fi
 done

@@ -41,8 +41,9 @@ RealTerminal::RealTerminal(int inputFd, int outputFd)
     : inputFd_(inputFd),
       outputFd_(outputFd),
       inputIsTerminal_(::isatty(inputFd) == 1),
-      outputIsTerminal_(::isatty(outputFd) == 1),
-      colourMode_(colourModeFor(std::getenv("COLORTERM"), std::getenv("TERM"))),
+      outputIsTerminal_(::isatty(outputFd) == 1 && drawsScreens(std::getenv("TERM"))),
+      colourMode_(
+          colourModeFor(std::getenv("COLORTERM"), std::getenv("TERM"), std::getenv("NO_COLOR"))),
       painter_(colourMode_),
       echoFd_(inputIsTerminal_ && !outputIsTerminal_ ? echoDescriptor(inputFd, ownsEchoFd_) : -1),
       transcript_(outputFd, echoFd_) {

@@ -121,6 +121,42 @@ TEST_F(FirstContact, ColoursAsTheTerminalAnnouncesThem) {
     }
 }
 
+// NO_COLOR asks for no colours: the screen is drawn, in the terminal's own
+// colours. TERM=dumb names a terminal that can neither move its cursor nor
+// colour text: it gets the plain transcript, without a single escape.
+TEST_F(FirstContact, PlainTextWhereThePlayerAsksForIt) {
+    const struct {
+        const char* environment;
+        bool drawn;
+    } cases[] = {
+        {"TERM=xterm-256color COLORTERM=truecolor NO_COLOR=1", true},
+        {"TERM=dumb", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        if (started_) tmux("kill-server");
+        fs::remove(folder_ / "pane-output.bin");
+        start("", c.environment);
+        ASSERT_TRUE(waitForText(firstPrompt)) << paneText();
+        type("1\r");
+        ASSERT_TRUE(waitForText("Human Player's Name")) << paneText();
+        const std::string sent = readFile(folder_ / "pane-output.bin");
+        const std::string game = sent.substr(sent.find("the shell was here") + 18);
+        // Every SGR sequence sent only resets to the terminal's own colours.
+        for (std::size_t at = game.find("\x1b["); at != std::string::npos;
+             at = game.find("\x1b[", at + 1)) {
+            const std::size_t end = game.find_first_not_of("0123456789;?", at + 2);
+            if (end == std::string::npos || game[end] != 'm') continue;
+            const std::string codes = game.substr(at + 2, end - at - 2);
+            EXPECT_TRUE(codes.empty() || codes == "0" || codes == "49") << "colour sent: " << codes;
+        }
+        EXPECT_EQ(game.find("\x1b[?1049h") != std::string::npos, c.drawn);
+        if (!c.drawn) {
+            EXPECT_EQ(game.find('\x1b'), std::string::npos) << "an escape sent";
+        }
+    }
+}
+
 TEST_F(FirstContact, KeypadKeysInApplicationModeAreTheirDigitsOperatorsAndEnter) {
     beforeGame = "printf '\\033='";  // as a program before the game may leave it
     start();

@@ -39,13 +39,18 @@ constexpr int squaredDistance(unsigned a, unsigned b) {
 
 }  // namespace
 
-ColourMode colourModeFor(const char* colorTerm, const char* term) {
+ColourMode colourModeFor(const char* colorTerm, const char* term, const char* noColor) {
+    if (noColor != nullptr && noColor[0] != '\0') return ColourMode::none;
     if (colorTerm != nullptr &&
         (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0)) {
         return ColourMode::trueColour;
     }
     if (term != nullptr && std::strstr(term, "256col") != nullptr) return ColourMode::palette256;
     return ColourMode::ansi16;
+}
+
+bool drawsScreens(const char* term) {
+    return term == nullptr || std::strcmp(term, "dumb") != 0;
 }
 
 int palette256Entry(int colour) {
@@ -76,6 +81,8 @@ std::string foregroundSgr(ColourMode mode, int colour) {
         }
         case ColourMode::palette256:
             return "\x1b[38;5;" + std::to_string(palette256Entry(colour)) + "m";
+        case ColourMode::none:
+            return "";
         case ColourMode::ansi16:
             break;
     }
@@ -88,6 +95,8 @@ std::string plainOnBlackSgr(ColourMode mode) {
             return "\x1b[0;40;48;2;0;0;0m";
         case ColourMode::palette256:
             return "\x1b[0;40;48;5;16m";
+        case ColourMode::none:
+            return "\x1b[0m";
         case ColourMode::ansi16:
             break;
     }
@@ -100,6 +109,8 @@ std::string blackBackgroundSgr(ColourMode mode) {
             return "\x1b[48;2;0;0;0m";
         case ColourMode::palette256:
             return "\x1b[48;5;16m";
+        case ColourMode::none:
+            return "";
         case ColourMode::ansi16:
             break;
     }

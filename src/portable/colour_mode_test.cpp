@@ -16,7 +16,11 @@ TEST(ColourMode, TheTerminalsAnnouncementPicksTheColours) {
         const char* colorTerm;
         const char* term;
         ColourMode mode;
+        const char* noColor = nullptr;
     } cases[] = {
+        {"truecolor", "xterm", ColourMode::none, "1"},
+        {nullptr, "xterm-256color", ColourMode::none, "no"},
+        {nullptr, "xterm-256color", ColourMode::palette256, ""},  // empty: not set
         {"truecolor", "xterm", ColourMode::trueColour},
         {"24bit", nullptr, ColourMode::trueColour},
         {nullptr, "xterm-256color", ColourMode::palette256},
@@ -27,7 +31,7 @@ TEST(ColourMode, TheTerminalsAnnouncementPicksTheColours) {
         {"yes", nullptr, ColourMode::ansi16},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(colourModeFor(c.colorTerm, c.term), c.mode)
+        EXPECT_EQ(colourModeFor(c.colorTerm, c.term, c.noColor), c.mode)
             << (c.colorTerm ? c.colorTerm : "(none)") << " / " << (c.term ? c.term : "(none)");
     }
 }
@@ -45,6 +49,12 @@ TEST(ColourMode, ThePCColoursInEachMode) {
     EXPECT_EQ(foregroundSgr(ColourMode::ansi16, 6), "\x1b[33m");
     EXPECT_EQ(foregroundSgr(ColourMode::ansi16, 14), "\x1b[93m");
     EXPECT_EQ(plainOnBlackSgr(ColourMode::palette256), "\x1b[0;40;48;5;16m");
+    EXPECT_EQ(foregroundSgr(ColourMode::none, 6), "");
+    EXPECT_EQ(plainOnBlackSgr(ColourMode::none), "\x1b[0m");
+    EXPECT_EQ(blackBackgroundSgr(ColourMode::none), "");
+    EXPECT_FALSE(drawsScreens("dumb"));
+    EXPECT_TRUE(drawsScreens(nullptr));
+    EXPECT_TRUE(drawsScreens("xterm"));
 }
 
 TEST(AlternateScreen, TheClosingScreenIsWrittenOnTheShellsScreenAsLines) {

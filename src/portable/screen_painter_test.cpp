@@ -38,8 +38,8 @@ constexpr Window windows[] = {{80, 25}, {100, 30}, {80, 24}};
 TEST(ScreenPainter, RandomScreensArePaintedExactly) {
     unsigned seed = 1;
     for (const Window window : windows)
-        for (const ColourMode mode :
-             {ColourMode::ansi16, ColourMode::palette256, ColourMode::trueColour}) {
+        for (const ColourMode mode : {ColourMode::ansi16, ColourMode::palette256,
+                                      ColourMode::trueColour, ColourMode::none}) {
             SCOPED_TRACE(std::to_string(window.columns) + " x " + std::to_string(window.rows) +
                          ", colour mode " + std::to_string(static_cast<int>(mode)));
             std::mt19937 random(seed += 2);

@@ -24,6 +24,8 @@ int foregroundOf(ColourMode mode, int colour) {
             return 1000 + pcPalette[colour & 15];
         case ColourMode::palette256:
             return 2000 + palette256Entry(colour);
+        case ColourMode::none:
+            return -1;  // the terminal's own
         case ColourMode::ansi16:
             break;
     }
@@ -44,7 +46,7 @@ std::string differenceFrom(const VirtualTerminal& terminal, const Screen& screen
             };
             const char32_t glyph = cp437Glyph(want.character);
             if (shown.glyph != glyph) return at("glyph");
-            if (shown.background != 40) return at("background");
+            if (shown.background != (mode == ColourMode::none ? -1 : 40)) return at("background");
             if (glyph != U' ' && glyph != 0xA0 &&
                 shown.foreground != foregroundOf(mode, want.colour)) {
                 return at("colour");
