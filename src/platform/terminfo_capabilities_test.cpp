@@ -112,5 +112,20 @@ TEST_F(TerminfoCapabilities, OnlyTheSequencesThePainterSendsCount) {
     EXPECT_EQ(terminfoCapabilities("halves"), TerminalCapabilities::vt100());
 }
 
+// The entry the README gives players inside tmux: tmux-256color with what
+// tmux does beyond it, which is then everything the painter can use.
+TEST_F(TerminfoCapabilities, TheReadmesEntryForTmuxGivesTheWholeSet) {
+    if (run("infocmp tmux-256color").empty()) GTEST_SKIP() << "no tmux-256color entry here";
+    const std::string readme = testing::readFile(TRUDGEMERE_SOURCE_DIR "/README.md");
+    const auto start = readme.find("    tmux-256color-full|");
+    ASSERT_NE(start, std::string::npos);
+    std::string source;
+    for (const auto& line :
+         testing::linesOf(readme.substr(start, readme.find("EOF", start) - start)))
+        source += line.substr(4) + "\n";  // the README's indent of a code block
+    ASSERT_TRUE(compile(source)) << source;
+    EXPECT_EQ(terminfoCapabilities("tmux-256color-full"), TerminalCapabilities::all());
+}
+
 }  // namespace
 }  // namespace trudgemere
