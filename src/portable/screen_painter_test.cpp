@@ -161,9 +161,11 @@ TEST_P(PainterOnTerminal, EveryScreenOfSeededGamesIsPaintedExactly) {
     }
 }
 
+// A scroll is sent as the terminal has it, before the new line's text: the
+// region scrolled up, its first line deleted, or a line feed at its bottom.
+// A terminal without a scroll region could only scroll row 25 too: there the
+// rows are painted again.
 TEST_P(PainterOnTerminal, SendsOnlyWhatChangedAndScrollsTheTerminal) {
-    // The scroll as the terminal has it, before the new line's text: the
-    // region scrolled up, its first line deleted, or a line feed at its bottom.
     const char* const scroll = capabilities().scrollUpDown        ? "\x1b[S"
                                : capabilities().insertDeleteLines ? "\x1b[M"
                                                                   : "\n";
@@ -193,8 +195,10 @@ TEST_P(PainterOnTerminal, SendsOnlyWhatChangedAndScrollsTheTerminal) {
         const std::string scrolled = painter.paint(screen);
         terminal.feed(scrolled);
         expectShows(terminal, screen, ColourMode::ansi16, window.rowsPainted());
-        EXPECT_LT(scrolled.find(scroll), scrolled.find("Info"))
-            << "not sent as a terminal scroll: " << ::testing::PrintToString(scrolled);
+        if (capabilities().scrollRegion) {
+            EXPECT_LT(scrolled.find(scroll), scrolled.find("Info"))
+                << "not sent as a terminal scroll: " << ::testing::PrintToString(scrolled);
+        }
 
         EXPECT_EQ(painter.paint(screen), "");  // nothing changed, nothing sent
 
@@ -209,7 +213,7 @@ TEST_P(PainterOnTerminal, SendsOnlyWhatChangedAndScrollsTheTerminal) {
             GetParam().term, window.columns, window.rows, newLine.size(), scrolled.size(),
             full.size());
         EXPECT_LT(newLine.size() * 10, full.size());
-        EXPECT_LT(scrolled.size() * 10, full.size());
+        EXPECT_LT(scrolled.size() * (capabilities().scrollRegion ? 10 : 2), full.size());
     }
 }
 

@@ -33,6 +33,9 @@ inline constexpr TerminalProfile terminalProfiles[] = {
     {"linux", {true, true, false, true, true, false, true}, ColourMode::ansi16},
     {"vt100", TerminalCapabilities::vt100(), ColourMode::ansi16},
     {"rxvt-unicode-256color", {true, true, false, true, true, true, true}, ColourMode::palette256},
+    // The generic ANSI entry: no scroll region, so nothing is scrolled or
+    // shifted, only painted again; no back colour erase.
+    {"ansi", {false, true, true, true, false, true, true}, ColourMode::ansi16},
 };
 
 }  // namespace trudgemere::testing
