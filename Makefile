@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps configure clean sanitize
+.PHONY: play test build deps configure clean sanitize terminal-test-deps
 
 deps:
 	@scripts/install-build-deps
@@ -16,8 +16,13 @@ build: configure
 play: build
 	@$(BUILD)/trudgemere
 
-test: build web browser-test-deps
+test: build web browser-test-deps terminal-test-deps
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The game in GNU screen and in xterm on a virtual X display, their screens
+# read back and photographed (make test; the tests skip without them).
+terminal-test-deps:
+	@scripts/install-build-deps screen xterm xvfb xfonts-base x11-apps netpbm
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:

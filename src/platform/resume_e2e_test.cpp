@@ -30,6 +30,12 @@ using namespace std::chrono_literals;
 using ResumeEndToEnd = testing::GamePane;
 
 const char* const seed = "--seed 5";
+// A terminal whose entry has back colour erase, so that the painter erases
+// blanks rather than writing spaces: written spaces keep whatever foreground
+// they were written in, which tmux's capture shows though nobody can see it,
+// and the view of a screen painted bit by bit would differ from the same
+// screen painted whole.
+const char* const terminal = "TERM=xterm-256color";
 
 // The pane as the players see it: every cell with its colours, and the cursor.
 struct PaneView {
@@ -96,7 +102,7 @@ TEST_F(ResumeEndToEnd, AGameHungUpOnInANameIsCarriedOnAsItStoodAndEndsAsIfUninte
         });
     }
 
-    start(seed);
+    start(seed, terminal);
     ASSERT_TRUE(waitForRow(22, "How many players (1-6):")) << paneText();
     type("2\rAnn\rA1\rA2\rA3\rA4\rA5\rBo");
     ASSERT_TRUE(waitForText("(That's you, that is):Bo")) << paneText();
@@ -114,7 +120,7 @@ TEST_F(ResumeEndToEnd, AGameHungUpOnInANameIsCarriedOnAsItStoodAndEndsAsIfUninte
     keepJournal = true;
     tmux("kill-server");
     fs::remove(folder_ / "status.txt");
-    start();
+    start("", terminal);
     ASSERT_TRUE(waitForText("Resume it? [Y/n]")) << paneText();
     const std::string joined = tmux("capture-pane -p -J -t e2e");
     EXPECT_NE(joined.find("An unfinished game was found: 2 players (Ann), being set up, last "
@@ -132,7 +138,7 @@ TEST_F(ResumeEndToEnd, AGameHungUpOnInANameIsCarriedOnAsItStoodAndEndsAsIfUninte
     EXPECT_EQ(readFile(journalPath), journal) << "a resume that took no answer changed the journal";
 
     // --resume does not ask.
-    start("--resume");
+    start("--resume", terminal);
     EXPECT_TRUE(waitUntil([&] { return view() == interrupted; })) << paneText();
     pid = gamePid();
     ASSERT_GT(pid, 0);
