@@ -1,9 +1,9 @@
 // The page's half of the game in a browser: the xterm.js terminal fitted to the
 // window, the keyboard queue the game waits on, the record files and the
-// journal of the game in progress in local storage, the downloads, the page's
-// own words and buttons under the terminal, and the loading of the WebAssembly
-// module (trudgemere.js), whose calls into the page are in
-// src/web/page_bridge.cpp.
+// journal of the game in progress in local storage, this tab's hold on the
+// game (a Web Lock), the downloads, the page's own words and buttons under the
+// terminal, and the loading of the WebAssembly module (trudgemere.js), whose
+// calls into the page are in src/web/page_bridge.cpp.
 import { Terminal } from './xterm.mjs';
 
 // The PC text palette, colours 0..15, as the terminal's sixteen colours. The
@@ -20,6 +20,11 @@ const columns = 80;
 const rows = 25;
 const storagePrefix = 'trudgemere/';
 const journalName = 'TRJOURNAL.TXT';
+// The Web Lock that one tab of the site holds while it has the game.
+const lockName = 'trudgemere/game';
+// How long a tab waits for the game before it says that another tab has it:
+// the lock of a tab that was just closed takes a moment to go.
+const otherTabDelay = 300;
 
 // The options of the page's address: `speed` (a whole number 1..1000, else 1)
 // runs the game's clock that many times faster; `seed` (a whole number below
@@ -180,17 +185,73 @@ function storeRecord(name, bytes) {
   return store(name, text);
 }
 
+// This tab's hold on the game: a Web Lock, held for the tab's life once it is
+// granted, so that no two tabs write one journal. Another tab can take it
+// over (steal it); then `lost` is called, once, and `held` is false for ever.
+class GameHold {
+  constructor(lost) {
+    this.held = false;
+    this.gone = false;
+    this.lost = lost;
+  }
+
+  // Resolves once this tab holds the game: with true when the player took it
+  // over from another tab. While another tab has it, `otherTab(takeOver)` is
+  // called to offer the player `takeOver()`; when the other tab lets it go
+  // first, this tab has it without asking.
+  take(otherTab) {
+    if (!navigator.locks) {
+      this.held = true;
+      return Promise.resolve(false);
+    }
+    return new Promise((resolve) => {
+      let timer;
+      const request = (options, takenOver) => {
+        let granted = false;
+        navigator.locks.request(lockName, options, () => {
+          granted = true;
+          this.held = true;
+          clearTimeout(timer);
+          resolve(takenOver);
+          return new Promise(() => {});
+        }).catch(() => {
+          if (granted) this.lose();  // stolen; a wait given up in a takeover is nothing
+        });
+      };
+      const waiting = new AbortController();
+      request({ signal: waiting.signal }, false);
+      timer = setTimeout(() => {
+        if (this.held) return;
+        otherTab(() => {
+          if (this.held) return;
+          waiting.abort();
+          request({ steal: true }, true);
+        });
+      }, otherTabDelay);
+    });
+  }
+
+  lose() {
+    if (this.gone) return;
+    this.held = false;
+    this.gone = true;
+    this.lost();
+  }
+}
+
 // The journal of the game in progress (src/web/browser_journal.h): its ASCII
 // lines in local storage as a few strings of whole lines, TRJOURNAL.TXT, then
 // TRJOURNAL.TXT/1, /2, ..., each of about `chunkLength` characters at most,
 // read in turn up to the first that is missing. An entry rewrites the last
 // string or begins the next, in one setItem, so that it costs the same at
 // the end of a game as at its start, and the journal always ends at an
-// entry's end. The strings are kept here as well.
+// entry's end. The strings are kept here as well. Nothing is written once the
+// tab has lost the game.
 const chunkLength = 4096;
 
 class Journal {
-  constructor() {
+  constructor(hold) {
+    this.hold = hold;
     this.chunks = [];
   }
 
@@ -223,6 +284,7 @@ class Journal {
 
   // Each of these returns '' when done, else why not.
   append(line) {
+    if (!this.hold.held) return 'the game moved to another tab';
     const last = this.chunks.length - 1;
     if (last >= 0 && this.chunks[last].length + line.length <= chunkLength) return this.write(last, this.chunks[last] + line);
     return this.write(last + 1, line);
@@ -232,6 +294,7 @@ class Journal {
   // then cuts that one: the journal shortens from its end, one whole entry
   // at a time.
   keepStart(length) {
+    if (!this.hold.held) return 'the game moved to another tab';
     let kept = 0;
     let index = 0;
     while (index < this.chunks.length && kept + this.chunks[index].length < length) kept += this.chunks[index++].length;
@@ -241,6 +304,7 @@ class Journal {
   }
 
   remove() {
+    if (!this.hold.held) return 'the game moved to another tab';
     return this.drop(0);
   }
 
@@ -267,6 +331,7 @@ class Journal {
   // no other key has ("TRJOURNAL-2026-12-25-1702.TXT", then
   // "...-1702-2.TXT"), then removes it. Returns { name } or { failure }.
   setAside() {
+    if (!this.hold.held) return { failure: 'the game moved to another tab' };
     const chunks = Journal.stored();
     if (chunks === undefined) return { failure: 'the browser\'s storage cannot be read' };
     if (chunks.length === 0) return { failure: 'it is gone' };
@@ -308,7 +373,7 @@ function download(name, bytes) {
 
 // Shows one of the page's choices under the terminal (or none), the others hidden.
 function showChoice(id) {
-  for (const choice of ['offer', 'game-over']) document.getElementById(choice).hidden = choice !== id;
+  for (const choice of ['offer', 'other-tab', 'game-over']) document.getElementById(choice).hidden = choice !== id;
 }
 
 function start() {
@@ -332,7 +397,8 @@ function start() {
 
   const keys = new KeyQueue();
   const encoder = new TextEncoder();
-  // No keys are taken while the page asks something, nor once the game is over.
+  // No keys are taken while the page asks something, nor once the game is
+  // over or has moved to another tab.
   let over = false;
   let choosing = false;
   let started = false;
@@ -340,60 +406,91 @@ function start() {
     if (!over && !choosing) keys.push(encoder.encode(data));
   });
 
-  const journal = new Journal();
+  const hold = new GameHold(() => {
+    over = true;
+    choosing = false;
+    showChoice(null);
+    terminal.write('\x1b[?25l');
+    showMessage('The game moved to another tab. Reloading this page offers to take it back.');
+  });
+  const journal = new Journal(hold);
+
   const options = pageOptions(window.location.search);
-  const moduleArguments = [`speed=${options.speed}`];
-  if (options.seed !== null) moduleArguments.push(`seed=${options.seed}`);
-  window.Module = {
-    arguments: moduleArguments,
-    page: {
-      write: (bytes) => terminal.write(bytes),
-      waitForKeys: (timeout) => keys.wait(timeout),
-      takeKeys: (capacity) => keys.take(capacity),
-      loadRecord,
-      storeRecord,
-      download,
-      journal,
-      offerResume: (description) => new Promise((resolve) => {
-        choosing = true;
-        const resume = document.getElementById('resume');
-        resume.textContent = `Resume the game in progress (${description})`;
-        const choose = (resumed) => {
-          choosing = false;
-          showChoice(null);
-          terminal.focus();
-          resolve(resumed);
-        };
-        resume.onclick = () => choose(true);
-        document.getElementById('start-new').onclick = () => choose(false);
-        showChoice('offer');
-        resume.focus();
-      }),
-      tell,
-      gameOver: () => {
-        over = true;
-        terminal.write('\x1b[?25l');  // no cursor: nothing more is typed
-        showChoice('game-over');
-        document.getElementById('new-game').focus();
+  const load = (takenOver) => {
+    const moduleArguments = [`speed=${options.speed}`];
+    if (options.seed !== null) moduleArguments.push(`seed=${options.seed}`);
+    if (takenOver) moduleArguments.push('takeover=1');
+    window.Module = {
+      arguments: moduleArguments,
+      page: {
+        write: (bytes) => terminal.write(bytes),
+        waitForKeys: (timeout) => keys.wait(timeout),
+        takeKeys: (capacity) => keys.take(capacity),
+        loadRecord,
+        storeRecord: (name, bytes) => (hold.held ? storeRecord(name, bytes) : 'the game moved to another tab'),
+        download,
+        journal,
+        holdsGame: () => hold.held,
+        offerResume: (description) => new Promise((resolve) => {
+          choosing = true;
+          const resume = document.getElementById('resume');
+          resume.textContent = `Resume the game in progress (${description})`;
+          const choose = (resumed) => {
+            choosing = false;
+            showChoice(null);
+            terminal.focus();
+            resolve(resumed);
+          };
+          resume.onclick = () => choose(true);
+          document.getElementById('start-new').onclick = () => choose(false);
+          showChoice('offer');
+          resume.focus();
+        }),
+        tell,
+        gameOver: () => {
+          over = true;
+          terminal.write('\x1b[?25l');  // no cursor: nothing more is typed
+          showChoice('game-over');
+          document.getElementById('new-game').focus();
+        },
       },
-    },
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-    onRuntimeInitialized: () => {
-      started = true;
-    },
-    onAbort: (what) => {
-      console.warn('Trudgemere stopped:', what);
-      showMessage(started ? 'Trudgemere stopped because of an error. Reloading the page may carry the game on.'
-        : 'Trudgemere could not be loaded: its WebAssembly module is missing or damaged. Reloading the page may help.');
-    },
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onRuntimeInitialized: () => {
+        started = true;
+      },
+      onAbort: (what) => {
+        console.warn('Trudgemere stopped:', what);
+        showMessage(started ? 'Trudgemere stopped because of an error. Reloading the page may carry the game on.'
+          : 'Trudgemere could not be loaded: its WebAssembly module is missing or damaged. Reloading the page may help.');
+      },
+    };
+    const script = document.createElement('script');
+    script.src = 'trudgemere.js';
+    script.onerror = () => showMessage('Trudgemere could not be loaded from the site. Reloading the page may help.');
+    document.body.append(script);
   };
   document.getElementById('new-game').addEventListener('click', () => window.location.reload());
 
-  const script = document.createElement('script');
-  script.src = 'trudgemere.js';
-  script.onerror = () => showMessage('Trudgemere could not be loaded from the site. Reloading the page may help.');
-  document.body.append(script);
+  hold.take((takeOver) => {
+    choosing = true;
+    document.getElementById('take-over').onclick = () => {
+      choosing = false;
+      showChoice(null);
+      terminal.focus();
+      takeOver();
+    };
+    showChoice('other-tab');
+    document.getElementById('take-over').focus();
+  }).then((takenOver) => {
+    // The other tab let the game go by itself: nothing to ask any more.
+    if (!document.getElementById('other-tab').hidden) {
+      choosing = false;
+      showChoice(null);
+      terminal.focus();
+    }
+    load(takenOver);
+  });
 }
 
 if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {

@@ -13,7 +13,18 @@ Outcome BrowserJournal::keepFirst(std::size_t bytes) {
 }
 
 Outcome BrowserJournal::append(std::string_view line) {
-    return page::appendJournal(line);
+    // The page refuses too once the game has moved; this side asks first, and
+    // does not ask again once it has been told.
+    if (moved_ || !page::holdsGame()) {
+        moved_ = true;
+        throw GameMoved();
+    }
+    Outcome appended = page::appendJournal(line);
+    if (!appended && !page::holdsGame()) {
+        moved_ = true;
+        throw GameMoved();
+    }
+    return appended;
 }
 
 Result<std::string> BrowserJournal::setAside() {

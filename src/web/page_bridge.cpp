@@ -109,6 +109,8 @@ EM_JS(char*, js_set_journal_aside, (int* moved), {
     return allocateUTF8(aside.name || aside.failure);
 });
 
+EM_JS(int, js_holds_game, (), { return Module.page.holdsGame() ? 1 : 0; });
+
 EM_ASYNC_JS(int, js_offer_resume, (const char* description), {
     return await Module.page.offerResume(UTF8ToString(description)) ? 1 : 0;
 });
@@ -215,6 +217,10 @@ Result<std::string> setJournalAside() {
 
 Outcome removeJournal() {
     return takeReason(js_remove_journal());
+}
+
+bool holdsGame() {
+    return js_holds_game() != 0;
 }
 
 bool offerResume(std::string_view description) {

@@ -43,7 +43,8 @@ Outcome offerDownload(std::string_view fileName, std::string_view bytes);
 // beside the record files. Its text, nullopt when there is none; a failure
 // when the storage cannot be read.
 Result<std::optional<std::string>> loadJournal();
-// Appends the line to the journal, kept once this returns. Done, or why not.
+// Appends the line to the journal, kept once this returns. Done, or why not;
+// the page refuses once this tab no longer holds the game.
 Outcome appendJournal(std::string_view line);
 // Keeps the first `bytes` bytes of the journal only.
 Outcome keepJournalStart(std::size_t bytes);
@@ -52,6 +53,9 @@ Outcome keepJournalStart(std::size_t bytes);
 Result<std::string> setJournalAside();
 // Removes the journal.
 Outcome removeJournal();
+// True while this tab holds the game: false once another tab has taken it
+// over, and for ever after.
+bool holdsGame();
 
 // Offers, beside the terminal, to resume the unfinished game described
 // ("year 14 of 31: Ann, Bob") or to begin a new one, and waits for the

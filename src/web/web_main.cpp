@@ -2,8 +2,10 @@
 // downloads under the same game as the real program's, kept in a journal in
 // the browser's storage as it goes, so that a tab closed at any moment can
 // carry its game on. The page passes its options as arguments: "speed=N"
-// runs the game's clock N times faster, and "seed=N" fixes the random numbers
-// of a new game (for tests), which are otherwise seeded from the clock.
+// runs the game's clock N times faster, "seed=N" fixes the random numbers of
+// a new game (for tests), which are otherwise seeded from the clock, and
+// "takeover=1" says that the player took the game over from another tab, so
+// that an unfinished one is resumed without asking.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -60,7 +62,7 @@ std::string cannotCarryOn(const std::string& reason) {
 // What the journal holds and what the player wants: the unfinished game to
 // carry on, or nothing for a new game (then the journal is empty). False
 // when the new game is to be played without a journal.
-bool chooseGame(BrowserJournal& journal, std::optional<UnfinishedGame>& unfinished) {
+bool chooseGame(BrowserJournal& journal, bool tookOver, std::optional<UnfinishedGame>& unfinished) {
     const Result<std::optional<std::string>> text = journal.read();
     if (!text) {
         page::tell("This game is not kept as it goes: " + text.reason() + ".");
@@ -77,7 +79,7 @@ bool chooseGame(BrowserJournal& journal, std::optional<UnfinishedGame>& unfinish
         if (*text) (void)journal.remove();
         return true;
     }
-    if (page::offerResume(describeGameBriefly((*examined)->summary))) {
+    if (tookOver || page::offerResume(describeGameBriefly((*examined)->summary))) {
         unfinished = std::move(**examined);
         if (const Outcome kept = journal.keepFirst(unfinished->wholeBytes); !kept) {
             page::tell("This game is not kept as it goes: " + kept.reason() + ".");
@@ -92,12 +94,14 @@ bool chooseGame(BrowserJournal& journal, std::optional<UnfinishedGame>& unfinish
 int main(int argc, char** argv) {
     double speed = 1;
     std::optional<std::uint32_t> seed;
+    bool tookOver = false;
     for (int i = 1; i < argc; ++i) {
         if (const auto value = option(argv[i], "speed")) speed = *value;
         if (const auto value = option(argv[i], "seed");
             value && *value >= 0 && *value < 4294967296.0) {
             seed = static_cast<std::uint32_t>(*value);
         }
+        if (const auto value = option(argv[i], "takeover")) tookOver = *value != 0;
     }
     WebTerminal terminal;
     WebClock clock(speed);
@@ -109,34 +113,39 @@ int main(int argc, char** argv) {
 
     BrowserJournal journal;
     std::optional<UnfinishedGame> unfinished;
-    bool keep = chooseGame(journal, unfinished);
+    bool keep = chooseGame(journal, tookOver, unfinished);
     std::optional<Game> plain;
     std::optional<JournaledGame> kept;
-    for (;;) {
-        if (!keep)
-            plain.emplace(live);
-        else if (unfinished)
-            kept.emplace(live, journal, *unfinished);
-        else
-            kept.emplace(live, journal, seed ? *seed : clockSeed(clock));
-        if (kept && !unfinished && !kept->journal().sinkFailure().empty()) {
-            page::tell("This game is not kept as it goes: " + kept->journal().sinkFailure() + ".");
-        }
-        try {
-            if (kept)
-                kept->run();
+    try {
+        for (;;) {
+            if (!keep)
+                plain.emplace(live);
+            else if (unfinished)
+                kept.emplace(live, journal, *unfinished);
             else
-                runGame(*plain);
-            break;
-        } catch (const JournalMismatch& mismatch) {
-            // Replayed headless before it was chosen, the journal fitted
-            // the game; should it not fit now, it is kept aside all the
-            // same and a new game follows.
-            keep = setAside(journal, cannotCarryOn(std::string("it does not fit the game: ") +
-                                                   mismatch.what()));
-            unfinished.reset();
-            kept.reset();
+                kept.emplace(live, journal, seed ? *seed : clockSeed(clock));
+            if (kept && !unfinished && !kept->journal().sinkFailure().empty()) {
+                page::tell("This game is not kept as it goes: " + kept->journal().sinkFailure() +
+                           ".");
+            }
+            try {
+                if (kept)
+                    kept->run();
+                else
+                    runGame(*plain);
+                break;
+            } catch (const JournalMismatch& mismatch) {
+                // Replayed headless before it was chosen, the journal fitted
+                // the game; should it not fit now, it is kept aside all the
+                // same and a new game follows.
+                keep = setAside(journal, cannotCarryOn(std::string("it does not fit the game: ") +
+                                                       mismatch.what()));
+                unfinished.reset();
+                kept.reset();
+            }
         }
+    } catch (const GameMoved&) {
+        return 0;  // the page says where the game went
     }
     Game& game = kept ? kept->game() : *plain;
     terminal.paint(game.screen);

@@ -2,14 +2,15 @@
 // any moment carries its game on from where it stood, to the same end as a
 // game never closed; a name half typed comes back half typed; a new game
 // keeps the unfinished one aside; a journal that cannot be carried on is
-// said to be so, kept aside and a new game begins.
+// said to be so, kept aside and a new game begins; and of two tabs only the
+// one that holds the game writes its journal.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { crc32 } from 'node:zlib';
 import { test } from 'node:test';
 import {
-  browserAndRecordFolder, goToNewGame, nativeScreens, storedRecord, typeAnswer, waitForScreen, waitForText,
+  browserAndRecordFolder, goToNewGame, nativeScreens, screenRows, storedRecord, typeAnswer, waitForScreen, waitForText,
 } from './browser.mjs';
 
 const recordNames = ['TR.TXT', 'TR2.TXT', 'TR3.TXT'];
@@ -177,4 +178,78 @@ test('a journal that cannot be carried on is said to be so in one line, kept asi
     assert.match(await storedJournal(page), /^trudgemere journal 1 #\w{8}\nversion .*\nseed 8 #\w{8}\n/, `${name}: a new game's journal`);
   }
   await page.close();
+});
+
+test('a second tab offers to take the game over; the first then stops where it stands and writes nothing more', async () => {
+  const seed = 12;
+  const year = new Date().getFullYear();
+  // The first tab at the real clock's speed, held in the two seconds' wait
+  // after a hire until the second tab has the game: its timers that come due
+  // meanwhile wait to be let go.
+  const first = await shared.browser.context.newPage();
+  await first.addInitScript(() => {
+    const setTimeoutAsItIs = window.setTimeout;
+    let held = null;
+    window.holdTimers = () => { held = []; };
+    window.letTimersGo = () => {
+      const due = held;
+      held = null;
+      for (const run of due) run();
+    };
+    window.setTimeout = (run, milliseconds, ...values) => setTimeoutAsItIs(() => {
+      if (held) held.push(() => run(...values));
+      else run(...values);
+    }, milliseconds);
+  });
+  await goToNewGame(first, `${shared.browser.url}?speed=1&seed=${seed}`);
+  const answers = [['1'], ['Ann'], ['Bo'], ['Cy'], ['Di'], ['Ed'], ['Fi'], ['1']];
+  for (const answer of answers) await typeAnswer(first, answer);
+  const notice = await waitForText(first, 'Info -> ');
+  await first.evaluate(() => window.holdTimers());
+
+  const second = await shared.browser.context.newPage();
+  await second.goto(`${shared.browser.url}?speed=1000&seed=${seed}`);
+  await second.locator('#other-tab').waitFor({ state: 'visible' });
+  assert.equal(await second.locator('#other-tab').innerText(), 'A game of Trudgemere is open in another tab. Take it over here');
+  assert.ok((await screenRows(second)).every((row) => row === ''), 'no game in the second tab yet');
+  await second.click('#take-over');
+  // Taken over, the game goes on at once, without a question, to the next
+  // prompt: the rest of the wait passes at the second tab's speed.
+  const next = nativeScreens(answers, seed, year, shared.records.folder).at(-1).rows;
+  await waitForScreen(second, next, 'the prompt after the wait, in the second tab');
+  assert.ok(await second.locator('#offer').isHidden());
+  await first.locator('#message').waitFor({ state: 'visible' });
+  assert.equal(await first.locator('#message').innerText(),
+    'The game moved to another tab. Reloading this page offers to take it back.');
+
+  // The first tab's wait ends and its game stops there; keys typed in it go nowhere.
+  const journal = await storedJournal(second);
+  await first.evaluate(() => window.letTimersGo());
+  await first.waitForTimeout(2500);
+  await first.keyboard.type('2');
+  await first.keyboard.press('Enter');
+  await first.waitForTimeout(200);
+  assert.deepEqual(await screenRows(first), notice, 'the first tab stays where it was');
+  assert.equal(await storedJournal(second), journal, 'the first tab wrote nothing');
+  assert.equal(await first.evaluate(() => window.Module.page.journal.append('key enter #00000000\n')),
+    'the game moved to another tab');
+  assert.equal(await storedJournal(second), journal);
+  // The second tab writes on.
+  await typeAnswer(second, ['0']);
+  await second.waitForFunction((before) => {
+    const chunks = [];
+    for (let chunk; (chunk = localStorage.getItem(`trudgemere/TRJOURNAL.TXT${chunks.length ? `/${chunks.length}` : ''}`)) !== null;) chunks.push(chunk);
+    return chunks.join('').length > before;
+  }, journal.length);
+  await first.close();
+
+  // A third tab waits while the second has the game, and asks about it
+  // itself once the second is closed.
+  const third = await shared.browser.context.newPage();
+  await third.goto(`${shared.browser.url}?speed=1000&seed=${seed}`);
+  await third.locator('#other-tab').waitFor({ state: 'visible' });
+  await second.close();
+  await third.locator('#resume').waitFor({ state: 'visible' });
+  assert.ok(await third.locator('#other-tab').isHidden());
+  await third.close();
 });
