@@ -246,10 +246,10 @@ class GameHold {
 // string or begins the next, in one setItem, so that it costs the same at
 // the end of a game as at its start, and the journal always ends at an
 // entry's end. The strings are kept here as well. Nothing is written once the
-// tab has lost the game.
+// tab has lost the game. (Exported for web/measure.mjs, which times it.)
 const chunkLength = 4096;
 
-class Journal {
+export class Journal {
   constructor(hold) {
     this.hold = hold;
     this.chunks = [];
