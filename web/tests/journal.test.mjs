@@ -63,16 +63,19 @@ test('a tab closed at any moment resumes its game, which ends with the record fi
   const screens = nativeScreens(answers, seed, year, shared.records.folder);
   assert.equal(screens.length, answers.length);
   // Closed 0, 2, 20 and 250 ms after an answer: one during the set-up, two in
-  // the years, one after the results are saved.
-  const cuts = [{ after: 3, delay: 0 }, { after: 30, delay: 2 }, { after: 58, delay: 20 }, { after: 75, delay: 250 }];
+  // the years, one after the results are saved; and once with an answer
+  // typed but not yet ended.
+  const cuts = [{ after: 3, delay: 0 }, { after: 30, delay: 2 }, { after: 44, delay: 20, unended: true },
+    { after: 58, delay: 20 }, { after: 75, delay: 250 }];
 
   let page = await shared.browser.context.newPage();
   await goToNewGame(page, address);
   let next = 0;  // the answer to give next
-  for (const { after, delay } of cuts) {
+  for (const { after, delay, unended } of cuts) {
     for (; next <= after; ++next) {
       await waitForScreen(page, screens[next].rows, `prompt ${next + 1}`);
-      await typeAnswer(page, answers[next]);
+      if (unended && next === after) await page.keyboard.type(answers[next].join(''));
+      else await typeAnswer(page, answers[next]);
     }
     if (delay > 0) await page.waitForTimeout(delay);
     await page.close({ runBeforeUnload: false });
@@ -92,7 +95,9 @@ test('a tab closed at any moment resumes its game, which ends with the record fi
     const part = answers[next].join('').slice(0, typed);
     await page.waitForFunction(([expected, part]) => {
       const rows = [...document.querySelectorAll('.xterm-rows > div')].map((row) => row.textContent.replace(/\u00a0/g, ' ').replace(/ +$/, ''));
-      return rows.every((row, i) => row === expected[i] || (row.startsWith(expected[i]) && row.endsWith(part)));
+      const differing = rows.filter((row, i) => row !== expected[i]);
+      return rows.length === expected.length && differing.length === 1 &&
+        rows.every((row, i) => row === expected[i] || (row.startsWith(expected[i]) && row.endsWith(part)));
     }, [screens[next].rows, part]);
     await page.keyboard.type(answers[next].join('').slice(typed));
     await page.keyboard.press('Enter');
