@@ -35,6 +35,7 @@ expectSame "the installed files" "\
 ./usr/local/share/doc/trudgemere/README
 ./usr/local/share/doc/trudgemere/copyright
 ./usr/local/share/icons/hicolor/scalable/apps/trudgemere.svg
+./usr/local/share/man/man6/trudgemere-lab.6.gz
 ./usr/local/share/man/man6/trudgemere.6.gz" "$(cd "$stage" && find . ! -type d | sort)"
 
 program="$stage/usr/local/games/trudgemere"
@@ -45,6 +46,7 @@ for installed in "$stage"/usr/local/games/*; do
     fi
 done
 expectDebianGzip "$stage/usr/local/share/man/man6/trudgemere.6.gz"
+expectDebianGzip "$stage/usr/local/share/man/man6/trudgemere-lab.6.gz"
 cmp -s "$(dirname "$0")/../README" "$stage/usr/local/share/doc/trudgemere/README" ||
     fail "the installed README is not the players' one of packaging/"
 expectSame "what --version says" "\

@@ -47,12 +47,14 @@ drwxr-xr-x root/root ./usr/share/icons/hicolor/scalable/apps/
 -rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/trudgemere.svg
 drwxr-xr-x root/root ./usr/share/man/
 drwxr-xr-x root/root ./usr/share/man/man6/
+-rw-r--r-- root/root ./usr/share/man/man6/trudgemere-lab.6.gz
 -rw-r--r-- root/root ./usr/share/man/man6/trudgemere.6.gz" \
     "$(dpkg-deb -c "$deb" | awk '{print $1, $2, $6}')"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 expectDebianGzip "$root/usr/share/man/man6/trudgemere.6.gz"
+expectDebianGzip "$root/usr/share/man/man6/trudgemere-lab.6.gz"
 expectDebianGzip "$root/usr/share/doc/trudgemere/changelog.gz"
 # No document but the copyright file is left over 4 kB uncompressed.
 for document in "$root"/usr/share/doc/trudgemere/*; do
@@ -116,12 +118,8 @@ playPipedGame "$root/usr/games/trudgemere" "$work/input.txt" "$work/transcript.t
 cd "$work"
 
 # lintian fails on errors and warnings; the info tags it gives stay in the log.
-# The lab has no manual page yet: until the package holds one, lintian's
-# warning that it has none is left out.
-allowed=()
-dpkg-deb -c "$deb" | grep -q 'man6/trudgemere-lab\.6\.gz$' || allowed=(--suppress-tags no-manual-page)
 status=0
-lintian --fail-on error,warning --display-info "${allowed[@]}" "$deb" >"$work/lintian.txt" 2>&1 || status=$?
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.txt" 2>&1 || status=$?
 grep -v '^running with root privileges' "$work/lintian.txt" || true
 [ "$status" -eq 0 ] || fail "lintian reports errors or warnings (status $status)"
 echo "package $(basename "$deb") checked, $(stat -c %s "$deb") bytes"
