@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps configure clean sanitize
+.PHONY: play test build deps configure clean sanitize terminal-test-deps
 
 deps:
 	@scripts/install-build-deps
@@ -16,8 +16,13 @@ build: configure
 play: build
 	@$(BUILD)/trudgemere
 
-test: build web browser-test-deps
+test: build web browser-test-deps terminal-test-deps
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The game in GNU screen and in xterm on a virtual X display, their screens
+# read back and photographed (make test; the tests skip without them).
+terminal-test-deps:
+	@scripts/install-build-deps screen xterm xvfb xfonts-base x11-apps netpbm
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
@@ -39,13 +44,15 @@ soak: configure
 	@$(BUILD)/trudgemere_soak $(GAMES) $(SEED)
 
 # Whole six-player headless games a second on one core, waits skipped; then
-# the bytes the painter sends against ncurses for the same screens.
+# the bytes the painter sends against ncurses for the same screens; then what
+# the journal costs (an entry on this disk, a resume, a whole game's size).
 bench: configure
 	@scripts/install-build-deps libncurses-dev
 	@cmake -S . -B $(BUILD) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target trudgemere_bench trudgemere_paint_bench
+	@cmake --build $(BUILD) -j $(JOBS) --target trudgemere_bench trudgemere_paint_bench trudgemere_journal_bench
 	@$(BUILD)/trudgemere_bench
 	@$(BUILD)/trudgemere_paint_bench
+	@$(BUILD)/trudgemere_journal_bench
 
 # Every fuzz target of fuzz/ (clang's libFuzzer), each for FUZZ_SECONDS
 # seconds from its seed corpus; fails on the first fault found.
@@ -54,13 +61,18 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	@fuzz/run $(FUZZ_SECONDS)
 
-# Installing as Debian installs games: the program into PREFIX/games, the
-# manual page and the documents under PREFIX/share; DESTDIR stages it all.
+# Installing as Debian installs games: the programs, stripped, into
+# PREFIX/games, the manual page, the menu entry, its icon and the documents
+# under PREFIX/share; DESTDIR stages it all. `make uninstall` (with the same
+# DESTDIR) removes what `make install` put there and the folders it made.
 # `make package` builds the Debian package trudgemere_VERSION_ARCH.deb in BUILD.
 PREFIX ?= /usr/local
-.PHONY: install package
+.PHONY: install uninstall package
 install: build
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@DESTDIR="$(DESTDIR)" packaging/tracked_install.sh install $(BUILD) "$(PREFIX)"
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" packaging/tracked_install.sh uninstall $(BUILD)
 
 package: build
 	@scripts/install-build-deps dpkg-dev

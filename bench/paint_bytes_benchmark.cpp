@@ -1,12 +1,18 @@
-// Bytes the game sends to a terminal, side by side with ncurses. Plays seeded
-// headless games, paints every screen the game shows with the game's painter
-// (an 80 x 25 window, 16 colours) and keeps it; then shows the same screens
-// through ncurses (newterm on a counting output, TERM=xterm-256color, 80 x 25,
-// one doupdate per screen, its line and character moves allowed) and prints
-// both byte counts, their ratio for each whole game and the worst single
-// screen, and the bytes of a full repaint, one new line and one scrolling
-// line. Exits with status 1 when a goal is missed: a whole game above 0.75 of
-// ncurses's bytes, or any screen above ncurses's.
+// Bytes the game sends to a terminal, side by side with ncurses, for each of
+// a few terminals. Plays seeded headless games, paints every screen the game
+// shows with the game's painter (an 80 x 25 window, 16 colours, the
+// capabilities the terminal's terminfo entry lists, as the game reads them)
+// and keeps it; then shows the same screens through ncurses (newterm on a
+// counting output with the same TERM, 80 x 25, one doupdate per screen, its
+// line and character moves allowed) and prints both byte counts, their ratio
+// for each whole game and the worst single screen, and the bytes of a full
+// repaint, one new line and one scrolling line. The terminals: xterm-256color
+// (every capability), GNU screen's and tmux's entries (no repeat, no erasing
+// of cells, no back colour erase) and the plain VT100 (none at all; its entry
+// has no colours either, so ncurses sends none, and the game's painter is
+// measured there without colours too). Exits with status 1 when a
+// goal is missed for xterm-256color: a whole game above 0.75 of ncurses's
+// bytes, or any screen above ncurses's.
 //
 // Usage: trudgemere_paint_bench [seed players]...   (default: 1 2  2 6  3 1)
 #define _GNU_SOURCE 1
@@ -17,12 +23,14 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "game/run_game.h"
 #include "model/cp437.h"
 #include "model/game.h"
+#include "platform/terminfo_capabilities.h"
 #include "portable/screen_painter.h"
 #include "testing/random_keyboard.h"
 #include "testing/status_rows.h"
@@ -48,13 +56,36 @@ Shot shotOf(const Screen& screen) {
     return shot;
 }
 
-// Random answers; every paint goes through the game's painter, its bytes
-// counted and the screen kept.
+// The terminals measured, the first with the goals: the game's painter with
+// the capabilities it reads for that TERM, in these colours.
+struct Measured {
+    const char* term;
+    ColourMode colours;
+    const char* label;
+};
+const Measured terminals[] = {
+    {"xterm-256color", ColourMode::ansi16, "xterm-256color"},
+    {"screen", ColourMode::ansi16, "screen"},
+    {"tmux-256color", ColourMode::ansi16, "tmux-256color"},
+    {"vt100", ColourMode::ansi16, "vt100"},
+    {"vt100", ColourMode::none, "vt100, the game's painter without colours"},
+};
+constexpr std::size_t terminalCount = std::size(terminals);
+
+ScreenPainter painterFor(const Measured& terminal) {
+    return ScreenPainter(terminal.colours, terminfoCapabilities(terminal.term));
+}
+
+// Random answers; every paint goes through the game's painter for each
+// terminal, its bytes counted, and the screen kept.
 class RecordingKeyboard : public trudgemere::Terminal {
   public:
-    explicit RecordingKeyboard(std::uint32_t seed) : keys(seed) {}
+    explicit RecordingKeyboard(std::uint32_t seed) : keys(seed) {
+        for (const Measured& terminal : terminals) painters.push_back(painterFor(terminal));
+    }
     void paint(Screen& screen) override {
-        bytes.push_back(painter.paint(screen).size());
+        for (std::size_t t = 0; t < terminalCount; ++t)
+            bytes[t].push_back(painters[t].paint(screen).size());
         shots.push_back(shotOf(screen));
     }
     Key readKey(Screen& screen) override {
@@ -63,20 +94,20 @@ class RecordingKeyboard : public trudgemere::Terminal {
     }
 
     testing::RandomKeyboard keys;
-    ScreenPainter painter;
-    std::vector<std::size_t> bytes;
+    std::vector<ScreenPainter> painters;
+    std::vector<std::size_t> bytes[terminalCount];
     std::vector<Shot> shots;
 };
 
 // ncurses on an output that counts what it is given.
 class NcursesCounter {
   public:
-    NcursesCounter() {
+    explicit NcursesCounter(const char* term) {
         // ncurses writes to the file's descriptor itself: a file in memory
         // whose size is what it sent.
         output_ = fdopen(memfd_create("ncurses", 0), "w");
         input_ = std::fopen("/dev/null", "r");
-        screen_ = newterm("xterm-256color", output_, input_);
+        screen_ = newterm(term, output_, input_);
         set_term(screen_);
         typeahead(-1);
         idlok(stdscr, TRUE);
@@ -138,7 +169,8 @@ struct GameFigures {
     int screensAboveNcurses = 0;
 };
 
-GameFigures measureGame(std::uint32_t seed, int players) {
+// Each terminal's figures for one game.
+std::vector<GameFigures> measureGame(std::uint32_t seed, int players) {
     RecordingKeyboard keyboard(seed);
     std::vector<std::string> setUp{std::to_string(players)};
     for (int p = 1; p <= players; ++p) {
@@ -154,30 +186,35 @@ GameFigures measureGame(std::uint32_t seed, int players) {
         runGame(game);
     } catch (const InputClosed&) {
     }
-    GameFigures figures;
-    NcursesCounter ncurses;
-    for (std::size_t i = 0; i < keyboard.shots.size(); ++i) {
-        const std::size_t mine = keyboard.bytes[i], theirs = ncurses.show(keyboard.shots[i]);
-        figures.game += mine;
-        figures.ncurses += theirs;
-        if (mine > theirs) ++figures.screensAboveNcurses;
-        const double ratio =
-            theirs == 0 ? (mine == 0 ? 0 : 1e9) : static_cast<double>(mine) / theirs;
-        if (ratio > figures.worstRatio) {
-            figures.worstRatio = ratio;
-            figures.worstGame = mine;
-            figures.worstNcurses = theirs;
-            figures.worstIndex = i + 1;
+    std::vector<GameFigures> all;
+    for (std::size_t t = 0; t < terminalCount; ++t) {
+        GameFigures figures;
+        NcursesCounter ncurses(terminals[t].term);
+        for (std::size_t i = 0; i < keyboard.shots.size(); ++i) {
+            const std::size_t mine = keyboard.bytes[t][i], theirs = ncurses.show(keyboard.shots[i]);
+            figures.game += mine;
+            figures.ncurses += theirs;
+            if (mine > theirs) ++figures.screensAboveNcurses;
+            const double ratio =
+                theirs == 0 ? (mine == 0 ? 0 : 1e9) : static_cast<double>(mine) / theirs;
+            if (ratio > figures.worstRatio) {
+                figures.worstRatio = ratio;
+                figures.worstGame = mine;
+                figures.worstNcurses = theirs;
+                figures.worstIndex = i + 1;
+            }
         }
+        figures.screens = keyboard.shots.size();
+        all.push_back(figures);
     }
-    figures.screens = keyboard.shots.size();
-    return figures;
+    return all;
 }
 
 // The bytes of one step from `before` to `after` for both, each having shown `before`.
-void printStep(const char* what, const Screen& before, const Screen& after, bool fromNothing) {
-    ScreenPainter painter;
-    NcursesCounter ncurses;
+void printStep(const Measured& terminal, const char* what, const Screen& before,
+               const Screen& after, bool fromNothing) {
+    ScreenPainter painter = painterFor(terminal);
+    NcursesCounter ncurses(terminal.term);
     if (!fromNothing) {
         painter.paint(before);
         ncurses.show(shotOf(before));
@@ -186,11 +223,11 @@ void printStep(const char* what, const Screen& before, const Screen& after, bool
     std::printf("  %-22s game %6zu   ncurses %6zu\n", what, mine, theirs);
 }
 
-void printSteps() {
-    std::printf("Single steps (bytes):\n");
+void printSteps(const Measured& terminal) {
+    std::printf("Single steps (bytes), %s:\n", terminal.label);
     Screen screen;
     testing::fillStatusRows(screen, 25);
-    printStep("full repaint", screen, screen, true);
+    printStep(terminal, "full repaint", screen, screen, true);
 
     Screen lines;
     testing::fillStatusRows(lines, 10);
@@ -198,7 +235,7 @@ void printSteps() {
     more.setColour(15);
     more.writeText("Info -> That is the end of the year.");
     more.newLine();
-    printStep("one new line", lines, more, false);
+    printStep(terminal, "one new line", lines, more, false);
 
     Screen full;
     testing::fillStatusRows(full, 25);
@@ -206,14 +243,13 @@ void printSteps() {
     scrolled.setColour(15);
     scrolled.writeText("Info -> That is the end of the year.");
     scrolled.newLine();
-    printStep("one scrolling line", full, scrolled, false);
+    printStep(terminal, "one scrolling line", full, scrolled, false);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C.UTF-8");
-    setenv("TERM", "xterm-256color", 1);
     setenv("LINES", "25", 1);
     setenv("COLUMNS", "80", 1);
     use_env(TRUE);
@@ -227,19 +263,25 @@ int main(int argc, char** argv) {
         }
     }
     bool goalsMet = true;
-    std::printf("Paint bytes, the game's painter against ncurses, 80 x 25, xterm-256color:\n");
-    for (const auto& [seed, players] : games) {
-        const GameFigures f = measureGame(seed, players);
-        const double ratio = static_cast<double>(f.game) / static_cast<double>(f.ncurses);
-        std::printf(
-            "  seed %u, %d players, %zu screens: game %zu, ncurses %zu, ratio %.3f; worst screen "
-            "(#%zu) %zu / %zu = %.3f; screens above ncurses: %d\n",
-            seed, players, f.screens, f.game, f.ncurses, ratio, f.worstIndex, f.worstGame,
-            f.worstNcurses, f.worstRatio, f.screensAboveNcurses);
-        goalsMet = goalsMet && ratio <= 0.75 && f.screensAboveNcurses == 0;
+    std::vector<std::vector<GameFigures>> figures;
+    for (const auto& [seed, players] : games) figures.push_back(measureGame(seed, players));
+    for (std::size_t t = 0; t < terminalCount; ++t) {
+        std::printf("Paint bytes, the game's painter against ncurses, 80 x 25, %s:\n",
+                    terminals[t].label);
+        for (std::size_t g = 0; g < games.size(); ++g) {
+            const auto& [seed, players] = games[g];
+            const GameFigures& f = figures[g][t];
+            const double ratio = static_cast<double>(f.game) / static_cast<double>(f.ncurses);
+            std::printf(
+                "  seed %u, %d players, %zu screens: game %zu, ncurses %zu, ratio %.3f; worst "
+                "screen (#%zu) %zu / %zu = %.3f; screens above ncurses: %d\n",
+                seed, players, f.screens, f.game, f.ncurses, ratio, f.worstIndex, f.worstGame,
+                f.worstNcurses, f.worstRatio, f.screensAboveNcurses);
+            if (t == 0) goalsMet = goalsMet && ratio <= 0.75 && f.screensAboveNcurses == 0;
+        }
+        printSteps(terminals[t]);
     }
-    printSteps();
-    std::printf("Goals (whole game <= 0.75 of ncurses, no screen above it): %s\n",
+    std::printf("Goals (xterm-256color: whole game <= 0.75 of ncurses, no screen above it): %s\n",
                 goalsMet ? "met" : "MISSED");
     return goalsMet ? 0 : 1;
 }

@@ -1,21 +1,25 @@
-// The painter's bytes played into a small terminal after any run
+// The painter's bytes played into a small terminal of one of the tested
+// profiles (xterm's, GNU screen's, the Linux console's, a plain VT100's ...) after any run
 // of screen operations (writing, colours, cursor moves, scrolling, clearing,
 // a forgotten or too-small terminal), in a window of just the screen's size,
 // of 24 rows or a larger one: after every paint the terminal must
 // show exactly the screen model, glyph for glyph, each non-blank cell in its
 // colour, with the cursor where the model has it, and nothing outside the
 // screen painted. The painter must send only the controls the virtual
-// terminal knows (erases and repeats among them), and no raw control byte.
+// terminal knows and the profile lists (erases and repeats among them), and
+// no raw control byte.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/screen.h"
 #include "portable/screen_painter.h"
+#include "testing/terminal_profiles.h"
 #include "testing/virtual_terminal.h"
 
 using namespace trudgemere;
@@ -33,8 +37,8 @@ void checkShows(const testing::VirtualTerminal& terminal, const Screen& screen, 
 
 }  // namespace
 
-// The first byte picks 16 colours, 256 or 24-bit, and the window (80 x 25,
-// 80 x 24 or 100 x 30); then each byte is an operation,
+// The first byte picks 16 colours, 256 or 24-bit, the window (80 x 25,
+// 80 x 24 or 100 x 30) and the terminal's profile; then each byte is an operation,
 // some taking the next byte as their argument.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
@@ -45,11 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int columns, rows;
     } const windows[] = {{80, 25}, {80, 24}, {100, 30}};
     const auto window = windows[(data[0] / 3) % 3];
+    constexpr std::size_t profiles = std::size(testing::terminalProfiles);
+    const TerminalCapabilities capabilities =
+        testing::terminalProfiles[(data[0] / 9) % profiles].capabilities;
     const int rows = std::min(window.rows, int{Screen::rows});
-    ScreenPainter painter(mode);
+    ScreenPainter painter(mode, capabilities);
     painter.setWindow(window.columns, window.rows);
     Screen screen;
-    testing::VirtualTerminal terminal(window.rows, window.columns);
+    testing::VirtualTerminal terminal(window.rows, window.columns, capabilities);
     bool painted = false;
     const auto paint = [&] {
         terminal.feed(painter.paint(screen));

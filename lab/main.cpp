@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "csv_rows.h"
+#include "json_report.h"
 #include "lab_options.h"
+#include "messages.h"
 #include "output_file.h"
 #include "progress_bar.h"
 #include "report_table.h"
@@ -41,15 +43,15 @@ void onSignal(int signal) {
     std::raise(signal);
 }
 
-int complain(const std::string& line) {
-    std::fprintf(stderr, "trudgemere-lab: %s\n", line.c_str());
-    return badOptions;
+int complain(const std::string& text, int status = badOptions) {
+    std::fputs(messageLine(text).c_str(), stderr);
+    return status;
 }
 
 std::string chartTitle(const RunPlan& plan) {
-    return "Final fortunes: " + withThousands(plan.games) + " games of " +
-           std::to_string(plan.players) + (plan.players == 1 ? " player" : " players") + ", seed " +
-           std::to_string(plan.seed);
+    return "Final fortunes: " + withThousands(plan.games) + (plan.games == 1 ? " game" : " games") +
+           " of " + std::to_string(plan.players) + (plan.players == 1 ? " player" : " players") +
+           ", seed " + std::to_string(plan.seed);
 }
 
 }  // namespace
@@ -57,19 +59,39 @@ std::string chartTitle(const RunPlan& plan) {
 int main(int argc, char** argv) {
     const ParsedOptions parsed =
         parseOptions(std::vector<std::string>(argv + 1, argv + argc), everyCore());
-    if (!parsed.error.empty()) return complain(parsed.error + " (see --help)");
+    if (!parsed.error.empty()) return complain(parsed.error + std::string(seeHelp));
     const LabOptions& options = parsed.options;
-    if (options.help) {
-        std::fputs(usageText().c_str(), stdout);
-        return 0;
+    if (options.help || options.version) {
+        std::fputs((options.help ? usageText() : versionText()).c_str(), stdout);
+        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
     }
 
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, onSignal);
-    std::unique_ptr<OutputFile> svg, csv;
-    if (!options.svgPath.empty()) svg = std::make_unique<OutputFile>(options.svgPath);
-    if (!options.csvPath.empty()) csv = std::make_unique<OutputFile>(options.csvPath);
-    for (const auto* file : {svg.get(), csv.get()}) {
-        if (file != nullptr && !file->error().empty()) return complain(file->error());
+    // A reader of a FIFO or a pipe that goes away ends the run as it would
+    // any program, but without leaving a temporary file behind.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, onSignal);
+    struct Output {
+        const char* option;
+        const std::string& path;
+        std::unique_ptr<OutputFile> file;
+    };
+    Output outputs[] = {{"--csv", options.csvPath, nullptr},
+                        {"--svg", options.svgPath, nullptr},
+                        {"--json", options.jsonPath, nullptr}};
+    bool tableToStandardOutput = true;
+    for (Output& output : outputs) {
+        if (output.path.empty()) continue;
+        output.file = std::make_unique<OutputFile>(output.path);
+        if (!output.file->error().empty()) return complain(output.file->error());
+        for (const Output& earlier : outputs) {
+            if (&earlier == &output) break;
+            if (!earlier.file || !earlier.file->sameTargetAs(*output.file)) continue;
+            const std::string both = std::string(earlier.option) + " and " + output.option;
+            return complain(output.file->toStandardOutput()
+                                ? both + " both write to standard output"
+                                : naming(both + " both name ", output.path, ""));
+        }
+        // A file on standard output takes the place of the table there.
+        if (output.file->toStandardOutput()) tableToStandardOutput = false;
     }
 
     const RunPlan& plan = options.plan;
@@ -80,28 +102,31 @@ int main(int argc, char** argv) {
         results = runGames(plan, [&](std::uint64_t done) { bar.update(done); });
     } catch (const std::exception& error) {
         bar.finish();
-        std::fprintf(stderr, "trudgemere-lab: %s\n", error.what());
-        return 1;
+        return complain(error.what(), 1);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     bar.finish();
 
     const std::vector<StrategySummary> summaries = summarise(plan, results);
-    std::fputs(tableText(summaries).c_str(), stdout);
-    std::fputs("\n", stdout);
-    std::fputs(footerText(plan.games, seconds).c_str(), stdout);
-    const bool tableWritten = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    bool tableWritten = true;
+    if (tableToStandardOutput) {
+        std::fputs(tableText(summaries).c_str(), stdout);
+        std::fputs("\n", stdout);
+        std::fputs(footerText(plan.games, seconds).c_str(), stdout);
+        tableWritten = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    }
 
+    const std::unique_ptr<OutputFile>& csv = outputs[0].file;
+    const std::unique_ptr<OutputFile>& svg = outputs[1].file;
+    const std::unique_ptr<OutputFile>& json = outputs[2].file;
     if (csv) writeCsv(plan, results, *csv);
     if (svg) svg->write(svgChart(summaries, chartTitle(plan)));
+    if (json) json->write(jsonReport(plan, summaries));
     int status = 0;
-    for (auto* file : {csv.get(), svg.get()}) {
-        if (file != nullptr && !file->commit()) status = complain(file->error());
+    for (const Output& output : outputs) {
+        if (output.file && !output.file->commit()) status = complain(output.file->error());
     }
-    if (!tableWritten) {
-        std::fprintf(stderr, "trudgemere-lab: the table could not be written to standard output\n");
-        return 1;
-    }
+    if (!tableWritten) return complain("the table could not be written to standard output", 1);
     return status;
 }

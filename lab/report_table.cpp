@@ -4,20 +4,34 @@
 #include <cmath>
 #include <cstdio>
 
+#include "messages.h"
+
 namespace trudgemere::lab {
 
 namespace {
 
-// Characters, not bytes: "£" and "±" are two bytes each in UTF-8.
-std::size_t widthOf(const std::string& text) {
-    std::size_t width = 0;
-    for (unsigned char c : text) width += (c & 0xC0) != 0x80 ? 1 : 0;
-    return width;
-}
+template <std::size_t columns>
+using Rows = std::vector<std::array<std::string, columns>>;
 
-std::string padded(const std::string& text, std::size_t width, bool left) {
-    const std::string fill(width - widthOf(text), ' ');
-    return left ? text + fill : fill + text;
+// The rows as columns two blanks apart, each as wide as its widest cell: the
+// first column (the names) to the left, the figures to the right.
+template <std::size_t columns>
+std::string layOut(const Rows<columns>& rows) {
+    std::array<std::size_t, columns> widths{};
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < columns; ++c)
+            widths[c] = std::max(widths[c], columnsOf(row[c]));
+    }
+    std::string text;
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            const std::string fill(widths[c] - columnsOf(row[c]), ' ');
+            if (c > 0) text += "  ";
+            text += c == 0 ? row[c] + fill : fill + row[c];
+        }
+        text += "\n";
+    }
+    return text;
 }
 
 std::string percent(double share) {
@@ -42,29 +56,22 @@ std::string pounds(double amount) {
     return sign + "\u00A3" + withThousands(static_cast<std::uint64_t>(std::fabs(whole)));
 }
 
+std::string intervalText(const StrategySummary& summary) {
+    return summary.meanMargin ? "\u00B1" + pounds(*summary.meanMargin) : "n/a";
+}
+
 std::string tableText(const std::vector<StrategySummary>& summaries) {
-    constexpr std::size_t columns = 8;
-    std::vector<std::array<std::string, columns>> rows{{"strategy", "games", "mean fortune",
-                                                        "median", "10th pct", "90th pct",
-                                                        "95 % \u00B1", "won"}};
+    Rows<5> means{{"strategy", "seats", "mean fortune", "95 % interval", "won"}};
+    Rows<6> spread{{"strategy", "10th pct", "25th pct", "median", "75th pct", "90th pct"}};
     for (const StrategySummary& s : summaries) {
-        rows.push_back({s.name, withThousands(s.games), pounds(s.mean), pounds(s.median),
-                        pounds(s.p10), pounds(s.p90), "\u00B1" + pounds(s.meanMargin),
-                        percent(s.wonShare)});
+        // A strategy that sat at no table (more strategies than seats) has no figures.
+        const auto money = [&](double amount) { return s.games > 0 ? pounds(amount) : "n/a"; };
+        means.push_back({s.name, withThousands(s.games), money(s.mean), intervalText(s),
+                         s.games > 0 ? percent(s.wonShare) : "n/a"});
+        spread.push_back(
+            {s.name, money(s.p10), money(s.p25), money(s.median), money(s.p75), money(s.p90)});
     }
-    std::array<std::size_t, columns> widths{};
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < columns; ++c) widths[c] = std::max(widths[c], widthOf(row[c]));
-    }
-    std::string text;
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < columns; ++c) {
-            if (c > 0) text += "  ";
-            text += padded(row[c], widths[c], c == 0);
-        }
-        text += "\n";
-    }
-    return text;
+    return layOut(means) + "\n" + layOut(spread);
 }
 
 std::string footerText(std::uint64_t games, double seconds) {

@@ -16,9 +16,16 @@ std::string withThousands(std::uint64_t number);
 // ("-£12" below zero).
 std::string pounds(double amount);
 
-// One row per strategy: strategy, games, mean fortune, median, 10th and 90th
-// percentile, the 95 % interval of the mean, share of games won; columns
-// right-aligned (the names left-aligned) to their widest cell.
+// The 95 % interval of the mean as a table shows it: "±£1,530", or "n/a"
+// where it is not known.
+std::string intervalText(const StrategySummary& summary);
+
+// Two tables of one row per strategy, a blank line between them: first the
+// seats played, the mean fortune, its 95 % interval and the share of games
+// won; then the 10th, 25th, 50th, 75th and 90th percentiles. The figures are
+// right-aligned, the names left-aligned, two blanks apart, so that both
+// tables fit 80 columns for names of up to 12 characters, 60 million seats
+// and fortunes below £100 million.
 std::string tableText(const std::vector<StrategySummary>& summaries);
 
 // The lines under the table: total games, wall time, games a second.

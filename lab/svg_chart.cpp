@@ -11,7 +11,7 @@ namespace trudgemere::lab {
 namespace {
 
 constexpr double width = 900, height = 540;
-constexpr double plotLeft = 120, plotRight = 680, plotTop = 70, plotBottom = 460;
+constexpr double plotLeft = 120, plotRight = 680, plotTop = 70, plotBottom = 440;
 constexpr double legendLeft = 705;
 const char* const palette[] = {"#4e79a7", "#f28e2b", "#59a14f", "#e15759",
                                "#b07aa1", "#76b7b2", "#edc948", "#9c755f"};
@@ -67,6 +67,13 @@ std::string diamond(double x, double y, double r) {
            number(y) + " Z\" fill=\"#ffffff\" stroke=\"#222222\" stroke-width=\"1.5\"/>\n";
 }
 
+// The marks of an interval: a bar from y `high` to y `low` at x, with caps.
+std::string intervalBar(double x, double high, double low) {
+    const std::string stroke = "stroke=\"#222222\" stroke-width=\"1.5\"";
+    return "<g class=\"mean-interval\">\n" + line(x, high, x, low, stroke) +
+           line(x - 4, high, x + 4, high, stroke) + line(x - 4, low, x + 4, low, stroke) + "</g>\n";
+}
+
 // The box-plot marks of one strategy centred on x, in the given colour.
 std::string boxPlot(const StrategySummary& s, double x, double boxWidth, const std::string& colour,
                     double (*y)(double, double), double top) {
@@ -83,6 +90,11 @@ std::string boxPlot(const StrategySummary& s, double x, double boxWidth, const s
     out += line(x - half, y(s.median, top), x + half, y(s.median, top),
                 "stroke=\"#222222\" stroke-width=\"3\"");
     out += diamond(x, y(s.mean, top), 6);
+    // The 95 % interval of the mean beside the box, where it is known.
+    if (s.meanMargin) {
+        out += intervalBar(x + half + 9, y(s.mean + *s.meanMargin, top),
+                           y(s.mean - *s.meanMargin, top));
+    }
     return out;
 }
 
@@ -104,7 +116,8 @@ double axisStep(double top) {
 
 std::string svgChart(const std::vector<StrategySummary>& summaries, const std::string& title) {
     double highest = 0;
-    for (const StrategySummary& s : summaries) highest = std::max({highest, s.p90, s.mean});
+    for (const StrategySummary& s : summaries)
+        highest = std::max({highest, s.p90, s.mean + s.meanMargin.value_or(0)});
     if (!(highest > 0)) highest = 1000000;
     const double step = axisStep(highest);
     const double top = step * std::ceil(highest / step);
@@ -129,7 +142,7 @@ std::string svgChart(const std::vector<StrategySummary>& summaries, const std::s
                 "stroke=\"#222222\" stroke-width=\"1.5\"");
     svg += text(28, (plotTop + plotBottom) / 2, "middle", "final fortune",
                 " transform=\"rotate(-90 28 " + number((plotTop + plotBottom) / 2) + ")\"");
-    svg += text((plotLeft + plotRight) / 2, plotBottom + 52, "middle", "strategy");
+    svg += text((plotLeft + plotRight) / 2, plotBottom + 78, "middle", "strategy");
 
     const double slot =
         (plotRight - plotLeft) / static_cast<double>(std::max<std::size_t>(1, summaries.size()));
@@ -137,8 +150,17 @@ std::string svgChart(const std::vector<StrategySummary>& summaries, const std::s
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         const double x = plotLeft + slot * (static_cast<double>(i) + 0.5);
         const std::string colour = palette[i % std::size(palette)];
-        svg += boxPlot(summaries[i], x, boxWidth, colour, toY, top);
-        svg += text(x, plotBottom + 22, "middle", summaries[i].name);
+        const StrategySummary& s = summaries[i];
+        svg += text(x, plotBottom + 22, "middle", s.name);
+        if (s.games == 0) {
+            // More strategies than seats: this one sat at no table.
+            svg += text(x, plotBottom + 38, "middle", "no seats", " font-size=\"11\"");
+            continue;
+        }
+        svg += boxPlot(s, x, boxWidth, colour, toY, top);
+        svg += text(x, plotBottom + 38, "middle", pounds(s.mean), " font-size=\"11\"");
+        svg += text(x, plotBottom + 52, "middle", s.meanMargin ? intervalText(s) : "interval n/a",
+                    " font-size=\"11\"");
     }
 
     // The legend: the strategies, then what each mark means.
@@ -168,6 +190,13 @@ std::string svgChart(const std::vector<StrategySummary>& summaries, const std::s
     y += 22;
     svg += diamond(legendLeft + 7, y - 4, 6);
     svg += text(legendLeft + 22, y, "start", "mean");
+    y += 22;
+    svg += intervalBar(legendLeft + 7, y - 12, y + 4);
+    svg += text(legendLeft + 22, y, "start", "mean's 95 % interval");
+    y += 34;
+    svg += text(legendLeft, y, "start", "Under each box: the mean", " font-size=\"11\"");
+    y += 15;
+    svg += text(legendLeft, y, "start", "and its 95 % interval (\u00B1)", " font-size=\"11\"");
     svg += "</svg>\n";
     return svg;
 }

@@ -11,7 +11,9 @@ namespace trudgemere::lab {
 
 // A whole SVG document: a title, a fortune axis in pounds with gridlines, for
 // each strategy a box from the 25th to the 75th percentile, a median line,
-// whiskers from the 10th to the 90th percentile and a mark at the mean, and a
+// whiskers from the 10th to the 90th percentile, a mark at the mean and a bar
+// of its 95 % interval beside the box, the mean and the interval written
+// under the strategy's name ("interval n/a" where it is not known), and a
 // legend naming the strategies and the marks. The same summaries always give
 // the same bytes.
 std::string svgChart(const std::vector<StrategySummary>& summaries, const std::string& title);

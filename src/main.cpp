@@ -76,16 +76,22 @@ std::optional<bool> askYesNo(const std::string& question) {
     }
 }
 
-// Sets the journal's game aside under a dated name and says where; the
-// journal is then empty, for a new game.
-bool setAside(JournalFile& journal, const std::string& what, std::vector<std::string>& notices) {
+// Sets the journal's unfinished game aside under a dated name and says where,
+// in one line with `problem` (why it cannot be carried on) when there is
+// one; the journal is then empty, for a new game. False when it could not be
+// set aside.
+bool setAside(JournalFile& journal, const std::string& problem, std::vector<std::string>& notices) {
+    const std::string game = "the unfinished game in " + journal.name();
+    const std::string cannot = problem.empty() ? "" : " cannot be carried on: " + problem + ".";
     const Result<std::string> aside = journal.setAside();
     if (!aside) {
-        say(what + " " + journal.name() + " could not be kept aside (" + aside.reason() +
-            "), so no new game begins. Move it away, or carry it on with --resume.");
+        say(game + cannot + (problem.empty() ? "" : " It") + " could not be kept aside (" +
+            aside.reason() + "), so no new game begins. Move it away" +
+            (problem.empty() ? ", or carry it on with --resume." : "."));
         return false;
     }
-    notices.push_back(what + " is kept as " + *aside + ".");
+    notices.push_back(game + cannot + (problem.empty() ? "" : " It") + " is kept as " + *aside +
+                      ".");
     return true;
 }
 
@@ -99,11 +105,7 @@ bool chooseGame(JournalFile& journal, CommandLine::Journal asked,
         text ? examineJournal(*text)
              : Result<std::optional<UnfinishedGame>>(Failure{text.reason()});
     if (text && text->empty()) examined = std::optional<UnfinishedGame>();
-    if (!examined) {
-        notices.push_back("the unfinished game in " + journal.name() +
-                          " cannot be carried on: " + examined.reason() + ".");
-        return setAside(journal, "It", notices);
-    }
+    if (!examined) return setAside(journal, examined.reason(), notices);
     if (!*examined) {
         const Outcome emptied = journal.restart();
         if (!emptied) say(journal.name() + " could not be emptied: " + emptied.reason());
@@ -126,7 +128,7 @@ bool chooseGame(JournalFile& journal, CommandLine::Journal asked,
         if (!kept) say(journal.name() + " could not be mended: " + kept.reason());
         return true;
     }
-    return setAside(journal, "The unfinished game", notices);
+    return setAside(journal, "", notices);
 }
 
 void sayAll(const std::vector<std::string>& notices) {
@@ -203,10 +205,7 @@ int main(int argc, char** argv) {
         return 1;
     } catch (const JournalMismatch& mismatch) {
         terminal.finish(game.screen, false);
-        notices.push_back("the unfinished game in " + journal->name() +
-                          " cannot be carried on: it does not fit the game: " + mismatch.what() +
-                          ".");
-        setAside(*journal, "It", notices);
+        setAside(*journal, std::string("it does not fit the game: ") + mismatch.what(), notices);
         sayAll(notices);
         return 1;
     } catch (const std::exception& error) {

@@ -1,13 +1,14 @@
 // The figures of the site (make web-figures): its size gzipped by file, the
 // time from navigation to the first prompt in headless Chromium (median of
-// five loads), and the page's processor time as a share of the wall time over
+// five loads), the page's processor time as a share of the wall time over
 // 2-second waits at a prompt and during a message's pause, from the DevTools
-// protocol's Performance.getMetrics. A screenshot goes to SITE/../page.png.
+// protocol's Performance.getMetrics, and the cost of an entry of the journal
+// over a whole six-player game. A screenshot goes to SITE/../page.png.
 //   node web/measure.mjs [SITE_FOLDER]
 import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { openBrowser, siteFolder, typeAnswer, waitForText } from './tests/browser.mjs';
+import { goToNewGame, openBrowser, siteFolder, typeAnswer, waitForText } from './tests/browser.mjs';
 
 const site = path.resolve(process.argv[2] ?? siteFolder);
 process.env.TRUDGEMERE_SITE = site;
@@ -66,6 +67,51 @@ try {
   await typeAnswer(page, ['1']);
   await waitForText(page, 'Info -> ');
   await busy('in a message\'s pause');
+  await page.close();
+
+  // The journal: the lines a whole six-player game appends, caught as they
+  // are stored, appended again through the page's Journal in one run and
+  // timed together (the page's clock is coarse), over the whole game and over
+  // its last tenth.
+  const game = await browser.context.newPage();
+  await game.addInitScript(() => {
+    const setItem = Storage.prototype.setItem;
+    const stored = {};
+    window.journalLines = [];
+    window.setItemAsItIs = setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (key.includes('TRJOURNAL.TXT')) {
+        const before = stored[key] ?? '';
+        window.journalLines.push(value.startsWith(before) ? value.slice(before.length) : value);
+        stored[key] = value;
+      }
+      return setItem.call(this, key, value);
+    };
+  });
+  await goToNewGame(game, `${browser.url}?speed=1000&seed=11`);
+  const names = 'Ann Bob Cy Di Ed Fi Gus Hal Ivy Jo Kit Lu Max Ned Oz Pip Qu Ray Sue Tom Uma Vic Wes Xan Yul Zed Abe Bea Cal Dot Eli Fay Gil Hop Ike Jay';
+  const answers = [['6'], ...names.split(' ').map((name) => [name])];
+  for (let i = 0; i < 31 * 6; ++i) answers.push([String((i * 7) % 6)]);
+  for (const answer of [...answers, ...Array(12).fill([])]) await typeAnswer(game, answer);
+  await game.locator('#game-over').waitFor({ state: 'visible', timeout: 120000 });
+  const appends = await game.evaluate(async () => {
+    const lines = [...window.journalLines];
+    Storage.prototype.setItem = window.setItemAsItIs;
+    const { Journal } = await import('./page.js');
+    const journal = new Journal({ held: true });
+    const lastTenth = Math.floor(lines.length * 0.9);
+    const start = performance.now();
+    let late = start;
+    lines.forEach((line, i) => {
+      if (i === lastTenth) late = performance.now();
+      journal.append(line);
+    });
+    const end = performance.now();
+    journal.remove();
+    return { count: lines.length, characters: lines.join('').length, all: (end - start) / lines.length, late: (end - late) / (lines.length - lastTenth) };
+  });
+  console.log(`Journal of a six-player game: ${appends.count} entries, ${appends.characters} characters; an append ` +
+    `${(appends.all * 1000).toFixed(0)} us on average, ${(appends.late * 1000).toFixed(0)} us over the last tenth`);
 } finally {
   await browser.close();
 }

@@ -1,7 +1,9 @@
 // The page's half of the game in a browser: the xterm.js terminal fitted to the
-// window, the keyboard queue the game waits on, the record files in local
-// storage, the downloads, and the loading of the WebAssembly module
-// (trudgemere.js), whose calls into the page are in src/web/page_bridge.cpp.
+// window, the keyboard queue the game waits on, the record files and the
+// journal of the game in progress in local storage, this tab's hold on the
+// game (a Web Lock), the downloads, the page's own words and buttons under the
+// terminal, and the loading of the WebAssembly module (trudgemere.js), whose
+// calls into the page are in src/web/page_bridge.cpp.
 import { Terminal } from './xterm.mjs';
 
 // The PC text palette, colours 0..15, as the terminal's sixteen colours. The
@@ -17,6 +19,12 @@ const pcOfAnsi = [0, 4, 2, 6, 1, 5, 3, 7];
 const columns = 80;
 const rows = 25;
 const storagePrefix = 'trudgemere/';
+const journalName = 'TRJOURNAL.TXT';
+// The Web Lock that one tab of the site holds while it has the game.
+const lockName = 'trudgemere/game';
+// How long a tab waits for the game before it says that another tab has it:
+// the lock of a tab that was just closed takes a moment to go.
+const otherTabDelay = 300;
 
 // The options of the page's address: `speed` (a whole number 1..1000, else 1)
 // runs the game's clock that many times faster; `seed` (a whole number below
@@ -32,9 +40,21 @@ export function pageOptions(search) {
   return { speed: whole('speed', 1, 1000) ?? 1, seed: whole('seed', 0, 2 ** 32 - 1) };
 }
 
+// Shows a message under the terminal in place of any other, for what stops
+// the page.
 function showMessage(text) {
   const message = document.getElementById('message');
   message.textContent = text;
+  message.hidden = false;
+}
+
+// Adds a line to the message under the terminal, for the player to read while
+// the game goes on.
+function tell(text) {
+  const message = document.getElementById('message');
+  const line = document.createElement('div');
+  line.textContent = text;
+  message.append(line);
   message.hidden = false;
 }
 
@@ -59,16 +79,17 @@ function makeTerminal(element) {
   return terminal;
 }
 
-// Scales the font so that the whole grid fits the window: the grid's size is
-// measured at one size and scaled, then stepped down while it overflows (the
-// cells are whole pixels, so the scaling is not exact).
+// Scales the font so that the whole grid fits the window above the page's own
+// words and buttons (#panel): the grid's size is measured at one size and
+// scaled, then stepped down while it overflows (the cells are whole pixels,
+// so the scaling is not exact).
 function fitToWindow(terminal) {
   const screen = terminal.element.querySelector('.xterm-screen');
   const probe = 20;
   terminal.options.fontSize = probe;
   const measured = screen.getBoundingClientRect();
   const width = window.innerWidth;
-  const height = window.innerHeight;
+  const height = Math.max(1, window.innerHeight - document.getElementById('panel').offsetHeight);
   let size = Math.max(4, Math.floor(probe * Math.min(width / measured.width, height / measured.height) * 2) / 2);
   terminal.options.fontSize = size;
   while (size > 4) {
@@ -144,18 +165,191 @@ function loadRecord(name) {
   return bytes;
 }
 
-// Returns '' when stored, else why not.
-function storeRecord(name, bytes) {
-  let text = '';
-  for (let i = 0; i < bytes.length; i += 8192) {
-    text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-  }
+// Stores the text under the name; returns '' when stored, else why not.
+function store(name, text) {
   try {
     window.localStorage.setItem(storagePrefix + name, text);
     return '';
   } catch (error) {
     return error && error.name === 'QuotaExceededError' ? 'the browser\'s storage is full'
       : 'the browser would not store it';
+  }
+}
+
+// Returns '' when stored, else why not.
+function storeRecord(name, bytes) {
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 8192) {
+    text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+  }
+  return store(name, text);
+}
+
+// This tab's hold on the game: a Web Lock, held for the tab's life once it is
+// granted, so that no two tabs write one journal. Another tab can take it
+// over (steal it); then `lost` is called, once, and `held` is false for ever.
+class GameHold {
+  constructor(lost) {
+    this.held = false;
+    this.gone = false;
+    this.lost = lost;
+  }
+
+  // Resolves once this tab holds the game: with true when the player took it
+  // over from another tab. While another tab has it, `otherTab(takeOver)` is
+  // called to offer the player `takeOver()`; when the other tab lets it go
+  // first, this tab has it without asking.
+  take(otherTab) {
+    if (!navigator.locks) {
+      this.held = true;
+      return Promise.resolve(false);
+    }
+    return new Promise((resolve) => {
+      let timer;
+      const request = (options, takenOver) => {
+        let granted = false;
+        navigator.locks.request(lockName, options, () => {
+          granted = true;
+          this.held = true;
+          clearTimeout(timer);
+          resolve(takenOver);
+          return new Promise(() => {});
+        }).catch(() => {
+          if (granted) this.lose();  // stolen; a wait given up in a takeover is nothing
+        });
+      };
+      const waiting = new AbortController();
+      request({ signal: waiting.signal }, false);
+      timer = setTimeout(() => {
+        if (this.held) return;
+        otherTab(() => {
+          if (this.held) return;
+          waiting.abort();
+          request({ steal: true }, true);
+        });
+      }, otherTabDelay);
+    });
+  }
+
+  lose() {
+    if (this.gone) return;
+    this.held = false;
+    this.gone = true;
+    this.lost();
+  }
+}
+
+// The journal of the game in progress (src/web/browser_journal.h): its ASCII
+// lines in local storage as a few strings of whole lines, TRJOURNAL.TXT, then
+// TRJOURNAL.TXT/1, /2, ..., each of about `chunkLength` characters at most,
+// read in turn up to the first that is missing. An entry rewrites the last
+// string or begins the next, in one setItem, so that it costs the same at
+// the end of a game as at its start, and the journal always ends at an
+// entry's end. The strings are kept here as well. Nothing is written once the
+// tab has lost the game. (Exported for web/measure.mjs, which times it.)
+const chunkLength = 4096;
+
+export class Journal {
+  constructor(hold) {
+    this.hold = hold;
+    this.chunks = [];
+  }
+
+  static nameOf(index) {
+    return journalName + (index > 0 ? `/${index}` : '');
+  }
+
+  static key(index) {
+    return storagePrefix + Journal.nameOf(index);
+  }
+
+  // The strings as stored; undefined when the storage cannot be read.
+  static stored() {
+    const chunks = [];
+    try {
+      for (let chunk; (chunk = window.localStorage.getItem(Journal.key(chunks.length))) !== null;) chunks.push(chunk);
+    } catch {
+      return undefined;
+    }
+    return chunks;
+  }
+
+  // The text; null when there is none; undefined when the storage cannot be read.
+  load() {
+    const chunks = Journal.stored();
+    if (chunks === undefined) return undefined;
+    this.chunks = chunks;
+    return chunks.length > 0 ? chunks.join('') : null;
+  }
+
+  // Each of these returns '' when done, else why not.
+  append(line) {
+    if (!this.hold.held) return 'the game moved to another tab';
+    const last = this.chunks.length - 1;
+    if (last >= 0 && this.chunks[last].length + line.length <= chunkLength) return this.write(last, this.chunks[last] + line);
+    return this.write(last + 1, line);
+  }
+
+  // Drops the strings after the one that ends at `length`, from the last, and
+  // then cuts that one: the journal shortens from its end, one whole entry
+  // at a time.
+  keepStart(length) {
+    if (!this.hold.held) return 'the game moved to another tab';
+    let kept = 0;
+    let index = 0;
+    while (index < this.chunks.length && kept + this.chunks[index].length < length) kept += this.chunks[index++].length;
+    const dropped = this.drop(index + 1);
+    if (dropped || index >= this.chunks.length || this.chunks[index].length === length - kept) return dropped;
+    return this.write(index, this.chunks[index].slice(0, length - kept));
+  }
+
+  remove() {
+    if (!this.hold.held) return 'the game moved to another tab';
+    return this.drop(0);
+  }
+
+  write(index, chunk) {
+    const failure = store(Journal.nameOf(index), chunk);
+    if (!failure) this.chunks[index] = chunk;
+    return failure;
+  }
+
+  // Removes the strings from `from` on, the last first.
+  drop(from) {
+    try {
+      while (this.chunks.length > from) {
+        window.localStorage.removeItem(Journal.key(this.chunks.length - 1));
+        this.chunks.pop();
+      }
+    } catch {
+      return 'the browser would not remove it';
+    }
+    return '';
+  }
+
+  // Copies the stored journal, as it is, to one string under a dated name that
+  // no other key has ("TRJOURNAL-2026-12-25-1702.TXT", then
+  // "...-1702-2.TXT"), then removes it. Returns { name } or { failure }.
+  setAside() {
+    if (!this.hold.held) return { failure: 'the game moved to another tab' };
+    const chunks = Journal.stored();
+    if (chunks === undefined) return { failure: 'the browser\'s storage cannot be read' };
+    if (chunks.length === 0) return { failure: 'it is gone' };
+    const now = new Date();
+    const two = (n) => String(n).padStart(2, '0');
+    const stem = `TRJOURNAL-${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}-` +
+      `${two(now.getHours())}${two(now.getMinutes())}`;
+    let name = `${stem}.TXT`;
+    try {
+      for (let n = 2; window.localStorage.getItem(storagePrefix + name) !== null; ++n) name = `${stem}-${n}.TXT`;
+    } catch {
+      return { failure: 'the browser\'s storage cannot be read' };
+    }
+    const failure = store(name, chunks.join(''));
+    if (failure) return { failure };
+    this.chunks = chunks;
+    const removed = this.drop(0);
+    return removed ? { failure: removed } : { name };
   }
 }
 
@@ -177,6 +371,11 @@ function download(name, bytes) {
   }
 }
 
+// Shows one of the page's choices under the terminal (or none), the others hidden.
+function showChoice(id) {
+  for (const choice of ['offer', 'other-tab', 'game-over']) document.getElementById(choice).hidden = choice !== id;
+}
+
 function start() {
   const terminal = makeTerminal(document.getElementById('terminal'));
   let fitPending = false;
@@ -190,55 +389,108 @@ function start() {
   };
   fitToWindow(terminal);
   window.addEventListener('resize', refit);
+  new ResizeObserver(refit).observe(document.getElementById('panel'));
   terminal.focus();
   document.addEventListener('click', (event) => {
-    if (!event.target.closest('#game-over')) terminal.focus();
+    if (!event.target.closest('#panel')) terminal.focus();
   });
 
   const keys = new KeyQueue();
   const encoder = new TextEncoder();
+  // No keys are taken while the page asks something, nor once the game is
+  // over or has moved to another tab.
   let over = false;
+  let choosing = false;
   let started = false;
   terminal.onData((data) => {
-    if (!over) keys.push(encoder.encode(data));
+    if (!over && !choosing) keys.push(encoder.encode(data));
   });
 
+  const hold = new GameHold(() => {
+    over = true;
+    choosing = false;
+    showChoice(null);
+    terminal.write('\x1b[?25l');
+    showMessage('The game moved to another tab. Reloading this page offers to take it back.');
+  });
+  const journal = new Journal(hold);
+
   const options = pageOptions(window.location.search);
-  const moduleArguments = [`speed=${options.speed}`];
-  if (options.seed !== null) moduleArguments.push(`seed=${options.seed}`);
-  window.Module = {
-    arguments: moduleArguments,
-    page: {
-      write: (bytes) => terminal.write(bytes),
-      waitForKeys: (timeout) => keys.wait(timeout),
-      takeKeys: (capacity) => keys.take(capacity),
-      loadRecord,
-      storeRecord,
-      download,
-      gameOver: () => {
-        over = true;
-        terminal.write('\x1b[?25l');  // no cursor: nothing more is typed
-        document.getElementById('game-over').hidden = false;
-        document.getElementById('new-game').focus();
+  const load = (takenOver) => {
+    const moduleArguments = [`speed=${options.speed}`];
+    if (options.seed !== null) moduleArguments.push(`seed=${options.seed}`);
+    if (takenOver) moduleArguments.push('takeover=1');
+    window.Module = {
+      arguments: moduleArguments,
+      page: {
+        write: (bytes) => terminal.write(bytes),
+        waitForKeys: (timeout) => keys.wait(timeout),
+        takeKeys: (capacity) => keys.take(capacity),
+        loadRecord,
+        storeRecord: (name, bytes) => (hold.held ? storeRecord(name, bytes) : 'the game moved to another tab'),
+        download,
+        journal,
+        holdsGame: () => hold.held,
+        offerResume: (description) => new Promise((resolve) => {
+          choosing = true;
+          const resume = document.getElementById('resume');
+          resume.textContent = `Resume the game in progress (${description})`;
+          const choose = (resumed) => {
+            choosing = false;
+            showChoice(null);
+            terminal.focus();
+            resolve(resumed);
+          };
+          resume.onclick = () => choose(true);
+          document.getElementById('start-new').onclick = () => choose(false);
+          showChoice('offer');
+          resume.focus();
+        }),
+        tell,
+        gameOver: () => {
+          over = true;
+          terminal.write('\x1b[?25l');  // no cursor: nothing more is typed
+          showChoice('game-over');
+          document.getElementById('new-game').focus();
+        },
       },
-    },
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-    onRuntimeInitialized: () => {
-      started = true;
-    },
-    onAbort: (what) => {
-      console.warn('Trudgemere stopped:', what);
-      showMessage(started ? 'Trudgemere stopped because of an error. Reloading the page starts a new game.'
-        : 'Trudgemere could not be loaded: its WebAssembly module is missing or damaged. Reloading the page may help.');
-    },
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onRuntimeInitialized: () => {
+        started = true;
+      },
+      onAbort: (what) => {
+        console.warn('Trudgemere stopped:', what);
+        showMessage(started ? 'Trudgemere stopped because of an error. Reloading the page may carry the game on.'
+          : 'Trudgemere could not be loaded: its WebAssembly module is missing or damaged. Reloading the page may help.');
+      },
+    };
+    const script = document.createElement('script');
+    script.src = 'trudgemere.js';
+    script.onerror = () => showMessage('Trudgemere could not be loaded from the site. Reloading the page may help.');
+    document.body.append(script);
   };
   document.getElementById('new-game').addEventListener('click', () => window.location.reload());
 
-  const script = document.createElement('script');
-  script.src = 'trudgemere.js';
-  script.onerror = () => showMessage('Trudgemere could not be loaded from the site. Reloading the page may help.');
-  document.body.append(script);
+  hold.take((takeOver) => {
+    choosing = true;
+    document.getElementById('take-over').onclick = () => {
+      choosing = false;
+      showChoice(null);
+      terminal.focus();
+      takeOver();
+    };
+    showChoice('other-tab');
+    document.getElementById('take-over').focus();
+  }).then((takenOver) => {
+    // The other tab let the game go by itself: nothing to ask any more.
+    if (!document.getElementById('other-tab').hidden) {
+      choosing = false;
+      showChoice(null);
+      terminal.focus();
+    }
+    load(takenOver);
+  });
 }
 
 if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {

@@ -23,7 +23,8 @@ web: web-deps web/node_modules/.package-lock.json
 serve-web: web
 	@node web/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
-# The site's size gzipped by file, the time to the first prompt and the page's
-# processor use while it waits, in headless Chromium.
+# The site's size gzipped by file, the time to the first prompt, the page's
+# processor use while it waits and the cost of a journal entry, in headless
+# Chromium.
 web-figures: web browser-test-deps
 	@node web/measure.mjs $(WEB_BUILD)/site

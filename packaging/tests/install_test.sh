@@ -1,27 +1,58 @@
 #!/usr/bin/env bash
-# `cmake --install` into a DESTDIR puts exactly the game's files under the
-# prefix, games/ for the program as Debian installs games, and the installed
-# program plays a whole piped game in an empty folder, keeping its record
-# files there and writing nothing beside itself.
-#     install_test.sh BUILD-FOLDER
+# `make install` into a DESTDIR puts exactly the game's files under the
+# prefix, games/ for the programs as Debian installs games, the programs
+# stripped, and the installed program plays a whole piped game in an empty
+# folder, keeping its record files there and writing nothing beside itself.
+# It names its version and its licence. `make uninstall` with the same
+# DESTDIR then removes those files and the folders the install made, and
+# nothing else: not another DESTDIR's install, not a folder that was there.
+#     install_test.sh BUILD-FOLDER VERSION
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-build=$1
+build=$1 version=$2
+tracked="$(dirname "$0")/../tracked_install.sh"
 
-stage="$work/stage"
-DESTDIR="$stage" cmake --install "$build" --prefix /usr/local >"$work/install.log" ||
-    { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+# What the Makefile runs for `make install` and `make uninstall`, after the
+# build, with a record of the test's own.
+export TRUDGEMERE_INSTALL_RECORD="$work/install_record.txt"
+track() {
+    local destdir=$1
+    shift
+    DESTDIR="$destdir" "$tracked" "$@" >"$work/track.log" 2>&1 ||
+        { cat "$work/track.log" >&2; fail "tracked_install.sh $* failed for $destdir"; }
+}
+
+# A stage with the empty /usr/local/games of Debian's base system, and a
+# second stage with nothing in it.
+stage="$work/stage" other="$work/other"
+mkdir -p "$stage/usr/local/games" "$other"
+track "$stage" install "$build" /usr/local
+track "$other" install "$build" /usr/local
 expectSame "the installed files" "\
 ./usr/local/games/trudgemere
-./usr/local/share/doc/trudgemere/README.md
+./usr/local/games/trudgemere-lab
+./usr/local/share/applications/trudgemere.desktop
+./usr/local/share/doc/trudgemere/README
 ./usr/local/share/doc/trudgemere/copyright
+./usr/local/share/icons/hicolor/scalable/apps/trudgemere.svg
+./usr/local/share/man/man6/trudgemere-lab.6.gz
 ./usr/local/share/man/man6/trudgemere.6.gz" "$(cd "$stage" && find . ! -type d | sort)"
 
 program="$stage/usr/local/games/trudgemere"
 [ -x "$program" ] || fail "the installed program is not executable"
+for installed in "$stage"/usr/local/games/*; do
+    if readelf -S "$installed" | grep -Eq '\.(symtab|debug_)'; then
+        fail "$(basename "$installed") was installed unstripped"
+    fi
+done
 expectDebianGzip "$stage/usr/local/share/man/man6/trudgemere.6.gz"
-cmp -s "$(dirname "$0")/../../README.md" "$stage/usr/local/share/doc/trudgemere/README.md" ||
-    fail "the installed README is not the project's"
+expectDebianGzip "$stage/usr/local/share/man/man6/trudgemere-lab.6.gz"
+cmp -s "$(dirname "$0")/../README" "$stage/usr/local/share/doc/trudgemere/README" ||
+    fail "the installed README is not the players' one of packaging/"
+expectSame "what --version says" "\
+trudgemere $version
+Copyright 2026 The Trudgemere project.
+Released under the MIT (Expat) licence." "$("$program" --version)"
 before=$(cd "$stage" && find . | sort)
 
 writeWholeGameInput "$work/input.txt"
@@ -35,4 +66,19 @@ expectSame "the files of the play folder" "TR.TXT TR2.TXT TR3.TXT" "$(ls | xargs
 # Ann's fortune heads the players' hall of fame, CR LF ended.
 head -c 12 TR.TXT | grep -q $'^Ann (20[0-9][0-9])\r$' || fail "TR.TXT does not start with Ann's entry"
 expectSame "the installed tree after the game" "$before" "$(cd "$stage" && find . | sort)"
-echo "installed and played: $(wc -l <"$work/transcript.txt") transcript lines"
+cd "$work"
+
+track "$other" uninstall "$build"
+expectSame "the other stage after its uninstall" "" "$(find "$other" -mindepth 1)"
+expectSame "the stage after the other's uninstall" "$before" "$(cd "$stage" && find . | sort)"
+# Installing again over the same files, then uninstalling, leaves the stage
+# as it was before the first install.
+track "$stage" install "$build" /usr/local
+track "$stage" uninstall "$build"
+expectSame "the stage after its uninstall" "\
+.
+./usr
+./usr/local
+./usr/local/games" "$(cd "$stage" && find . | sort)"
+[ ! -e "$TRUDGEMERE_INSTALL_RECORD" ] || fail "the record outlives the installs: $(cat "$TRUDGEMERE_INSTALL_RECORD")"
+echo "installed, played ($(wc -l <"$work/transcript.txt") transcript lines) and uninstalled"

@@ -50,7 +50,7 @@ expectTold OPTIONS --seed --resume --new --help --version
 expectTold DESCRIPTION TRJOURNAL.TXT "Resume it? [Y/n]" "kept aside" "not saved again"
 expectTold FILES TR.TXT TR2.TXT TR3.TXT TRJOURNAL.TXT JOBLIST.TXT "folder it is started from" "code page 437" "CR LF"
 expectTold "EXIT STATUS" " 0 " " 1 " " 2 " " 130 " "ended before the game did" Ctrl-C
-expectTold ENVIRONMENT COLORTERM
+expectTold ENVIRONMENT COLORTERM "terminfo entry"
 expectTold EXAMPLES "| trudgemere > game.txt"
 # The special names stay secret, but for JOBLIST, which the listing's file is named after.
 for name in CALC RUN PATH POLICE FINANCE; do

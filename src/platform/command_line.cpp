@@ -81,7 +81,7 @@ std::string versionText(const std::string& version) {
     return "trudgemere " + version +
            "\n"
            "Copyright 2026 The Trudgemere project.\n"
-           "This software is provided as it is, without any warranty of any kind.\n";
+           "Released under the MIT (Expat) licence.\n";
 }
 
 }  // namespace trudgemere

@@ -50,7 +50,8 @@ void syncFolder(const std::string& folder) {
 JournalFile::JournalFile(std::string folder, std::string name, int fd)
     : folder_(std::move(folder)),
       name_(std::move(name)),
-      fd_(std::make_unique<FileDescriptor>(fd)) {}
+      fd_(std::make_unique<FileDescriptor>(fd)),
+      sync_(std::make_unique<DiskSync>(fd)) {}
 
 std::string JournalFile::pathOf(const std::string& name) const {
     return folder_ + "/" + name;
@@ -104,6 +105,8 @@ Outcome JournalFile::keepFirst(std::size_t bytes) {
 }
 
 Outcome JournalFile::append(std::string_view line) {
+    if (!sync_) return Failure{"the journal is closed"};
+    if (const std::string why = sync_->failure(); !why.empty()) return Failure{why};
     while (!line.empty()) {
         const ssize_t wrote = ::write(fd_->get(), line.data(), line.size());
         if (wrote < 0) {
@@ -112,7 +115,7 @@ Outcome JournalFile::append(std::string_view line) {
         }
         line.remove_prefix(static_cast<std::size_t>(wrote));
     }
-    if (::fdatasync(fd_->get()) != 0 && errno != EINVAL) return failure(errno);
+    sync_->request();
     return Outcome();
 }
 
@@ -140,7 +143,9 @@ Result<std::string> JournalFile::setAside() {
         }
         const int fd = openLocked(pathOf(name_));
         if (fd < 0) return failure(errno);
+        sync_.reset();
         fd_ = std::make_unique<FileDescriptor>(fd);
+        sync_ = std::make_unique<DiskSync>(fd);
         syncFolder(folder_);
         return aside;
     }
@@ -150,6 +155,7 @@ Result<std::string> JournalFile::setAside() {
 Outcome JournalFile::remove() {
     if (::unlink(pathOf(name_).c_str()) != 0) return failure(errno);
     syncFolder(folder_);
+    sync_.reset();
     fd_->close();
     return Outcome();
 }

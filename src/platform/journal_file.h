@@ -2,8 +2,9 @@
 // the record files: TRJOURNAL.TXT, or TRJOURNAL2.TXT to TRJOURNAL9.TXT while
 // other games in the same folder hold the names before it. A game holds its
 // journal's file open and locked while it plays, so no other game in the
-// folder takes it over. Every entry is appended and synced before the game
-// acts on it.
+// folder takes it over. Every entry is written before the game acts on it,
+// and synced to the disk right after, on a thread of its own (DiskSync), so
+// that the game never waits on the disk.
 #pragma once
 
 #include <ctime>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "model/outcome.h"
+#include "platform/disk_sync.h"
 #include "platform/file_descriptor.h"
 #include "portable/journaled_platform.h"
 
@@ -53,6 +55,7 @@ class JournalFile : public JournalSink {
     std::string folder_;
     std::string name_;
     std::unique_ptr<FileDescriptor> fd_;
+    std::unique_ptr<DiskSync> sync_;  // of fd_; gone before fd_ closes
 };
 
 }  // namespace trudgemere

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/terminal_signals.h"
+#include "platform/terminfo_capabilities.h"
 #include "portable/alternate_screen.h"
 
 namespace trudgemere {
@@ -55,7 +56,8 @@ RealTerminal::RealTerminal(int inputFd, int outputFd)
       outputIsTerminal_(::isatty(outputFd) == 1 && drawsScreens(std::getenv("TERM"))),
       colourMode_(
           colourModeFor(std::getenv("COLORTERM"), std::getenv("TERM"), std::getenv("NO_COLOR"))),
-      painter_(colourMode_),
+      painter_(colourMode_, outputIsTerminal_ ? terminfoCapabilities(std::getenv("TERM"))
+                                              : TerminalCapabilities::vt100()),
       echoFd_(inputIsTerminal_ && !outputIsTerminal_ ? echoDescriptor(inputFd, ownsEchoFd_) : -1),
       transcript_(outputFd, echoFd_) {
     termios original{};

@@ -1,5 +1,7 @@
 #include "portable/cursor_moves.h"
 
+#include <optional>
+
 #include "model/screen.h"
 
 namespace trudgemere {
@@ -21,13 +23,13 @@ void keepShorter(std::string& best, const std::string& candidate) {
 }
 
 // Ways of reaching column `to` on the cursor's row from column `from` (0: unknown).
-std::string shortestColumnMove(int from, int to) {
+std::string shortestColumnMove(int from, int to, bool columnAddress) {
     if (from == to) return "";
-    std::string best;
-    appendCsi(best, to, 'G');
     std::string viaReturn = "\r";
     if (to > 1) appendCsi(viaReturn, to - 1, 'C');
-    keepShorter(best, viaReturn);
+    std::string best;
+    if (columnAddress) appendCsi(best, to, 'G');
+    if (best.empty() || viaReturn.size() < best.size()) best = viaReturn;
     if (from >= 1) {
         std::string relative;
         if (to > from) {
@@ -42,24 +44,27 @@ std::string shortestColumnMove(int from, int to) {
     return best;
 }
 
-// Ways of reaching row `to` from row `from` (known), keeping the column.
+// Ways of reaching row `to` from row `from` (known), keeping the column; none
+// when only an absolute move can get there.
 // Line feeds only in column 1: a terminal whose driver turns LF into CR LF
 // (as it does unless told otherwise) would move the cursor there anyway.
-std::string shortestRowMove(int from, int to, int column) {
+std::optional<std::string> shortestRowMove(int from, int to, int column, bool rowAddress) {
     if (from == to) return "";
-    std::string best;
-    appendCsi(best, to, 'd');
-    if (to == Screen::rows) return best;  // below the scroll region: only absolute moves
-    if (to > from) {
-        std::string down;
-        appendCsi(down, to - from, 'B');
-        keepShorter(best, down);
-        if (column == 1) keepShorter(best, std::string(static_cast<std::size_t>(to - from), '\n'));
-    } else {
-        std::string up;
-        appendCsi(up, from - to, 'A');
-        keepShorter(best, up);
+    std::optional<std::string> best;
+    if (rowAddress) {
+        best.emplace();
+        appendCsi(*best, to, 'd');
     }
+    if (to == Screen::rows) return best;  // below the scroll region: only absolute moves
+    std::string relative;
+    if (to > from) {
+        appendCsi(relative, to - from, 'B');
+        if (column == 1 && to - from < static_cast<int>(relative.size()))
+            relative.assign(static_cast<std::size_t>(to - from), '\n');
+    } else {
+        appendCsi(relative, from - to, 'A');
+    }
+    if (!best || relative.size() < best->size()) best = relative;
     return best;
 }
 
@@ -71,7 +76,7 @@ void appendCsi(std::string& out, int n, char final) {
     out += final;
 }
 
-std::string shortestMove(CursorPosition from, CursorPosition to) {
+std::string shortestMove(CursorPosition from, CursorPosition to, bool columnRowAddress) {
     if (from == to) return "";
     std::string best = "\x1b[";
     if (to.row != 1 || to.column != 1) appendNumber(best, to.row);
@@ -80,9 +85,10 @@ std::string shortestMove(CursorPosition from, CursorPosition to) {
         appendNumber(best, to.column);
     }
     best += 'H';
-    if (from.row >= 1)
-        keepShorter(best, shortestColumnMove(from.column, to.column) +
-                              shortestRowMove(from.row, to.row, to.column));
+    if (from.row >= 1) {
+        if (const auto rows = shortestRowMove(from.row, to.row, to.column, columnRowAddress))
+            keepShorter(best, shortestColumnMove(from.column, to.column, columnRowAddress) + *rows);
+    }
     return best;
 }
 

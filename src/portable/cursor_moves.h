@@ -1,6 +1,7 @@
 // The fewest bytes that move a terminal's cursor from one cell of the screen
 // to another: relative moves, CR, LF, backspace or an absolute jump, whichever
-// is shortest. The painter keeps a scroll region over rows 1..24, so a line
+// is shortest (moves to a column or a row alone only where the terminal has
+// them). The painter keeps a scroll region over rows 1..24, so a line
 // feed never leaves row 24 (it would scroll) and row 25 is reached only by an
 // absolute move; a line feed goes only to column 1, since the terminal driver
 // may send it as CR LF.
@@ -24,7 +25,8 @@ struct CursorPosition {
 void appendCsi(std::string& out, int n, char final);
 
 // The shortest bytes that take the cursor from `from` to `to` (a known cell
-// of the 80 x 25 screen); "" when it is there already.
-std::string shortestMove(CursorPosition from, CursorPosition to);
+// of the 80 x 25 screen); "" when it is there already. With
+// `columnRowAddress`, ESC [ n G and ESC [ n d may be among them.
+std::string shortestMove(CursorPosition from, CursorPosition to, bool columnRowAddress);
 
 }  // namespace trudgemere

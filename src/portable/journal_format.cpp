@@ -479,6 +479,7 @@ std::string journalLine(const JournalEntry& entry) {
 
 Result<JournalContents> readJournal(std::string_view text) {
     if (text.size() > largestJournal) return Failure{"it is larger than any game's journal"};
+    const std::string begun = checked(std::string(formatLine) + std::to_string(journalFormat));
     JournalContents contents;
     std::size_t at = 0;
     int lineNumber = 0;
@@ -491,6 +492,8 @@ Result<JournalContents> readJournal(std::string_view text) {
         const bool last = next == text.size();
         const std::optional<std::string_view> payload = checkedPayload(line);
         if (lineNumber == 1) {
+            // Torn while it was begun: nothing of the game was written yet.
+            if (!ended && begun.starts_with(line)) break;
             if (!payload || payload->substr(0, formatLine.size()) != formatLine) {
                 return Failure{"it is not a journal of this game"};
             }

@@ -26,7 +26,8 @@
 //
 // Each entry is written whole and flushed before the game acts on it, so a
 // game killed at any moment leaves at most its last line torn; reading
-// drops a torn or garbled last line and refuses any other fault.
+// drops a torn or garbled last line (a journal torn inside its first line
+// reads as one with no entries) and refuses any other fault.
 #pragma once
 
 #include <cstddef>

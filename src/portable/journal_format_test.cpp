@@ -91,12 +91,13 @@ TEST(JournalFormat, EveryEntryReadsBackAsItWasWritten) {
 }
 
 // A game stopped while it wrote an entry leaves that entry torn: any cut of
-// the journal reads as the entries whole before the cut.
+// the journal reads as the entries whole before the cut, and one inside the
+// header (a game stopped as it began) as no entries at all.
 TEST(JournalFormat, AJournalCutAnywhereReadsAsItsWholeEntries) {
     const std::vector<JournalEntry> entries = everyKind();
     const std::string text = journalOf(entries);
     const std::size_t header = journalHeader("4.07").size();
-    for (std::size_t cut = header; cut <= text.size(); ++cut) {
+    for (std::size_t cut = 1; cut <= text.size(); ++cut) {
         const Result<JournalContents> read = readJournal(text.substr(0, cut));
         ASSERT_TRUE(read) << cut << ": " << read.reason();
         std::size_t whole = 0;
@@ -107,6 +108,7 @@ TEST(JournalFormat, AJournalCutAnywhereReadsAsItsWholeEntries) {
         }
         ASSERT_EQ(read->entries.size(), whole) << cut;
         EXPECT_LE(read->wholeBytes, cut);
+        if (cut < header) continue;
         EXPECT_EQ(
             text.substr(0, read->wholeBytes),
             journalOf({entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(whole)}))

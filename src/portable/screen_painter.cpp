@@ -58,8 +58,10 @@ void ScreenPainter::setWindow(int columns, int rows) {
     windowColumns_ = columns;
     windowRows_ = rows;
     rowsPainted_ = std::min(rows, int{Screen::rows});
-    lineEraseFits_ = columns == Screen::columns;
+    erasesBlack_ = capabilities_.backColourErase || mode_ == ColourMode::none;
+    lineEraseFits_ = erasesBlack_ && columns == Screen::columns;
     screenEraseFits_ = lineEraseFits_ && rows <= Screen::rows;
+    cellEraseFits_ = erasesBlack_ && capabilities_.eraseCharacters;
     forget();
 }
 
@@ -68,8 +70,8 @@ void ScreenPainter::forget() {
     shown_ = Display{};
 }
 
-ScreenPainter::Reach ScreenPainter::reach(const Display& terminal, int row, int column) {
-    Reach move{shortestMove(terminal.cursor, {row, column})};
+ScreenPainter::Reach ScreenPainter::reach(const Display& terminal, int row, int column) const {
+    Reach move{this->move(terminal.cursor, {row, column})};
     const CursorPosition at = terminal.cursor;
     if (at.row != row || at.column < 1 || at.column >= column ||
         column - at.column >= static_cast<int>(move.bytes.size())) {
@@ -88,7 +90,7 @@ ScreenPainter::Reach ScreenPainter::reach(const Display& terminal, int row, int 
     return {again, true};
 }
 
-void ScreenPainter::moveTo(Display& terminal, std::string& out, int row, int column) {
+void ScreenPainter::moveTo(Display& terminal, std::string& out, int row, int column) const {
     out += reach(terminal, row, column).bytes;
     terminal.cursor = {row, column};
 }
@@ -136,12 +138,12 @@ int ScreenPainter::sendBlanks(Display& terminal, const Picture& screen, std::str
     appendCsi(erase, count, 'X');
     std::size_t eraseCost = erase.size(), writeCost = static_cast<std::size_t>(count);
     if (next <= Screen::columns) {
-        eraseCost += shortestMove({row, column}, {row, next}).size();
-        writeCost += std::min<std::size_t>(shortestMove({row, last + 1}, {row, next}).size(),
+        eraseCost += move({row, column}, {row, next}).size();
+        writeCost += std::min<std::size_t>(move({row, last + 1}, {row, next}).size(),
                                            static_cast<std::size_t>(next - last - 1));
     }
     moveTo(terminal, out, row, column);
-    if (eraseCost < writeCost) {
+    if (cellEraseFits_ && eraseCost < writeCost) {
         out += erase;
         for (int c = column; c <= last; ++c) cells[c] = blank;
     } else {
@@ -167,7 +169,7 @@ int ScreenPainter::sendInk(Display& terminal, const Picture& screen, std::string
     const Shown cell{want.glyph, want.colour};
     put(terminal, out, row, column, cell);
     const int repeats = last - column;
-    if (repeats > 0 && want.glyph > 0x20 && want.glyph < 0x7F) {
+    if (repeats > 0 && capabilities_.repeat && want.glyph > 0x20 && want.glyph < 0x7F) {
         std::string repeat;
         appendCsi(repeat, repeats, 'b');
         if (repeat.size() < static_cast<std::size_t>(repeats)) {
@@ -275,24 +277,28 @@ ScreenPainter::Shift ScreenPainter::bestShift(const Display& terminal, const Pic
 }
 
 void ScreenPainter::shiftLines(Display& terminal, std::string& out, int row, int count) const {
-    // Shifting blanks whole lines of the window in the current background:
-    // in a window wider than the screen that is the terminal's own, and the
-    // screen's cells brought in are painted black afterwards.
-    if (!lineEraseFits_) out += "\x1b[49m";
-    if (row == 1 && count > 0) {
+    // Shifting blanks whole lines of the window: in the current background
+    // where the terminal erases in it, so in a window wider than the screen
+    // that is set to the terminal's own for the shift, and the screen's cells
+    // brought in are painted black afterwards.
+    const bool ownBackground = capabilities_.backColourErase && windowColumns_ != Screen::columns;
+    if (ownBackground) out += "\x1b[49m";
+    if (row == 1 && count > 0 && capabilities_.scrollUpDown) {
         appendCsi(out, count, 'S');  // scrolls the line area, the cursor stays
-    } else {
+    } else if (capabilities_.insertDeleteLines) {
         const CursorPosition at = terminal.cursor;
-        std::string move = shortestMove(at, {row, 1});
+        std::string bytes = move(at, {row, 1});
         if (at.column >= 1) {
-            const std::string sameColumn = shortestMove(at, {row, at.column});
-            if (sameColumn.size() < move.size()) move = sameColumn;
+            const std::string sameColumn = move(at, {row, at.column});
+            if (sameColumn.size() < bytes.size()) bytes = sameColumn;
         }
-        out += move;
+        out += bytes;
         appendCsi(out, count > 0 ? count : -count, count > 0 ? 'M' : 'L');
         terminal.cursor = {row, 0};  // terminals differ on the column after this
+    } else {
+        shiftInRegion(terminal, out, row, count);
     }
-    if (!lineEraseFits_) out += blackBackgroundSgr(mode_);
+    if (ownBackground) out += blackBackgroundSgr(mode_);
     const Shown brought = lineEraseFits_ ? Shown{U' ', blankColour} : Shown{};
     Rows& cells = terminal.cells;
     const Rows before = cells;
@@ -302,6 +308,31 @@ void ScreenPainter::shiftLines(Display& terminal, std::string& out, int row, int
             cells[i] = before[from];
         else
             cells[i].fill(brought);
+    }
+}
+
+void ScreenPainter::shiftInRegion(Display& terminal, std::string& out, int row, int count) const {
+    const int lines = count > 0 ? count : -count;
+    if (row != 1) {
+        out += "\x1b[";
+        out += std::to_string(row);
+        out += ";24r";  // also homes the cursor
+        terminal.cursor = {1, 1};
+    }
+    if (capabilities_.scrollUpDown) {
+        appendCsi(out, lines, count > 0 ? 'S' : 'T');
+    } else if (count > 0) {
+        // Line feeds in column 1, which a terminal driver sending LF as CR LF
+        // leaves as they are.
+        moveTo(terminal, out, Screen::lastLineRow, 1);
+        out.append(static_cast<std::size_t>(lines), '\n');
+    } else {
+        moveTo(terminal, out, row, 1);
+        for (int k = 0; k < lines; ++k) out += "\x1bM";
+    }
+    if (row != 1) {
+        out += lineRegion;
+        terminal.cursor = {1, 1};
     }
 }
 
@@ -326,8 +357,9 @@ std::string ScreenPainter::paint(const Screen& model) {
             out += "\x1b[0m\x1b[2J";
             out += plain;
         }
-        out += lineRegion;
+        if (capabilities_.scrollRegion) out += lineRegion;
         shown_.cursor = {1, 1};
+        if (!capabilities_.scrollRegion) out += "\x1b[H";
         sendCells(shown_, screen, out);
         return out;
     }
@@ -350,10 +382,12 @@ std::string ScreenPainter::paint(const Screen& model) {
     };
     // A few bytes (an echoed key, a moved cursor) are not worth a search.
     constexpr std::size_t fewBytes = 16;
-    const Shift shift = out.size() > fewBytes ? bestShift(shown_, screen) : Shift{};
+    // Lines shift only inside the scroll region, which keeps row 25 where it is.
+    const bool shifts = capabilities_.scrollRegion;
+    const Shift shift = shifts && out.size() > fewBytes ? bestShift(shown_, screen) : Shift{};
     if (shift.count != 0) tryShift(shift.row, shift.count);
     // A scroll of the model is a shift of all its lines.
-    if (scrolls > 0 && scrolls < static_cast<std::uint64_t>(Screen::lastLineRow) &&
+    if (shifts && scrolls > 0 && scrolls < static_cast<std::uint64_t>(Screen::lastLineRow) &&
         (shift.row != 1 || shift.count != static_cast<int>(scrolls))) {
         tryShift(1, static_cast<int>(scrolls));
     }
@@ -372,7 +406,8 @@ std::string ScreenPainter::paint(const Screen& model) {
 
 std::string ScreenPainter::tooSmallNotice(int columns, int rows) {
     forget();
-    std::string out{"\x1b[?7l\x1b[r"};
+    std::string out{"\x1b[?7l"};
+    if (capabilities_.scrollRegion) out += "\x1b[r";
     out += "\x1b[0m\x1b[2J\x1b[H";
     const std::string lines[] = {
         "Trudgemere needs a window",

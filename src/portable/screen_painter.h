@@ -7,10 +7,15 @@
 // one colour. Pure: it returns bytes and remembers what the terminal shows;
 // the caller writes them.
 //
-// It relies on what xterm, tmux and xterm.js all do: erasing and scrolling
-// fill cells with the current background (black here), ESC [ n X erases n
-// cells, ESC [ n b repeats the character just written, ESC [ n S scrolls the
-// scroll region and ESC [ n M / L delete / insert lines inside it, and with
+// Beyond the VT100's set it sends only what the terminal's capabilities
+// list: ESC [ n X to erase cells, ESC [ n b to repeat the character just
+// written, ESC [ n G and ESC [ n d to move to a column or a row, ESC [ n S /
+// T to scroll the scroll region, ESC [ n M / L to delete and insert lines in
+// it. Without them it writes the characters or spaces, moves the cursor with
+// the VT100's moves and scrolls with line feeds at the region's bottom or RI
+// at its top. Erasing is black only where the terminal erases to the current
+// background (or where there are no colours, and the terminal's own
+// background is the one wanted); elsewhere blanks are written as spaces. With
 // autowrap off a glyph in the last column leaves the cursor there.
 #pragma once
 
@@ -21,13 +26,20 @@
 #include "model/screen.h"
 #include "portable/colour_mode.h"
 #include "portable/cursor_moves.h"
+#include "portable/terminal_capabilities.h"
 
 namespace trudgemere {
 
 class ScreenPainter {
   public:
-    // Colours as `mode` sends them.
-    explicit ScreenPainter(ColourMode mode) : mode_(mode) { forget(); }
+    // Colours as `mode` sends them, to a terminal that can do what
+    // `capabilities` says.
+    explicit ScreenPainter(ColourMode mode,
+                           TerminalCapabilities capabilities = TerminalCapabilities::all())
+        : mode_(mode), capabilities_(capabilities) {
+        setWindow(Screen::columns, Screen::rows);
+        forget();
+    }
     // With `trueColour` the exact PC palette is sent in 24-bit colour; without,
     // the sixteen ANSI colours (SGR 30..37 and 90..97).
     explicit ScreenPainter(bool trueColour = false)
@@ -82,6 +94,9 @@ class ScreenPainter {
     // Appends the bytes of a shift (a scroll of the line area, or lines
     // deleted or inserted at `row`) and applies it to `terminal`.
     void shiftLines(Display& terminal, std::string& out, int row, int count) const;
+    // The same, by the scroll region set from `row` (when it is not 1) and
+    // line feeds at its bottom or RI at its top, or ESC [ n S / T.
+    void shiftInRegion(Display& terminal, std::string& out, int row, int count) const;
     // Appends to `out` what brings `terminal` to `screen`, cell by cell.
     void sendCells(Display& terminal, const Picture& screen, std::string& out) const;
     int sendBlanks(Display& terminal, const Picture& screen, std::string& out, int row,
@@ -90,16 +105,24 @@ class ScreenPainter {
                 int column) const;
     // The bytes that take the cursor to the cell: a move, or the unchanged
     // cells before it written again when that is shorter.
-    static Reach reach(const Display& terminal, int row, int column);
-    static void moveTo(Display& terminal, std::string& out, int row, int column);
+    Reach reach(const Display& terminal, int row, int column) const;
+    void moveTo(Display& terminal, std::string& out, int row, int column) const;
+    std::string move(CursorPosition from, CursorPosition to) const {
+        return shortestMove(from, to, capabilities_.columnRowAddress);
+    }
     void setColour(Display& terminal, std::string& out, int colour) const;
     static void put(Display& terminal, std::string& out, int row, int column, Shown cell);
 
     ColourMode mode_;
+    TerminalCapabilities capabilities_;
     int rowsPainted_ = Screen::rows;  // 24 in a window of 24 rows, else 25
-    bool lineEraseFits_ = true;       // the window is 80 wide
-    bool screenEraseFits_ = true;     // the window is 80 x 25 or 80 x 24
-    int windowColumns_ = Screen::columns, windowRows_ = Screen::rows;
+    // Erasing leaves black (the terminal erases to the current background,
+    // or there are no colours and its own background is the one wanted).
+    bool erasesBlack_ = true;
+    bool lineEraseFits_ = true;    // erasing leaves black and the window is 80 wide
+    bool screenEraseFits_ = true;  // that, and the window is 80 x 25 or 80 x 24
+    bool cellEraseFits_ = true;    // erasing leaves black and ESC [ n X is there
+    int windowColumns_ = 0, windowRows_ = 0;
     bool known_ = false;  // false: the terminal's content is unknown
     std::uint64_t scrollsSeen_ = 0;
     Display shown_;

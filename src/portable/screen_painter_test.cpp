@@ -10,12 +10,14 @@
 #include "model/cp437.h"
 #include "testing/random_keyboard.h"
 #include "testing/status_rows.h"
+#include "testing/terminal_profiles.h"
 #include "testing/test_platform.h"
 #include "testing/virtual_terminal.h"
 
 namespace trudgemere {
 namespace {
 
+using testing::TerminalProfile;
 using testing::VirtualTerminal;
 
 // The terminal shows exactly the model and was sent nothing it does not know.
@@ -35,7 +37,23 @@ struct Window {
 };
 constexpr Window windows[] = {{80, 25}, {100, 30}, {80, 24}};
 
-TEST(ScreenPainter, RandomScreensArePaintedExactly) {
+// Each test of this suite runs once for each terminal: the virtual terminal
+// takes only the sequences that terminal's entry lists, and erases as it does.
+class PainterOnTerminal : public ::testing::TestWithParam<TerminalProfile> {
+  protected:
+    const TerminalCapabilities& capabilities() const { return GetParam().capabilities; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminals, PainterOnTerminal,
+                         ::testing::ValuesIn(testing::terminalProfiles),
+                         [](const ::testing::TestParamInfo<TerminalProfile>& info) {
+                             std::string name = info.param.term;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+TEST_P(PainterOnTerminal, RandomScreensArePaintedExactly) {
     unsigned seed = 1;
     for (const Window window : windows)
         for (const ColourMode mode : {ColourMode::ansi16, ColourMode::palette256,
@@ -44,9 +62,9 @@ TEST(ScreenPainter, RandomScreensArePaintedExactly) {
                          ", colour mode " + std::to_string(static_cast<int>(mode)));
             std::mt19937 random(seed += 2);
             Screen screen;
-            ScreenPainter painter(mode);
+            ScreenPainter painter(mode, capabilities());
             painter.setWindow(window.columns, window.rows);
-            VirtualTerminal terminal(window.rows, window.columns);
+            VirtualTerminal terminal(window.rows, window.columns, capabilities());
             for (int step = 0; step < 3000; ++step) {
                 switch (random() % 10) {
                     case 0:
@@ -90,15 +108,20 @@ TEST(ScreenPainter, RandomScreensArePaintedExactly) {
 // virtual terminal, which must then show it exactly.
 class PaintedKeyboard : public trudgemere::Terminal {
   public:
-    PaintedKeyboard(std::uint32_t seed, Window window)
-        : keys(seed), terminal_(window.rows, window.columns), rows_(window.rowsPainted()) {
+    PaintedKeyboard(std::uint32_t seed, Window window, const TerminalProfile& profile)
+        : keys(seed),
+          painter_(profile.colours, profile.capabilities),
+          terminal_(window.rows, window.columns, profile.capabilities),
+          colours_(profile.colours),
+          rows_(window.rowsPainted()) {
         painter_.setWindow(window.columns, window.rows);
     }
     void paint(Screen& screen) override {
-        terminal_.feed(painter_.paint(screen));
+        const std::string bytes = painter_.paint(screen);
+        terminal_.feed(bytes);
         ++paints;
-        if (failure.empty())
-            failure = testing::differenceFrom(terminal_, screen, ColourMode::ansi16, rows_);
+        sent += bytes.size();
+        if (failure.empty()) failure = testing::differenceFrom(terminal_, screen, colours_, rows_);
         if (failure.empty() && !terminal_.faults().empty()) failure = terminal_.faults().front();
     }
     Key readKey(Screen& screen) override {
@@ -109,17 +132,21 @@ class PaintedKeyboard : public trudgemere::Terminal {
     testing::RandomKeyboard keys;
     std::string failure;
     int paints = 0;
+    std::size_t sent = 0;
 
   private:
     ScreenPainter painter_;
     VirtualTerminal terminal_;
+    ColourMode colours_;
     int rows_;
 };
 
-TEST(ScreenPainter, EveryScreenOfSeededGamesIsPaintedExactly) {
+// In the terminal's own colours, as the game picks them for its TERM.
+TEST_P(PainterOnTerminal, EveryScreenOfSeededGamesIsPaintedExactly) {
     for (const Window window : windows) {
+        std::size_t sent = 0;
         for (std::uint32_t seed = 1; seed <= 6; ++seed) {
-            PaintedKeyboard keyboard(seed, window);
+            PaintedKeyboard keyboard(seed, window, GetParam());
             keyboard.keys.typeFirst({std::to_string(seed)});  // 1 to 6 players, random names
             testing::MemoryRecordFiles files;
             testing::SeededMachine machine(seed);
@@ -127,16 +154,26 @@ TEST(ScreenPainter, EveryScreenOfSeededGamesIsPaintedExactly) {
             runGame(game);
             EXPECT_EQ(keyboard.failure, "") << "seed " << seed << ", paint " << keyboard.paints
                                             << ", " << window.columns << " x " << window.rows;
+            sent += keyboard.sent;
         }
+        std::printf("[ figures  ] %s, %d x %d window: six seeded games in %zu bytes\n",
+                    GetParam().term, window.columns, window.rows, sent);
     }
 }
 
-TEST(ScreenPainter, SendsOnlyWhatChangedAndScrollsTheTerminal) {
+// A scroll is sent as the terminal has it, before the new line's text: the
+// region scrolled up, its first line deleted, or a line feed at its bottom.
+// A terminal without a scroll region could only scroll row 25 too: there the
+// rows are painted again.
+TEST_P(PainterOnTerminal, SendsOnlyWhatChangedAndScrollsTheTerminal) {
+    const char* const scroll = capabilities().scrollUpDown        ? "\x1b[S"
+                               : capabilities().insertDeleteLines ? "\x1b[M"
+                                                                  : "\n";
     for (const Window window : windows) {
         Screen screen;
-        ScreenPainter painter;
+        ScreenPainter painter(ColourMode::ansi16, capabilities());
         painter.setWindow(window.columns, window.rows);
-        VirtualTerminal terminal(window.rows, window.columns);  // the screen sits top left
+        VirtualTerminal terminal(window.rows, window.columns, capabilities());  // top left
 
         testing::fillStatusRows(screen, 10);
         terminal.feed(painter.paint(screen));
@@ -158,7 +195,10 @@ TEST(ScreenPainter, SendsOnlyWhatChangedAndScrollsTheTerminal) {
         const std::string scrolled = painter.paint(screen);
         terminal.feed(scrolled);
         expectShows(terminal, screen, ColourMode::ansi16, window.rowsPainted());
-        EXPECT_NE(scrolled.find("\x1b[S"), std::string::npos) << "sent as a terminal scroll";
+        if (capabilities().scrollRegion) {
+            EXPECT_LT(scrolled.find(scroll), scrolled.find("Info"))
+                << "not sent as a terminal scroll: " << ::testing::PrintToString(scrolled);
+        }
 
         EXPECT_EQ(painter.paint(screen), "");  // nothing changed, nothing sent
 
@@ -168,12 +208,29 @@ TEST(ScreenPainter, SendsOnlyWhatChangedAndScrollsTheTerminal) {
         expectShows(terminal, screen, ColourMode::ansi16, window.rowsPainted());
 
         std::printf(
-            "[ figures  ] %d x %d window, paint bytes: one new line %zu, a line that scrolls %zu, "
-            "full repaint %zu\n",
-            window.columns, window.rows, newLine.size(), scrolled.size(), full.size());
+            "[ figures  ] %s, %d x %d window, paint bytes: one new line %zu, a line that scrolls "
+            "%zu, full repaint %zu\n",
+            GetParam().term, window.columns, window.rows, newLine.size(), scrolled.size(),
+            full.size());
         EXPECT_LT(newLine.size() * 10, full.size());
-        EXPECT_LT(scrolled.size() * 10, full.size());
+        EXPECT_LT(scrolled.size() * (capabilities().scrollRegion ? 10 : 2), full.size());
     }
+}
+
+// The status screen's separator: one dash and a repeat where the terminal has
+// it, eighty dashes elsewhere (a terminal that drops the repeat would show one).
+TEST_P(PainterOnTerminal, ARunOfOneCharacterIsRepeatedOnlyWhereTheTerminalCan) {
+    Screen screen;
+    ScreenPainter painter(GetParam().colours, capabilities());
+    VirtualTerminal terminal(25, 80, capabilities());
+    terminal.feed(painter.paint(screen));
+    screen.moveCursor(3, 1);
+    screen.writeText(std::string(80, '-'));
+    const std::string bytes = painter.paint(screen);
+    terminal.feed(bytes);
+    expectShows(terminal, screen, GetParam().colours);
+    const std::string run = capabilities().repeat ? "-\x1b[79b" : std::string(80, '-');
+    EXPECT_NE(bytes.find(run), std::string::npos);
 }
 
 TEST(ScreenPainter, ColoursChangeOnlyWhenTheyMust) {

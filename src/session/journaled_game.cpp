@@ -1,5 +1,7 @@
 #include "session/journaled_game.h"
 
+#include <cmath>
+
 #include "console/number_format.h"
 #include "game/run_game.h"
 #include "model/cp437.h"
@@ -10,7 +12,10 @@ namespace {
 
 GameSummary summaryOf(const GameState& state) {
     GameSummary summary;
-    summary.players = static_cast<int>(state.playerCount);
+    // A count the game refused is asked for again: nobody plays yet.
+    const float count = state.playerCount;
+    const bool counted = count >= 1 && count <= maxPlayers && count == std::floor(count);
+    summary.players = counted ? static_cast<int>(count) : 0;
     bool everyoneNamed = summary.players > 0;
     for (int p = 1; p <= summary.players && p <= maxPlayers; ++p) {
         const Player& player = state.players[static_cast<std::size_t>(p)];

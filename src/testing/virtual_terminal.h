@@ -1,13 +1,17 @@
-// A small terminal that replays what the screen painter sends, as xterm, tmux
-// and xterm.js do it: absolute and relative cursor moves, CR, LF, backspace,
-// SGR colours, a scroll region, scrolling it up, deleting and inserting lines
-// in it, erasing the display, the line or a count of cells (all to the current
-// background), repeating the character just written, autowrap, the alternate
-// screen and UTF-8 glyphs. Any other control byte or sequence is recorded as a
-// fault, and so is a repeat that does not follow an ASCII glyph at once, a
-// cursor sent below the last row or a scroll of the whole window (which would
-// lose the top row), so no stray control character from the game's text and
-// nothing another terminal might read otherwise can slip through unseen.
+// A small terminal that replays what the screen painter sends, as a terminal
+// with the given capabilities does it. Every one has the VT100's set: absolute
+// and relative cursor moves, CR, LF, backspace, RI, SGR colours, erasing the
+// display or the line, autowrap, the cursor shown, the alternate screen and
+// UTF-8 glyphs. The capabilities add a scroll region, scrolling it up and
+// down, deleting and inserting lines in it, erasing a count of cells,
+// repeating the character just written and moves to a column or a row alone;
+// and erasing and scrolling fill with the current background only where the
+// terminal has back colour erase, else with its own. Any other control byte or
+// sequence is recorded as a fault, a sequence the capabilities do not list
+// among them, and so is a repeat that does not follow an ASCII glyph at once,
+// a cursor sent below the last row or a scroll of the whole window (which
+// would lose the top row), so no stray control character from the game's text
+// and nothing another terminal might read otherwise can slip through unseen.
 #pragma once
 
 #include <algorithm>
@@ -18,6 +22,7 @@
 
 #include "model/screen.h"
 #include "portable/colour_mode.h"
+#include "portable/terminal_capabilities.h"
 
 namespace trudgemere::testing {
 
@@ -29,9 +34,11 @@ class VirtualTerminal {
         int background = -1;  // 40 for black, -1 for the terminal's default
     };
 
-    explicit VirtualTerminal(int rows = 25, int columns = 80)
+    explicit VirtualTerminal(int rows = 25, int columns = 80,
+                             TerminalCapabilities capabilities = TerminalCapabilities::all())
         : rows_(rows),
           columns_(columns),
+          capabilities_(capabilities),
           cells_(rows + 1, std::vector<Cell>(columns + 1)),
           bottom_(rows) {}
 
@@ -78,9 +85,19 @@ class VirtualTerminal {
         if (faults_.size() < 20) faults_.push_back(std::move(what));
     }
 
+    // A fault unless the terminal has what a sequence needs.
+    bool allowed(bool has, const char* what) {
+        if (!has) fault(std::string(what) + " sent to a terminal without it");
+        return has;
+    }
+
     std::size_t sequence(std::string_view bytes, std::size_t i) {
+        if (i + 1 < bytes.size() && bytes[i + 1] == 'M') {
+            reverseIndex();
+            return i + 2;
+        }
         if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
-            fault("only CSI sequences are sent");
+            fault("only CSI sequences and RI are sent");
             return i + 1;
         }
         std::size_t j = i + 2;
@@ -123,9 +140,11 @@ class VirtualTerminal {
             row_ = std::clamp(number(0, 1), 1, rows_);
             column_ = std::clamp(number(1, 1), 1, columns_);
         } else if (final == 'G') {
-            column_ = std::clamp(number(0, 1), 1, columns_);
+            if (allowed(capabilities_.columnRowAddress, "ESC [ n G"))
+                column_ = std::clamp(number(0, 1), 1, columns_);
         } else if (final == 'd') {
-            row_ = std::clamp(number(0, 1), 1, rows_);
+            if (allowed(capabilities_.columnRowAddress, "ESC [ n d"))
+                row_ = std::clamp(number(0, 1), 1, rows_);
         } else if (final == 'A') {
             row_ = std::max(row_ - count, inRegion ? top_ : 1);
         } else if (final == 'B') {
@@ -135,29 +154,38 @@ class VirtualTerminal {
         } else if (final == 'D') {
             column_ = std::max(std::min(column_, columns_) - count, 1);
         } else if (final == 'X') {
-            erase(row_, column_, row_, std::min(columns_, column_ + count - 1));
+            if (allowed(capabilities_.eraseCharacters, "ESC [ n X"))
+                erase(row_, column_, row_, std::min(columns_, column_ + count - 1));
         } else if (final == 'K' && numbers[0] == 0) {
             erase(row_, column_, row_, columns_);
         } else if (final == 'J' && numbers[0] == 0) {
             erase(row_, column_, rows_, columns_);
-        } else if (final == 'S') {
-            for (int k = 0; k < count; ++k) scrollRegion(top_);
+        } else if (final == 'S' || final == 'T') {
+            if (allowed(capabilities_.scrollUpDown, "ESC [ n S or T")) {
+                for (int k = 0; k < count; ++k) {
+                    if (final == 'S')
+                        scrollRegion(top_);
+                    else
+                        scrollDown(top_);
+                }
+            }
         } else if (final == 'M' || final == 'L') {
             // Lines deleted or inserted at the cursor's row, inside the region.
             if (!inRegion) fault("lines deleted or inserted outside the scroll region");
+            if (!allowed(capabilities_.insertDeleteLines, "ESC [ n M or L")) return j + 1;
             for (int k = 0; k < count && inRegion; ++k) {
-                if (final == 'M') {
+                if (final == 'M')
                     scrollRegion(row_);
-                } else {
-                    for (int r = bottom_; r > row_; --r) cells_[r] = cells_[r - 1];
-                    erase(row_, 1, row_, columns_);
-                }
+                else
+                    scrollDown(row_);
             }
             column_ = 1;
         } else if (final == 'b') {
+            if (!allowed(capabilities_.repeat, "ESC [ n b")) return j + 1;
             if (repeatable_ == 0) fault("a repeat not right after an ASCII glyph");
             for (int k = 0; k < count && repeatable_ != 0; ++k) put(repeatable_);
         } else if (final == 'r') {
+            if (!allowed(capabilities_.scrollRegion, "ESC [ t ; b r")) return j + 1;
             top_ = number(0, 1);
             bottom_ = number(1, rows_);
             regionSet_ = given;
@@ -231,12 +259,14 @@ class VirtualTerminal {
     }
 
     // Blanks the cells from one position to another, in reading order, to the
-    // current background; the cursor stays.
+    // current background (the terminal's own without back colour erase); the
+    // cursor stays.
     void erase(int fromRow, int fromColumn, int toRow, int toColumn) {
+        const int background = capabilities_.backColourErase ? background_ : -1;
         for (int r = fromRow; r <= toRow; ++r) {
             for (int c = r == fromRow ? fromColumn : 1; c <= (r == toRow ? toColumn : columns_);
                  ++c) {
-                cells_[r][c] = {U' ', foreground_, background_};
+                cells_[r][c] = {U' ', foreground_, background};
             }
         }
     }
@@ -245,6 +275,19 @@ class VirtualTerminal {
     void scrollRegion(int top) {
         for (int r = top; r < bottom_; ++r) cells_[r] = cells_[r + 1];
         erase(bottom_, 1, bottom_, columns_);
+    }
+    // Rows from `top` to the region's bottom move down one; `top` is blank.
+    void scrollDown(int top) {
+        for (int r = bottom_; r > top; --r) cells_[r] = cells_[r - 1];
+        erase(top, 1, top, columns_);
+    }
+
+    // RI: up a row, scrolling the region down at its top.
+    void reverseIndex() {
+        if (row_ == top_)
+            scrollDown(top_);
+        else if (row_ > 1)
+            --row_;
     }
 
     void lineFeed() {
@@ -258,6 +301,7 @@ class VirtualTerminal {
     }
 
     int rows_, columns_;
+    TerminalCapabilities capabilities_;
     std::vector<std::vector<Cell>> cells_;
     int row_ = 1, column_ = 1;
     int foreground_ = -1, background_ = -1;

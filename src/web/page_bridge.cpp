@@ -69,6 +69,56 @@ EM_JS(char*, js_download, (const char* name, const char* bytes, int length), {
     return failure ? allocateUTF8(failure) : 0;
 });
 
+// The journal's text as UTF-8 (the page keeps it as ASCII) in a malloc'd
+// buffer of `*length` bytes, or 0 with `*length` set to -1 when there is no
+// journal and to -2 when the storage failed.
+EM_JS(char*, js_load_journal, (int* length), {
+    const text = Module.page.journal.load();
+    if (text === undefined || text === null) {
+        HEAP32[length >> 2] = text === null ? -1 : -2;
+        return 0;
+    }
+    const size = lengthBytesUTF8(text);
+    const buffer = _malloc(size + 1);
+    stringToUTF8(text, buffer, size + 1);
+    HEAP32[length >> 2] = size;
+    return buffer;
+});
+
+// The page's answers to the journal's changes: 0 when done, else a malloc'd reason.
+EM_JS(char*, js_append_journal, (const char* line, int length), {
+    const failure = Module.page.journal.append(UTF8ToString(line, length));
+    return failure ? allocateUTF8(failure) : 0;
+});
+
+EM_JS(char*, js_keep_journal_start, (int length), {
+    const failure = Module.page.journal.keepStart(length);
+    return failure ? allocateUTF8(failure) : 0;
+});
+
+EM_JS(char*, js_remove_journal, (), {
+    const failure = Module.page.journal.remove();
+    return failure ? allocateUTF8(failure) : 0;
+});
+
+// The dated name the journal was moved to, with `*moved` set to 1, or the
+// reason it was not, with `*moved` set to 0; malloc'd.
+EM_JS(char*, js_set_journal_aside, (int* moved), {
+    const aside = Module.page.journal.setAside();
+    HEAP32[moved >> 2] = aside.name ? 1 : 0;
+    return allocateUTF8(aside.name || aside.failure);
+});
+
+EM_JS(int, js_holds_game, (), { return Module.page.holdsGame() ? 1 : 0; });
+
+EM_ASYNC_JS(int, js_offer_resume, (const char* description), {
+    return await Module.page.offerResume(UTF8ToString(description)) ? 1 : 0;
+});
+
+EM_JS(void, js_tell, (const char* line, int length), {
+    Module.page.tell(UTF8ToString(line, length));
+});
+
 EM_JS(void, js_game_over, (), { Module.page.gameOver(); });
 // clang-format on
 
@@ -134,6 +184,51 @@ Outcome storeRecord(std::string_view name, std::string_view bytes) {
 Outcome offerDownload(std::string_view fileName, std::string_view bytes) {
     return takeReason(
         js_download(std::string(fileName).c_str(), bytes.data(), static_cast<int>(bytes.size())));
+}
+
+Result<std::optional<std::string>> loadJournal() {
+    int length = 0;
+    char* buffer = js_load_journal(&length);
+    if (buffer == nullptr) {
+        if (length == -2) return Failure{"the browser's storage cannot be read"};
+        return std::nullopt;
+    }
+    std::string text(buffer, static_cast<std::size_t>(length));
+    std::free(buffer);
+    return text;
+}
+
+Outcome appendJournal(std::string_view line) {
+    return takeReason(js_append_journal(line.data(), static_cast<int>(line.size())));
+}
+
+Outcome keepJournalStart(std::size_t bytes) {
+    return takeReason(js_keep_journal_start(static_cast<int>(bytes)));
+}
+
+Result<std::string> setJournalAside() {
+    int moved = 0;
+    char* answer = js_set_journal_aside(&moved);
+    std::string text(answer);
+    std::free(answer);
+    if (!moved) return Failure{text.empty() ? "the browser refused it" : text};
+    return text;
+}
+
+Outcome removeJournal() {
+    return takeReason(js_remove_journal());
+}
+
+bool holdsGame() {
+    return js_holds_game() != 0;
+}
+
+bool offerResume(std::string_view description) {
+    return js_offer_resume(std::string(description).c_str()) != 0;
+}
+
+void tell(std::string_view line) {
+    js_tell(line.data(), static_cast<int>(line.size()));
 }
 
 void gameOver() {

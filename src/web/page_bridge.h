@@ -3,6 +3,7 @@
 // through here, so that the rest of src/web/ is plain C++.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,31 @@ Outcome storeRecord(std::string_view name, std::string_view bytes);
 // the browser took it, else why not.
 Outcome offerDownload(std::string_view fileName, std::string_view bytes);
 
+// The journal of the game in progress, kept by the page in local storage
+// beside the record files. Its text, nullopt when there is none; a failure
+// when the storage cannot be read.
+Result<std::optional<std::string>> loadJournal();
+// Appends the line to the journal, kept once this returns. Done, or why not;
+// the page refuses once this tab no longer holds the game.
+Outcome appendJournal(std::string_view line);
+// Keeps the first `bytes` bytes of the journal only.
+Outcome keepJournalStart(std::size_t bytes);
+// Moves the journal, untouched, to a dated name of its own: that name, or
+// why it could not be moved.
+Result<std::string> setJournalAside();
+// Removes the journal.
+Outcome removeJournal();
+// True while this tab holds the game: false once another tab has taken it
+// over, and for ever after.
+bool holdsGame();
+
+// Offers, beside the terminal, to resume the unfinished game described
+// ("year 14 of 31: Ann, Bob") or to begin a new one, and waits for the
+// choice: true to resume.
+bool offerResume(std::string_view description);
+// Shows one line beside the terminal, for the player to read while the game
+// goes on.
+void tell(std::string_view line);
 // The game has ended: the page says so and offers a new one.
 void gameOver();
 

@@ -11,7 +11,8 @@ namespace trudgemere {
 
 class WebTerminal : public Terminal {
   public:
-    // Sends the cells that changed, in the PC palette's 24-bit colours.
+    // Sends the cells that changed, in the PC palette's 24-bit colours, with
+    // every sequence the painter knows: xterm.js has them all.
     void paint(Screen& screen) override;
     // Paints, then waits for the next key without using the processor. A lone
     // Esc is told from the start of a longer key by a short wait for more.
@@ -19,7 +20,7 @@ class WebTerminal : public Terminal {
 
   private:
     KeyDecoder decoder_;
-    ScreenPainter painter_{true};
+    ScreenPainter painter_{ColourMode::trueColour, TerminalCapabilities::all()};
 };
 
 }  // namespace trudgemere

@@ -89,6 +89,16 @@ export async function waitForText(page, text, timeout = 10000) {
   }
 }
 
+// Goes to the address and begins a new game there: when the page offers to
+// resume an unfinished game, it takes "New game". Resolves at the first prompt.
+export async function goToNewGame(page, address) {
+  await page.goto(address);
+  await page.waitForFunction(() => !document.getElementById('offer').hidden ||
+    document.querySelector('.xterm-rows')?.textContent.includes('How many players'), null, { timeout: 10000 });
+  if (await page.locator('#offer').isVisible()) await page.click('#start-new');
+  await waitForText(page, 'How many players');
+}
+
 // An answer is a list of keys: a string is typed a character at a time, an
 // object { key } is pressed (Backspace, Escape, ArrowLeft). Enter ends it.
 export async function typeAnswer(page, answer) {

@@ -4,7 +4,7 @@
 // that stays idle while the game waits.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { openBrowser, screenRows, typeAnswer, waitForText } from './browser.mjs';
+import { goToNewGame, openBrowser, screenRows, typeAnswer, waitForText } from './browser.mjs';
 
 const firstPrompt = 'How many players (1-6):';
 
@@ -18,8 +18,7 @@ after(async () => {
 
 async function openGame(search = '') {
   const page = await browser.context.newPage();
-  await page.goto(browser.url + search);
-  await waitForText(page, firstPrompt);
+  await goToNewGame(page, browser.url + search);
   return page;
 }
 
@@ -59,10 +58,12 @@ test('the font scales so that the whole grid fits the window, also after a resiz
   const sizes = [[1280, 800], [640, 360], [1900, 500], [420, 900], [1024, 768]];
   for (const [width, height] of sizes) {
     await page.setViewportSize({ width, height });
-    // The fitting runs on the next frame after the resize.
+    // The fitting runs on the next frame after the resize. The page's own
+    // words, under the terminal, take their height first.
     await page.waitForFunction(([w, h]) => {
       const box = document.querySelector('.xterm-screen').getBoundingClientRect();
-      return box.width <= w && box.height <= h && (box.width > 0.85 * w || box.height > 0.85 * h);
+      const left = h - document.getElementById('panel').offsetHeight;
+      return box.width <= w && box.height <= left && (box.width > 0.85 * w || box.height > 0.85 * left);
     }, [width, height], { timeout: 5000 }).catch(async () => {
       const box = await page.evaluate(() => JSON.stringify(document.querySelector('.xterm-screen').getBoundingClientRect()));
       assert.fail(`at ${width} x ${height} the grid is ${box}`);

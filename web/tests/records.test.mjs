@@ -6,8 +6,8 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import {
-  nativeScreens, browserAndRecordFolder, playAndCompare, onePlayerAnswers, storedRecord, temporaryFolder, typeAnswer,
-  waitForText,
+  nativeScreens, browserAndRecordFolder, goToNewGame, playAndCompare, onePlayerAnswers, storedRecord, temporaryFolder,
+  typeAnswer, waitForText,
 } from './browser.mjs';
 
 const recordNames = ['TR.TXT', 'TR2.TXT', 'TR3.TXT'];
@@ -44,9 +44,9 @@ test('a tab closed during the end sequence leaves each record file old or new, w
     }, Object.fromEntries(recordNames.map((name) => [name, oldFiles[name].toString('latin1')])));
     await restore;
     await page.close();
+    // The game closed last time is offered for resuming: this is a new one.
     page = await shared.browser.context.newPage();
-    await page.goto(`${shared.browser.url}?speed=1000&seed=${seed}`);
-    await waitForText(page, 'How many players');
+    await goToNewGame(page, `${shared.browser.url}?speed=1000&seed=${seed}`);
     for (const answer of upToResults) await typeAnswer(page, answer);  // typed ahead, taken in turn
     await waitForText(page, 'Quinn  £', 20000);
     if (enters === 2) {
@@ -91,7 +91,7 @@ test('damaged record files in the browser read as the same files on disk do', as
   await page.evaluate((files) => {
     for (const [name, latin1] of Object.entries(files)) localStorage.setItem(`trudgemere/${name}`, latin1);
   }, hostile);
-  await page.reload();
+  await goToNewGame(page, `${shared.browser.url}?speed=1000&seed=${seed}`);
   await playAndCompare(page, onePlayerAnswers('Fox', ['Gil', 'Hop', 'Ike', 'Jay', 'Kim'], '3'), seed, new Date().getFullYear(), folder.folder);
   for (const [name, bytes] of Object.entries(filesIn(folder.folder))) {
     assert.deepEqual(await storedRecord(page, name), bytes, `${name} rewritten as natively`);
@@ -130,7 +130,7 @@ test('storage that refuses to read or to store is reported and the game plays on
 
 test('the JOBLIST command offers its listing as a download named JOBLIST.TXT', async () => {
   const page = await shared.browser.context.newPage();
-  await page.goto(`${shared.browser.url}?speed=1000&seed=${seed}`);
+  await goToNewGame(page, `${shared.browser.url}?speed=1000&seed=${seed}`);
   const answers = [['1'], ['JOBLIST'], ['Ann'], ['Bo'], ['Cy'], ['Di'], ['Ed']];
   const listing = temporaryFolder();
   const downloaded = page.waitForEvent('download');
