@@ -207,7 +207,11 @@ TEST_F(FirstContact, AnAnswerEditedBackOverItsWrapShowsAsKeptInATranscript) {
     ASSERT_TRUE(waitForText(firstPrompt)) << paneText();
     type("1\r");
     ASSERT_TRUE(waitForText(prompt)) << paneText();
-    type(row + "bb");
+    // The row first, then the rest once tee has shown it: typed ahead of the
+    // pipe's reader, the echo may come before the row it follows.
+    type(row);
+    ASSERT_TRUE(waitForText(prompt + row + "\n")) << paneText();
+    type("bb");
     ASSERT_TRUE(waitForText(prompt + row + "\nbb\n")) << paneText();
     press("BSpace BSpace BSpace BSpace");
     type("XY\r");
