@@ -185,9 +185,10 @@ function storeRecord(name, bytes) {
   return store(name, text);
 }
 
-// This tab's hold on the game: a Web Lock, held for the tab's life once it is
-// granted, so that no two tabs write one journal. Another tab can take it
-// over (steal it); then `lost` is called, once, and `held` is false for ever.
+// This tab's hold on the game: a Web Lock, held from when it is granted until
+// the tab's game is over (or the tab closes), so that no two tabs write one
+// journal. Another tab can take it over (steal it); then `lost` is called,
+// once, and `held` is false for ever.
 class GameHold {
   constructor(lost) {
     this.held = false;
@@ -213,7 +214,9 @@ class GameHold {
           this.held = true;
           clearTimeout(timer);
           resolve(takenOver);
-          return new Promise(() => {});
+          return new Promise((done) => {
+            this.letGo = done;
+          });
         }).catch(() => {
           if (granted) this.lose();  // stolen; a wait given up in a takeover is nothing
         });
@@ -229,6 +232,13 @@ class GameHold {
         });
       }, otherTabDelay);
     });
+  }
+
+  // Lets the game go once it is over: another tab may then begin one at once.
+  release() {
+    this.held = false;
+    this.gone = true;
+    if (this.letGo) this.letGo();
   }
 
   lose() {
@@ -449,6 +459,7 @@ function start() {
         tell,
         gameOver: () => {
           over = true;
+          hold.release();
           terminal.write('\x1b[?25l');  // no cursor: nothing more is typed
           showChoice('game-over');
           document.getElementById('new-game').focus();

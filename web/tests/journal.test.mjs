@@ -258,3 +258,35 @@ test('a second tab offers to take the game over; the first then stops where it s
   assert.ok(await third.locator('#other-tab').isHidden());
   await third.close();
 });
+
+test('a game saves its statistics onto those another game saved meanwhile, and lets the next tab play once it is over', async () => {
+  const address = `${shared.browser.url}?speed=1000&seed=4`;
+  const first = await shared.browser.context.newPage();
+  await goToNewGame(first, address);
+  await first.evaluate(() => {
+    for (const name of ['TR.TXT', 'TR2.TXT', 'TR3.TXT']) localStorage.removeItem(`trudgemere/${name}`);
+  });
+  const answers = [['1'], ['Ann'], ['A1'], ['A2'], ['A3'], ['A4'], ['A5'], ...Array(31).fill(['1']), ...Array(7).fill([])];
+  for (const answer of answers.slice(0, 10)) await typeAnswer(first, answer);
+  // Another game, in another tab before this one or in an older page, ends
+  // while this one plays: 7 results worth 700 in all, career 1 offered 9
+  // times and taken 4.
+  const other = ['7', '700', '9', '4', ...Array(98).fill('0')].map((line) => `${line}\r\n`).join('');
+  await first.evaluate((text) => localStorage.setItem('trudgemere/TR3.TXT', text), other);
+  for (const answer of answers.slice(10)) {
+    await first.waitForTimeout(30);
+    await typeAnswer(first, answer);
+  }
+  await first.locator('#game-over').waitFor({ state: 'visible' });
+  const lines = (await storedRecord(first, 'TR3.TXT')).toString('latin1').split('\r\n');
+  assert.equal(Number(lines[0]), 8, 'the other game\'s seven results and this one\'s');
+  assert.ok(Number(lines[1]) > 700, 'the other game\'s total and this one\'s');
+  assert.ok(Number(lines[2]) > 9 && Number(lines[3]) >= 4, 'the counts of career 1 added to');
+  // The first tab's game is over: the next tab begins one without asking it.
+  const next = await shared.browser.context.newPage();
+  await next.goto(address);
+  await waitForText(next, 'How many players');
+  assert.ok(await next.locator('#other-tab').isHidden());
+  await next.close();
+  await first.close();
+});
