@@ -1,4 +1,5 @@
-// The keyboard decoder on any bytes, split into reads at any points: every
+// The keyboard decoder on any bytes, split into reads at any points but
+// between an ESC and the printable character of a key typed with Alt: every
 // split must give exactly the keys of the unsplit bytes, and every character
 // key must be one the line editor may take (no control byte but Tab).
 #include <cstdint>
@@ -62,7 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t at = 0;
     while (at < bytes.size()) {
         state = state * 1103515245u + 12345u;
-        const std::size_t length = (state >> 16) % 16;
+        std::size_t length = (state >> 16) % 16;
+        // A read never ends between an ESC and a printable character other
+        // than "[": together they are a key typed with Alt, parted the Esc key
+        // and that character, and the keys rightly differ.
+        if (const std::size_t end = at + length; length > 0 && end < bytes.size()) {
+            const auto next = static_cast<unsigned char>(bytes[end]);
+            if (bytes[end - 1] == '\x1b' && next >= 0x20 && next < 0x7F && next != '[') ++length;
+        }
         const std::string_view piece = bytes.substr(at, length);
         split.feed(piece);
         at += piece.size();

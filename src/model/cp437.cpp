@@ -1,6 +1,9 @@
 #include "model/cp437.h"
 
+#include <algorithm>
 #include <array>
+
+#include "model/cp437_letters.h"
 
 namespace trudgemere {
 
@@ -48,6 +51,22 @@ std::optional<unsigned char> cp437FromCodePoint(char32_t codePoint) {
         if (glyphs[byte] == codePoint) return static_cast<unsigned char>(byte);
     }
     return std::nullopt;
+}
+
+std::string_view cp437Spelling(char32_t codePoint) {
+    static constexpr auto bytes = [] {
+        std::array<char, 256> all{};
+        for (int byte = 0; byte < 256; ++byte) all[byte] = static_cast<char>(byte);
+        return all;
+    }();
+    if (const auto byte = cp437FromCodePoint(codePoint)) return {&bytes[*byte], 1};
+    const Cp437Letter* const end = cp437Letters + cp437LetterCount;
+    const Cp437Letter* const letter =
+        std::lower_bound(cp437Letters, end, codePoint,
+                         [](const Cp437Letter& entry, char32_t c) { return entry.codePoint < c; });
+    if (letter == end || letter->codePoint != codePoint) return {};
+    const auto* spelling = reinterpret_cast<const char*>(letter->spelling);
+    return {spelling, static_cast<std::size_t>(std::find(spelling, spelling + 3, '\0') - spelling)};
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -102,12 +121,13 @@ std::string fromUtf8(std::string_view utf8) {
     std::string out;
     while (!utf8.empty()) {
         const Utf8Step step = decodeUtf8Step(utf8);
-        if (step.kind == Utf8Step::Kind::unfinished) break;  // cut short at the end: dropped
         if (step.kind == Utf8Step::Kind::character) {
-            if (const auto byte = cp437FromCodePoint(step.codePoint))
-                out += static_cast<char>(*byte);
+            out += cp437Spelling(step.codePoint);
+            utf8.remove_prefix(step.length);
+        } else {
+            out += utf8[0];  // not UTF-8, or cut short at the end: a code page 437 byte
+            utf8.remove_prefix(1);
         }
-        utf8.remove_prefix(step.length);
     }
     return out;
 }

@@ -147,7 +147,7 @@ TEST_F(Program, PipedNamesAreUTF8OrCodePage437AndCutByCharacters) {
            "5 \xC3\x89\xC3\x9C \xC3\xA7\xC3\xB1 \xE2\x82\xAC\xC3\xA5 123456\n"  // € has no place
            "\x82l\x8Ane \x9C"
            "9\n"                                          // written in code page 437
-           "Bj\xC3\xB6rk Gu\xC3\xB0mundsd\xC3\xB3ttir\n"  // ð has no place either
+           "Bj\xC3\xB6rk Gu\xC3\xB0mundsd\xC3\xB3ttir\n"  // ð is written as d
            "\xC3"
            "Cid\n"  // a lone lead byte
            "Dee\nEve\n0\n";
@@ -162,7 +162,7 @@ TEST_F(Program, PipedNamesAreUTF8OrCodePage437AndCutByCharacters) {
                        "9  \n"),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find(" 2 -  Bj\u00f6rk Gumundsd\u00f3tt  \n"), std::string::npos) << out;
+    EXPECT_NE(out.find(" 2 -  Bj\u00f6rk Gudmundsd\u00f3t  \n"), std::string::npos) << out;
     EXPECT_NE(out.find(" 3 -  \u251c"
                        "Cid  \n"),
               std::string::npos)

@@ -23,6 +23,17 @@ double monotonicSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// Whether the program is the foreground job of the terminal `fd`; a terminal
+// that cannot tell counts as the program's own.
+bool inForeground(int fd) {
+    const pid_t group = ::tcgetpgrp(fd);
+    return group < 0 || group == ::getpgrp();
+}
+
+// How often a game in the background looks whether it is back in the
+// foreground, in case no resume came to say so.
+constexpr int backgroundLookMilliseconds = 200;
+
 // A descriptor to echo typed keys on the terminal `inputFd`: itself when it
 // was opened for writing too (as a shell opens its terminal), else the terminal
 // opened anew by its name. -1 when neither works.
@@ -121,6 +132,15 @@ void RealTerminal::takeSignalEvents() {
 
 void RealTerminal::paintCells(const Screen& screen) {
     takeSignalEvents();
+    // In the background (Ctrl-Z, then bg) the terminal is the shell's: nothing
+    // is written to it, and the game is painted whole once it is brought back
+    // (on the resume that brings it, or the first paint after).
+    if (!inForeground(outputFd_)) {
+        paintSkipped_ = true;
+        return;
+    }
+    if (paintSkipped_) painter_.forget();
+    paintSkipped_ = false;
     if (!onAlternateScreen_) {
         terminal_signals::setPainted(true);  // from here on, every way out leaves it
         write(enterAlternateScreen);
@@ -128,11 +148,18 @@ void RealTerminal::paintCells(const Screen& screen) {
         onAlternateScreen_ = true;
     }
     if (!fitsScreen()) {
+        // What was typed before the notice went up was typed at the game; what
+        // comes while it is up is not (readInput).
+        if (!windowTooSmall_) takeWaitingInput(true);
+        windowTooSmall_ = true;
         if (!noticeShown_) write(painter_.tooSmallNotice(windowColumns_, windowRows_));
         noticeShown_ = true;
         terminal_signals::setPainted(true);
         return;
     }
+    // Typed while the notice was up, and not yet read (during a wait): let go.
+    if (windowTooSmall_) takeWaitingInput(false);
+    windowTooSmall_ = false;
     noticeShown_ = false;
     const std::string bytes = painter_.paint(screen);
     terminal_signals::setPainted(true);
@@ -147,23 +174,33 @@ std::optional<Key> RealTerminal::queuedKey() {
     return inputIsTerminal_ ? decoder_.nextKey() : lineKeys_.nextKey();
 }
 
-bool RealTerminal::readInput() {
+bool RealTerminal::readInput(bool keep) {
     char buffer[512];
     const ssize_t count = ::read(inputFd_, buffer, sizeof buffer);
     if (count > 0) {
         const std::string_view bytes(buffer, static_cast<std::size_t>(count));
-        if (inputIsTerminal_) {
+        if (!inputIsTerminal_) {
+            lineKeys_.feed(bytes);  // lines from a script are answers whatever is shown
+        } else if (keep && !windowTooSmall_) {
             decoder_.feed(bytes);
             lastKeyByteAt_ = monotonicSeconds();
-        } else {
-            lineKeys_.feed(bytes);
         }
+        // Otherwise typed at the notice of a window too small, where the player
+        // sees nothing of the game: no key of it.
         return true;
     }
     if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
     // End of file, a hung-up terminal or an unreadable descriptor: no key can come.
     lineKeys_.finish();
     return false;
+}
+
+void RealTerminal::takeWaitingInput(bool keep) {
+    if (!inputIsTerminal_) return;  // a script's lines are read as the game asks
+    pollfd input{inputFd_, POLLIN, 0};
+    while (!inputEnded_ && ::poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0) {
+        if (!readInput(keep)) inputEnded_ = true;
+    }
 }
 
 Key RealTerminal::readKey(Screen& screen) {
@@ -174,6 +211,16 @@ Key RealTerminal::readKey(Screen& screen) {
             return *key;
         }
         if (inputEnded_) throw InputClosed();
+        // In the background the keyboard is the shell's: a read would stop the
+        // game (SIGTTIN), and a shell that sees that stop late takes the
+        // terminal back from the fg that follows. The game waits for the
+        // resume that brings it back, looking now and then, as a shell's fg
+        // of a job that goes on in the background sends none.
+        const bool background = inputIsTerminal_ && !inForeground(inputFd_);
+        if (!background) {
+            terminal_signals::takeBackRawMode();
+            if (paintSkipped_) paint(screen);
+        }
         int timeout = -1;
         if (inputIsTerminal_ && decoder_.waitingForMore()) {
             const double waited = monotonicSeconds() - lastKeyByteAt_;
@@ -184,7 +231,9 @@ Key RealTerminal::readKey(Screen& screen) {
             }
             timeout = static_cast<int>(left * 1000) + 1;
         }
-        pollfd fds[2] = {{inputFd_, POLLIN, 0}, {terminal_signals::wakeFd(), POLLIN, 0}};
+        if (background) timeout = timeout < 0 ? backgroundLookMilliseconds : timeout;
+        pollfd fds[2] = {{background ? -1 : inputFd_, POLLIN, 0},
+                         {terminal_signals::wakeFd(), POLLIN, 0}};
         const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
         if (ready < 0) {
             if (errno == EINTR || errno == EAGAIN) {
@@ -195,14 +244,15 @@ Key RealTerminal::readKey(Screen& screen) {
             continue;
         }
         if (ready == 0) {
-            decoder_.timeOut();
+            if (!background) decoder_.timeOut();
             continue;
         }
         if (fds[1].revents != 0) {
             takeSignalEvents();
             paint(screen);
+            continue;  // the paint may have read the input: ask again what is waiting
         }
-        if (fds[0].revents != 0 && !readInput()) inputEnded_ = true;
+        if (fds[0].revents != 0 && !readInput(true)) inputEnded_ = true;
     }
 }
 

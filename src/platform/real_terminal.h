@@ -52,8 +52,11 @@ class RealTerminal : public Terminal {
     void takeSignalEvents();
     bool fitsScreen() const;
     std::optional<Key> queuedKey();
-    // Reads what the keyboard has; false when the input has ended.
-    bool readInput();
+    // Reads what the keyboard has; false when the input has ended. Keys typed
+    // while the window is too small for the screen, or not to be kept, are let go.
+    bool readInput(bool keep);
+    // Reads what has been typed and is waiting, without waiting for more.
+    void takeWaitingInput(bool keep);
 
     int inputFd_;
     int outputFd_;
@@ -62,7 +65,8 @@ class RealTerminal : public Terminal {
     bool finished_ = false;
     bool inputEnded_ = false;
     bool onAlternateScreen_ = false;
-    bool typing_ = false;  // the last key taken belongs to an unfinished line
+    bool paintSkipped_ = false;  // a paint came while in the background
+    bool typing_ = false;        // the last key taken belongs to an unfinished line
     KeyDecoder decoder_;
     LineKeys lineKeys_;
     ColourMode colourMode_;
@@ -73,8 +77,9 @@ class RealTerminal : public Terminal {
     Screen* lastScreen_ = nullptr;
     int windowColumns_ = 0;
     int windowRows_ = 0;
-    bool noticeShown_ = false;
-    double lastKeyByteAt_ = 0;  // monotonic seconds of the last byte of an unfinished key
+    bool noticeShown_ = false;     // the notice for this window size is on the terminal
+    bool windowTooSmall_ = false;  // the notice is up, and keys typed are not the game's
+    double lastKeyByteAt_ = 0;     // monotonic seconds of the last byte of an unfinished key
 };
 
 }  // namespace trudgemere

@@ -40,6 +40,7 @@ TEST_F(TerminalEndToEnd, BannerPromptAndLineEditing) {
     type("12");
     press("BSpace");
     EXPECT_TRUE(waitForRow(22, std::string(firstPrompt) + "1"));
+    press("M-a");  // Alt+a is no key of the game: not Esc, and no "a"
     type("34");
     press("Left");
     EXPECT_TRUE(waitForRow(22, std::string(firstPrompt) + "13"));
@@ -65,6 +66,9 @@ TEST_F(TerminalEndToEnd, BannerPromptAndLineEditing) {
     const std::string lastColour = screen.substr(sgr, screen.find('m', sgr) - sgr + 1);
     EXPECT_TRUE(lastColour.find("92") != std::string::npos)
         << "the name prompt is not light green: " << lastColour.substr(1);
+    // A letter code page 437 lacks is typed as the one it is based on.
+    type("Łukasz Dvořák");
+    EXPECT_TRUE(waitForText("(That's you, that is):Lukasz Dvorák")) << paneText();
 }
 
 TEST_F(TerminalEndToEnd, TheBreakKeyEndsTheGameWithTheTerminalRestored) {
@@ -144,6 +148,57 @@ TEST_F(TerminalEndToEnd, ASmallWindowAsksToBeEnlargedAndSuspendRestoresTheTermin
     EXPECT_TRUE(waitForText("Human Player's Name"));
 }
 
+// The notice of a window too small hides the game: keys typed while it is up,
+// at a prompt or during a wait, answer nothing the player could not see.
+TEST_F(TerminalEndToEnd, KeysTypedAtTheNoticeOfASmallWindowAreIgnored) {
+    const char* const offerPrompt = "Which person (1 to 5) should take this job (0 for no-one)?";
+    start();
+    ASSERT_TRUE(waitForRow(22, firstPrompt));
+    tmux("resize-window -t e2e -x 60 -y 20");
+    ASSERT_TRUE(waitForText("Keys typed now are ignored.")) << paneText();
+    type("1\r");
+    std::this_thread::sleep_for(300ms);
+    tmux("resize-window -t e2e -x 80 -y 25");
+    ASSERT_TRUE(waitForRow(22, firstPrompt)) << paneText();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(row(22), firstPrompt) << paneText();
+    EXPECT_EQ(display("#{cursor_x},#{cursor_y}"), "23,21");
+    EXPECT_EQ(paneText().find("Human Player's Name"), std::string::npos) << paneText();
+
+    // During the end of the year's wait the keys wait unread; the window is
+    // enlarged before the wait is over.
+    setUpOnePlayer();
+    ASSERT_TRUE(waitForText(offerPrompt)) << paneText();
+    type("0\r");
+    ASSERT_TRUE(waitForText("That is the end of the year.")) << paneText();
+    tmux("resize-window -t e2e -x 60 -y 20");
+    ASSERT_TRUE(waitForText("Keys typed now are ignored.")) << paneText();
+    type("1\r");
+    std::this_thread::sleep_for(200ms);
+    tmux("resize-window -t e2e -x 80 -y 25");
+    ASSERT_TRUE(waitForText("Years to go after this one:  29", 5s)) << paneText();
+    ASSERT_TRUE(waitForText(offerPrompt)) << paneText();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(paneText().find("Info -> Bob has become"), std::string::npos) << paneText();
+    // The prompt is still open, and takes keys typed at it.
+    type("1\r");
+    ASSERT_TRUE(waitForText("Info -> Bob has become")) << paneText();
+
+    // Typed ahead during the wait before the window shrinks: the next offer's.
+    type("0\r");
+    tmux("resize-window -t e2e -x 60 -y 20");
+    ASSERT_TRUE(waitForText("Keys typed now are ignored.")) << paneText();
+    tmux("resize-window -t e2e -x 80 -y 25");
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const std::string text = paneText();
+            return text.find("Years to go after this one:  28") != std::string::npos &&
+                   text.find(std::string(offerPrompt) + " 0") != std::string::npos;
+        },
+        20s))
+        << paneText();
+}
+
 TEST_F(TerminalEndToEnd, AWaitUsesNoProcessorTime) {
     start();
     setUpOnePlayer();
@@ -185,9 +240,13 @@ TEST_F(TerminalEndToEnd, KeysFromTheTerminalIntoATranscript) {
         return readFile(folder_ / "transcript.txt").find("can then be given a new job.") !=
                std::string::npos;
     }));
-    type(
-        "1\rAnn\x1b"
-        "Bea\r");
+    type("1\rAnn");
+    ASSERT_TRUE(waitForText("Ann")) << paneText();  // echoed on the terminal
+    // Esc on its own: with a letter after it in the same read it would be Alt.
+    press("Escape");
+    ASSERT_TRUE(waitUntil([&] { return paneText().find("Ann") == std::string::npos; }))
+        << paneText();
+    type("Bea\r");
     ASSERT_TRUE(waitUntil([&] {
         return readFile(folder_ / "transcript.txt").find("is):Bea\n") != std::string::npos;
     }));

@@ -233,6 +233,69 @@ TEST_F(TerminalFaults, SuspendedFromAShellAndBroughtBackWithFg) {
     EXPECT_TRUE(waitUntil([&] { return !alive(gamePid_); }, 2s));
 }
 
+// Ctrl-Z, then bg: the game plays on in the background (here the wait at the
+// end of the year, then the next year's screen) and leaves the shell's screen
+// as it is; fg brings its screen back.
+TEST_F(TerminalFaults, SentToTheBackgroundItLeavesTheShellsScreenAloneUntilFg) {
+    start(Start::interactive);
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_GT(findGame(), 0);
+    setUpOnePlayer();
+    ASSERT_TRUE(waitForText(offerPrompt)) << paneText();
+    type("0\r");
+    ASSERT_TRUE(waitForText("That is the end of the year.")) << paneText();
+    press("C-z");
+    ASSERT_TRUE(waitUntil([&] { return processState(gamePid_) == 'T'; })) << paneText();
+    ASSERT_TRUE(waitForText("READY:")) << paneText();
+    type("bg\r");
+    ASSERT_TRUE(waitUntil([&] { return processState(gamePid_) != 'T'; })) << paneText();
+    ASSERT_TRUE(waitUntil([&] { return linesOf(paneText()).size() >= 4; }));
+    std::this_thread::sleep_for(200ms);  // the shell's "[1]+ ... &" and prompt
+    const std::vector<std::string> shell = pane();
+    // The wait ends and the next year is drawn meanwhile, out of sight.
+    std::this_thread::sleep_for(3s);
+    EXPECT_EQ(display("#{alternate_on}"), "0");
+    EXPECT_EQ(pane(), shell) << paneText();
+    // bash's fg of a job that runs on sends it no SIGCONT: the game sees for
+    // itself that it is back, and takes its raw mode and its screen again.
+    type("fg\r");
+    ASSERT_TRUE(waitForText("Years to go after this one:  29")) << paneText();
+    ASSERT_TRUE(waitForText(offerPrompt)) << paneText();
+    EXPECT_EQ(display("#{alternate_on}"), "1");
+    EXPECT_NE(run("stty -g < " + quote(display("#{pane_tty}"))), readFile(folder_ / "before.txt"))
+        << "not in raw mode again";
+    type("0\r");
+    ASSERT_TRUE(waitForText("That is the end of the year.")) << paneText();
+    press("C-c");
+    ASSERT_TRUE(waitForExit()) << paneText();
+    EXPECT_EQ(readFile(folder_ / "after.txt"), readFile(folder_ / "before.txt"));
+    EXPECT_TRUE(waitUntil([&] { return !alive(gamePid_); }, 2s));
+}
+
+// SIGSTOP and SIGCONT from outside while the game is in the foreground: it
+// cannot see the stop coming, and paints its whole screen again on the resume.
+TEST_F(TerminalFaults, StoppedAndContinuedFromOutsideItPaintsItsScreenAgain) {
+    start(Start::wrapped);
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_GT(findGame(), 0);
+    setUpOnePlayer();
+    ASSERT_TRUE(waitForText(offerPrompt)) << paneText();
+    const std::vector<std::string> before = pane();
+    ::kill(gamePid_, SIGSTOP);
+    ASSERT_TRUE(waitUntil([&] { return processState(gamePid_) == 'T'; }));
+    {
+        std::ofstream tty(display("#{pane_tty}"));
+        tty << "\x1b[H\x1b[2Jscribbled over" << std::flush;
+    }
+    ASSERT_TRUE(waitForText("scribbled over")) << paneText();
+    ::kill(gamePid_, SIGCONT);
+    ASSERT_TRUE(waitUntil([&] { return pane() == before; })) << paneText();
+    type("0\r");
+    ASSERT_TRUE(waitForText("That is the end of the year.")) << paneText();
+    press("C-c");
+    expectCleanEnd("130");
+}
+
 TEST_F(TerminalFaults, AWindowMadeTooSmallDuringTheYearsGetsItsScreenBackWhole) {
     start(Start::wrapped);
     if (IsSkipped() || HasFatalFailure()) return;

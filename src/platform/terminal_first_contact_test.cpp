@@ -197,6 +197,34 @@ TEST_F(FirstContact, APipeOnOutputShowsEachPromptBeforeReadingAndEchoesTheTyping
     EXPECT_EQ(transcript.find("Anm"), std::string::npos) << transcript;
 }
 
+// An answer typed past column 80 goes into the transcript a row at a time;
+// taken back over the wrap, it comes again as kept on the next line, in the
+// transcript and on the terminal, which show nothing the game did not keep.
+TEST_F(FirstContact, AnAnswerEditedBackOverItsWrapShowsAsKeptInATranscript) {
+    const std::string prompt = "Human Player's Name (That's you, that is):";
+    const std::string row = std::string(80 - prompt.size(), 'a');  // the rest of the row
+    start("| tee transcript.txt");
+    ASSERT_TRUE(waitForText(firstPrompt)) << paneText();
+    type("1\r");
+    ASSERT_TRUE(waitForText(prompt)) << paneText();
+    // The row first, then the rest once tee has shown it: typed ahead of the
+    // pipe's reader, the echo may come before the row it follows.
+    type(row);
+    ASSERT_TRUE(waitForText(prompt + row + "\n")) << paneText();
+    type("bb");
+    ASSERT_TRUE(waitForText(prompt + row + "\nbb\n")) << paneText();
+    press("BSpace BSpace BSpace BSpace");
+    type("XY\r");
+    ASSERT_TRUE(waitForText("A Person's Name")) << paneText();
+    press("C-c");
+    ASSERT_TRUE(waitForExit()) << paneText();
+    const std::string kept = row.substr(2) + "XY";  // what the game took
+    const std::string answered = prompt + row + "\n" + kept + "\n";
+    EXPECT_NE(readFile(folder_ / "transcript.txt").find(answered), std::string::npos)
+        << readFile(folder_ / "transcript.txt");
+    EXPECT_NE(paneText().find(answered), std::string::npos) << paneText();
+}
+
 TEST_F(FirstContact, AClockSetBackDuringAWaitIsSeenAtOnceAndTheWaitStartsOver) {
     const std::string library = fakeTimeLibrary();
     if (library.empty()) GTEST_SKIP() << "libfaketime is not installed (package faketime)";

@@ -170,6 +170,22 @@ void restore() {
     restoreNow();
 }
 
+void takeBackRawMode() {
+    if (!hasSettings_ || rawActive_) return;
+    // No handler may come between the look and the change; SIGTTOU stays
+    // open, so that a change made from the background after all stops the
+    // program rather than being made.
+    sigset_t all, old;
+    sigfillset(&all);
+    sigdelset(&all, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &all, &old);
+    if (hasSettings_ && !rawActive_ && ::tcgetpgrp(inputFd_) == ::getpgrp()) {
+        ::tcsetattr(inputFd_, TCSANOW, &raw_);
+        rawActive_ = 1;
+    }
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 void restoreSettings() {
     if (rawActive_) {
         ::tcsetattr(inputFd_, TCSANOW, &original_);

@@ -26,6 +26,10 @@ void restore();
 // The original settings back, without writing anything (the normal end, which
 // writes its own farewell first).
 void restoreSettings();
+// Raw mode again when it was left and the program is in the foreground once
+// more, which no resume may have told: a shell's fg of a job that went on in
+// the background sends none.
+void takeBackRawMode();
 // Readable after a resize or a resume; the waiting loop polls it next to the
 // keyboard. -1 when the handlers are not installed.
 int wakeFd();

@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "model/cp437.h"
@@ -26,6 +27,21 @@ void writeFully(int fd, std::string_view bytes) {
     }
 }
 
+namespace {
+
+// Code page 437 text as UTF-8 glyphs, line breaks kept: no control character
+// from the game reaches the output.
+void appendGlyphs(std::string& out, std::string_view cp437) {
+    for (char c : cp437) {
+        if (c == '\n')
+            out += '\n';
+        else
+            appendUtf8(out, cp437Glyph(static_cast<unsigned char>(c)));
+    }
+}
+
+}  // namespace
+
 void TranscriptOutput::waitForReader() {
     // A pipe tells how much of it is still unread; a file does not, and there
     // is nothing to wait for.
@@ -46,37 +62,101 @@ void TranscriptOutput::echo(std::string_view typed) {
     while (kept < echoed_.size() && kept < typed.size() && echoed_[kept] == typed[kept]) ++kept;
     std::string out;
     for (std::size_t i = kept; i < echoed_.size(); ++i) out += "\b \b";
-    for (std::size_t i = kept; i < typed.size(); ++i) {
-        appendUtf8(out, cp437Glyph(static_cast<unsigned char>(typed[i])));
-    }
+    appendGlyphs(out, typed.substr(kept));
     echoed_.assign(typed);
     writeFully(echoFd_, out);
 }
 
-void TranscriptOutput::paint(Screen& screen, bool typing) {
-    const std::string_view pending = screen.transcript();
-    if (typing && pending.find('\n') == std::string::npos) {
-        if (echoFd_ >= 0) echo(pending);
-        return;
-    }
-    // The echo goes before the line arrives through the output, which may well
+void TranscriptOutput::write(std::string_view text) {
+    // The echo goes before the text arrives through the output, which may well
     // be shown on the same terminal.
     if (echoFd_ >= 0 && !echoed_.empty()) echo("");
-    if (pending.empty()) return;
-    // Line breaks stay line breaks; every other byte is its glyph, so no
-    // control character from the game reaches the output.
     std::string out;
-    out.reserve(pending.size() * 2);
-    for (char c : pending) {
-        if (c == '\n')
-            out += '\n';
-        else
-            appendUtf8(out, cp437Glyph(static_cast<unsigned char>(c)));
-    }
-    atLineStart_ = pending.back() == '\n';
-    screen.dropTranscript();  // all written: the model's copy is let go
+    out.reserve(text.size() * 2);
+    appendGlyphs(out, text);
+    atLineStart_ = text.back() == '\n';
     writeFully(outputFd_, out);
     outputUnseen_ = true;
+}
+
+void TranscriptOutput::startAnswer(const Screen& screen, int rowStart) {
+    answerRow_ = screen.cursorRow();
+    answerColumn_ = screen.cursorColumn();
+    answerScrolls_ = screen.scrollCount();
+    answerWritten_.clear();
+    answerRest_.clear();
+    rowStart_ = rowStart;
+}
+
+std::optional<std::string> TranscriptOutput::keptAnswer(const Screen& screen) const {
+    constexpr long columns = Screen::columns;
+    const auto scrolled = static_cast<long>(screen.scrollCount() - answerScrolls_);
+    const long from = (answerRow_ - 1 - scrolled) * columns + (answerColumn_ - 1);
+    const long to = (screen.cursorRow() - 1) * columns + (screen.cursorColumn() - 1);
+    if (from < 0 || to < from) return std::nullopt;
+    std::string kept;
+    for (long at = from; at < to;) {
+        const long row = at / columns, column = at % columns;
+        const long piece = std::min(to - at, columns - column);
+        kept += screen.rowView(static_cast<int>(row + 1))
+                    .substr(static_cast<std::size_t>(column), static_cast<std::size_t>(piece));
+        at += piece;
+    }
+    return kept;
+}
+
+void TranscriptOutput::typeAnswer(Screen& screen) {
+    // The answer is read from the screen's cells, which take back Backspace
+    // and Esc in full; the model's transcript of the typing is let go.
+    std::optional<std::string> kept = keptAnswer(screen);
+    screen.dropTranscript();
+    if (!kept) {
+        // Taken back past its start as the output has it (a game carried on
+        // in the middle of a line, its first paint after the typing): the
+        // row as the screen shows it, up to the cursor, goes on on a new line.
+        if (!atLineStart_) write("\n");
+        if (echoFd_ >= 0) echo("");
+        startAnswer(screen, 1);
+        answerColumn_ = 1;
+        kept = keptAnswer(screen);
+    }
+    if (!kept->starts_with(answerWritten_)) {
+        // An edit reached back over a row of the answer already written out,
+        // which the output cannot take back: the answer as kept is written
+        // again from the start of the next line (every row written ends one).
+        if (echoFd_ >= 0) echo("");
+        answerWritten_.clear();
+        rowStart_ = 1;
+    }
+    // Each row the answer fills is written out as the screen wraps it; the
+    // row being typed is echoed on the terminal, where editing keys work on it.
+    for (auto room = static_cast<std::size_t>(Screen::columns + 1 - rowStart_);
+         kept->size() - answerWritten_.size() >= room; room = Screen::columns) {
+        const std::string row = kept->substr(answerWritten_.size(), room);
+        write(row + '\n');
+        answerWritten_ += row;
+        rowStart_ = 1;
+    }
+    answerRest_ = kept->substr(answerWritten_.size());
+    if (echoFd_ >= 0) echo(answerRest_);
+}
+
+void TranscriptOutput::paint(Screen& screen, bool typing) {
+    if (typing) {
+        typeAnswer(screen);
+        return;
+    }
+    // An answer just ended: what of it was not yet written goes before its
+    // Enter's line break and whatever followed.
+    const std::string text = answerRest_ + std::string(screen.transcript());
+    screen.dropTranscript();  // all written: the model's copy is let go
+    if (!text.empty()) {
+        write(text);
+    } else if (echoFd_ >= 0 && !echoed_.empty()) {
+        echo("");
+    }
+    // The next answer starts at the cursor, where the prompt left it.
+    startAnswer(screen, screen.cursorColumn());
 }
 
 void TranscriptOutput::finish(Screen& screen) {

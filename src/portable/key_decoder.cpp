@@ -1,5 +1,7 @@
 #include "portable/key_decoder.h"
 
+#include <algorithm>
+
 #include "model/cp437.h"
 
 namespace trudgemere {
@@ -36,16 +38,22 @@ char keypadCharacter(char final) {
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes) {
+    fromEarlierReads_ = pending_.size();
     pending_.append(bytes);
     while (!pending_.empty()) {
         const std::size_t used = decodeOne();
         if (used == 0) break;
         pending_.erase(0, used);
+        fromEarlierReads_ -= std::min(used, fromEarlierReads_);
     }
 }
 
 void KeyDecoder::timeOut() {
-    if (pending_.size() == 1 && static_cast<unsigned char>(pending_[0]) == escape) {
+    if (!pending_.empty() && static_cast<unsigned char>(pending_[0]) != escape) {
+        // A UTF-8 character that never got its last bytes: each byte is a code
+        // page 437 character, as from a pipe at its end.
+        for (char byte : pending_) pushTyped(static_cast<unsigned char>(byte));
+    } else if (pending_.size() == 1) {
         push({Key::Kind::escape, 0});
     }
     pending_.clear();
@@ -62,6 +70,13 @@ std::optional<Key> KeyDecoder::nextKey() {
 void KeyDecoder::push(Key key) {
     afterCarriageReturn_ = false;
     keys_.push_back(key);
+}
+
+void KeyDecoder::pushTyped(unsigned char byte) {
+    if (isTypable(byte))
+        push({Key::Kind::character, byte});
+    else
+        afterCarriageReturn_ = false;
 }
 
 std::size_t KeyDecoder::decodeOne() {
@@ -85,10 +100,8 @@ std::size_t KeyDecoder::decodeOne() {
             push({Key::Kind::enter, 0});
     } else if (byte == 0x7F || byte == 0x08) {
         push({Key::Kind::backspace, 0});
-    } else if (isTypable(byte)) {
-        push({Key::Kind::character, byte});
     } else {
-        afterCarriageReturn_ = false;  // another control byte: dropped
+        pushTyped(byte);  // another control byte is dropped
     }
     return 1;
 }
@@ -133,8 +146,12 @@ std::size_t KeyDecoder::decodeEscape() {
         }
         return 3;
     }
-    // ESC then anything else is the Esc key on its own, followed by that key:
-    // an Esc typed ahead of a name must not swallow its first letter.
+    // ESC and a printable character sent together are that character typed
+    // with Alt (as xterm and GNOME Terminal send Alt+a): no key of the game,
+    // so neither is taken. The two came together when one read brought them
+    // both; an ESC that had waited for the next read was the Esc key.
+    if (second >= 0x20 && second < 0x7F && fromEarlierReads_ != 1) return 2;
+    // ESC then anything else is the Esc key on its own, followed by that key.
     push({Key::Kind::escape, 0});
     return 1;
 }
@@ -143,12 +160,13 @@ std::size_t KeyDecoder::decodeUtf8() {
     afterCarriageReturn_ = false;
     const Utf8Step step = decodeUtf8Step(pending_);
     if (step.kind == Utf8Step::Kind::unfinished) return 0;
-    if (step.kind == Utf8Step::Kind::character) {
-        if (const auto byte = cp437FromCodePoint(step.codePoint); byte && isTypable(*byte)) {
-            push({Key::Kind::character, *byte});
-        }
+    if (step.kind == Utf8Step::Kind::malformed) {
+        // Not UTF-8: the byte is a code page 437 character, as from a pipe.
+        pushTyped(static_cast<unsigned char>(pending_[0]));
+        return 1;
     }
-    return step.length;  // a malformed sequence is dropped whole
+    for (char byte : cp437Spelling(step.codePoint)) pushTyped(static_cast<unsigned char>(byte));
+    return step.length;
 }
 
 }  // namespace trudgemere

@@ -2,6 +2,7 @@
 // depend on where the stream was cut into reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,13 +36,19 @@ std::string keysOf(KeyDecoder& decoder) {
 }
 
 // The bytes fed in reads of `piece` bytes each (all at once for 0), keys
-// taken after every read, then the escape wait run out.
+// taken after every read, then the escape wait run out. A read that would end
+// between an ESC and a printable character other than "[" takes that
+// character too: parted, the two are other keys (Esc, then the character,
+// where together they are the character typed with Alt).
 std::string decodeInPieces(const std::string& bytes, std::size_t piece) {
     KeyDecoder decoder;
     std::string keys;
     if (piece == 0) piece = bytes.size();
-    for (std::size_t at = 0; at < bytes.size(); at += piece) {
-        decoder.feed(std::string_view(bytes).substr(at, piece));
+    for (std::size_t at = 0, end = 0; at < bytes.size(); at = end) {
+        end = std::min(at + piece, bytes.size());
+        const auto next = end < bytes.size() ? static_cast<unsigned char>(bytes[end]) : 0;
+        if (bytes[end - 1] == '\x1b' && next >= 0x20 && next < 0x7F && next != '[') ++end;
+        decoder.feed(std::string_view(bytes).substr(at, end - at));
         keys += keysOf(decoder);
     }
     decoder.timeOut();

@@ -66,12 +66,15 @@ const struct {
     {"two Escs", "\x1b\x1b", "<X><X>"},
     {"other arrows and function keys dropped whole", "a\x1b[A\x1b[B\x1b[C\x1b[1;5D\x1b[15~\x1bOPb",
      "ab"},
-    // ESC O and a letter is always a key of the keypad or cursor block, so a
-    // name typed ahead after Esc loses nothing unless it starts with "O".
-    {"Esc typed ahead of a name",
+    {"Esc before editing keys", "a\x1b\x7F\x1b\x1bOD", "a<X><B><X><L>"},
+    // ESC and a printable character in one read are that key typed with Alt
+    // (xterm and GNOME Terminal send Alt+b so): neither is a key of the game.
+    // ESC O with no letter after it is Alt+O.
+    {"Alt with a letter, a digit or a sign",
      "a\x1b"
-     "Bob\x1bUlla\x1b\x7F",
-     "a<X>Bob<X>Ulla<X><B>"},
+     "b1\x1bX2\x1b"
+     "33\x1b.\x1b \x1bO4",
+     "a1234"},
     {"keypad digits in application mode",
      "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy", "0123456789"},
     {"keypad operators and Enter in application mode",
@@ -96,15 +99,28 @@ const struct {
      "a\xE2\x99\xAA"
      "b",
      "ab"},
-    {"malformed UTF-8 dropped",
+    // The rule of lines from a pipe: a byte that is not UTF-8 is the code page
+    // 437 character it is, so text in code page 437 reads as it was written.
+    {"bytes that are not UTF-8 are code page 437",
      "a\x80\xFF"
      "b\xC3"
-     "c\xE2\x82",
-     "abc"},
+     "c\xC0\xAF\xED\xA0\x80"
+     "d\xE2\x82",
+     "a\x80\xFF"
+     "b\xC3"
+     "c\xC0\xAF\xED\xA0\x80"
+     "d\xE2\x82"},
 };
 
 TEST(KeyDecoder, DecodesTheKeysOfTheLineEditor) {
     for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.name;
+}
+
+// A cut between an ESC and a printable character other than "[" parts Alt
+// and that character into Esc and the character: other bytes.
+bool cutPartsAlt(std::string_view bytes, std::size_t cut) {
+    const auto next = static_cast<unsigned char>(bytes[cut]);
+    return bytes[cut - 1] == '\x1b' && next >= 0x20 && next < 0x7F && next != '[';
 }
 
 TEST(KeyDecoder, AnySplitAcrossReadsGivesTheSameKeys) {
@@ -112,12 +128,13 @@ TEST(KeyDecoder, AnySplitAcrossReadsGivesTheSameKeys) {
     for (const auto& c : cases) {
         // Every single cut point, then random sets of cuts.
         for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
+            if (cutPartsAlt(c.bytes, cut)) continue;
             EXPECT_EQ(decode(c.bytes, {cut}), c.keys) << c.name << " cut at " << cut;
         }
         for (int round = 0; round < 50; ++round) {
             std::vector<std::size_t> cuts;
             for (std::size_t i = 1; i < c.bytes.size(); ++i) {
-                if (random() % 3 == 0) cuts.push_back(i);
+                if (random() % 3 == 0 && !cutPartsAlt(c.bytes, i)) cuts.push_back(i);
             }
             EXPECT_EQ(decode(c.bytes, cuts), c.keys) << c.name;
         }
@@ -140,6 +157,48 @@ TEST(KeyDecoder, WaitsForTheRestOfASequenceBeforeDeciding) {
     decoder.timeOut();
     decoder.feed("z");
     EXPECT_EQ(drain(decoder), "z");
+}
+
+// Whether an ESC is Alt or the Esc key hangs on the read it came in: Esc is
+// the key when the wait for more ran out or the next byte came in a later read.
+TEST(KeyDecoder, AnEscOnItsOwnInAReadIsEscWhateverFollows) {
+    const struct {
+        const char* name;
+        std::vector<std::string> reads;  // each fed in turn; "" lets the wait run out
+        std::string keys;
+    } reads[] = {
+        {"Alt in one read",
+         {"ab\x1b"
+          "c"},
+         "ab"},
+        {"Esc, then a letter in the next read", {"ab\x1b", "c"}, "ab<X>c"},
+        {"Esc, the wait run out, then a letter", {"\x1b", "", "c"}, "<X>c"},
+        {"Esc, then Alt in the next read",
+         {"\x1b",
+          "\x1b"
+          "c"},
+         "<X>"},
+        {"Esc and Alt in one read",
+         {"\x1b\x1b"
+          "c"},
+         "<X>"},
+        {"Esc, then the rest of a sequence in the next read", {"\x1b", "[D"}, "<L>"},
+        {"Alt+O split after the O", {"\x1bO", "1"}, "1"},
+        {"Esc, then O and a digit", {"\x1b", "O1"}, "<X>O1"},
+    };
+    for (const auto& c : reads) {
+        KeyDecoder decoder;
+        std::string keys;
+        for (const std::string& read : c.reads) {
+            if (read.empty())
+                decoder.timeOut();
+            else
+                decoder.feed(read);
+            keys += drain(decoder);
+        }
+        decoder.timeOut();
+        EXPECT_EQ(keys + drain(decoder), c.keys) << c.name;
+    }
 }
 
 TEST(KeyDecoder, ArbitraryBytesNeverHoldMoreThanASequence) {
@@ -174,41 +233,45 @@ TEST(KeyDecoder, ArbitraryBytesNeverHoldMoreThanASequence) {
     EXPECT_EQ(keys, "z");
 }
 
+const struct {
+    const char* name;
+    std::string bytes;
+    std::string keys;
+} pipeLines[] = {
+    {"characters the code page has",
+     "Zo\xC3\xA9 \xC2\xA3"
+     "5\n",
+     "Zo\x82 \x9C"
+     "5<E>"},
+    {"characters it lacks are dropped",
+     "a\xE2\x82\xAC"
+     "b\xF0\x9F\x98\x80"
+     "c\n",
+     "abc<E>"},
+    {"letters it lacks are spelt with those it has",
+     "\xC5\x81ukasz \xC5\x93\xC3\xB8\n",  // Łukasz œø
+     "Lukasz oeo<E>"},
+    {"a file in code page 437",
+     "Zo\x82 \x9C"
+     "5\n",
+     "Zo\x82 \x9C"
+     "5<E>"},
+    {"a lead byte without its continuation",
+     "\xC3"
+     "x\xE2\x82"
+     "y\n",
+     "\xC3"
+     "x\xE2\x82"
+     "y<E>"},
+    {"overlong forms and surrogates", "\xC0\xAF\xED\xA0\x80\n", "\xC0\xAF\xED\xA0\x80<E>"},
+    {"control characters stay out, in either form",
+     "a\x01\xE2\x98\xBA"
+     "b\n",
+     "ab<E>"},
+};
+
 TEST(LineKeys, UTF8FromAPipeAsTypedKeysAndOtherBytesAsCodePage437) {
-    const struct {
-        const char* name;
-        std::string bytes;
-        std::string keys;
-    } lines[] = {
-        {"characters the code page has",
-         "Zo\xC3\xA9 \xC2\xA3"
-         "5\n",
-         "Zo\x82 \x9C"
-         "5<E>"},
-        {"characters it lacks are dropped",
-         "a\xE2\x82\xAC"
-         "b\xF0\x9F\x98\x80"
-         "c\n",
-         "abc<E>"},
-        {"a file in code page 437",
-         "Zo\x82 \x9C"
-         "5\n",
-         "Zo\x82 \x9C"
-         "5<E>"},
-        {"a lead byte without its continuation",
-         "\xC3"
-         "x\xE2\x82"
-         "y\n",
-         "\xC3"
-         "x\xE2\x82"
-         "y<E>"},
-        {"overlong forms and surrogates", "\xC0\xAF\xED\xA0\x80\n", "\xC0\xAF\xED\xA0\x80<E>"},
-        {"control characters stay out, in either form",
-         "a\x01\xE2\x98\xBA"
-         "b\n",
-         "ab<E>"},
-    };
-    for (const auto& c : lines) {
+    for (const auto& c : pipeLines) {
         for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
             LineKeys keys;
             keys.feed(std::string_view(c.bytes).substr(0, cut));
@@ -223,6 +286,12 @@ TEST(LineKeys, UTF8FromAPipeAsTypedKeysAndOtherBytesAsCodePage437) {
     EXPECT_EQ(drain(keys), "ab");
     keys.finish();
     EXPECT_EQ(drain(keys), "\xC3<E>");
+}
+
+// One rule for every byte whichever way it comes: typed on a terminal, a line
+// gives the keys it gives from a pipe.
+TEST(KeyDecoder, ReadsEveryLineAsAPipeDoes) {
+    for (const auto& c : pipeLines) EXPECT_EQ(decode(c.bytes), c.keys) << c.name;
 }
 
 TEST(LineKeys, LinesFromAFileOrPipe) {

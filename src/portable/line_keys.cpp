@@ -22,8 +22,9 @@ void LineKeys::decode(bool atEnd) {
         if (step.kind == Utf8Step::Kind::character) {
             if (step.codePoint < 0x80) {
                 take(static_cast<unsigned char>(step.codePoint));
-            } else if (const auto byte = cp437FromCodePoint(step.codePoint)) {
-                take(*byte);
+            } else {
+                for (char byte : cp437Spelling(step.codePoint))
+                    take(static_cast<unsigned char>(byte));
             }
             bytes.remove_prefix(step.length);
         } else {

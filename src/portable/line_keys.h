@@ -15,8 +15,9 @@ namespace trudgemere {
 class LineKeys {
   public:
     // Takes the next bytes: LF ends a line (Enter); a CR before the LF is
-    // ignored. A UTF-8 character becomes its code page 437 byte, or nothing
-    // when the code page has none; a byte that is not part of valid UTF-8 is
+    // ignored. A UTF-8 character becomes its code page 437 byte, a letter the
+    // code page lacks the letters that stand for it (cp437Spelling: Ł as L), or
+    // nothing when there are none; a byte that is not part of valid UTF-8 is
     // taken as a code page 437 byte itself, so that a file written in code page
     // 437 reads as it was written. Tab and the bytes 0x20..0xFF but 0x7F are
     // characters; other control characters are dropped, so none reaches a name

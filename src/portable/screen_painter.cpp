@@ -414,8 +414,9 @@ std::string ScreenPainter::tooSmallNotice(int columns, int rows) {
         "of at least 80 x 24;",
         "this one is " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
         "Please make it larger.",
+        "Keys typed now are ignored.",
     };
-    for (int i = 0; i < 4 && i < std::max(rows, 1); ++i) {
+    for (int i = 0; i < 5 && i < std::max(rows, 1); ++i) {
         if (i > 0) out += "\r\n";
         out += lines[i].substr(0, static_cast<std::size_t>(std::max(columns, 1)));
     }

@@ -257,6 +257,7 @@ TEST(ScreenPainter, ATooSmallWindowGetsANoticeThenAFullPaint) {
     small.feed(painter.tooSmallNotice(60, 20));
     EXPECT_EQ(small.cell(1, 1).glyph, U'T');
     EXPECT_EQ(small.cell(3, 13).glyph, U'6');  // "this one is 60 x 20."
+    EXPECT_EQ(small.cell(5, 1).glyph, U'K');   // "Keys typed now are ignored."
 
     VirtualTerminal large(25, 80);
     large.feed(painter.paint(screen));

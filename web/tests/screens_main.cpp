@@ -14,6 +14,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "model/cp437.h"
 #include "portable/key_decoder.h"
@@ -78,8 +79,10 @@ int main(int argc, char** argv) {
 
     std::ostringstream typed;
     typed << std::cin.rdbuf();
+    // A byte a read, as keys typed one at a time arrive: an Esc before a letter
+    // is the Esc key then the letter, as on the page, and not Alt with it.
     KeyDecoder decoder;
-    decoder.feed(typed.str());
+    for (const char byte : typed.str()) decoder.feed(std::string_view(&byte, 1));
     decoder.timeOut();
     while (const auto key = decoder.nextKey()) game.keyboard.press(*key);
 
