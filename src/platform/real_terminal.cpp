@@ -54,8 +54,8 @@ RealTerminal::RealTerminal(int inputFd, int outputFd)
       outputFd_(outputFd),
       inputIsTerminal_(::isatty(inputFd) == 1),
       outputIsTerminal_(::isatty(outputFd) == 1 && drawsScreens(std::getenv("TERM"))),
-      colourMode_(
-          colourModeFor(std::getenv("COLORTERM"), std::getenv("TERM"), std::getenv("NO_COLOR"))),
+      colourMode_(colourModeFor(std::getenv("COLORTERM"), std::getenv("TERM"),
+                                std::getenv("NO_COLOR"), terminfoColours(std::getenv("TERM")))),
       painter_(colourMode_, outputIsTerminal_ ? terminfoCapabilities(std::getenv("TERM"))
                                               : TerminalCapabilities::vt100()),
       echoFd_(inputIsTerminal_ && !outputIsTerminal_ ? echoDescriptor(inputFd, ownsEchoFd_) : -1),

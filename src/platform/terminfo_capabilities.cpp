@@ -59,4 +59,14 @@ TerminalCapabilities terminfoCapabilities(const char* term) {
     return found;
 }
 
+int terminfoColours(const char* term) {
+    if (term == nullptr || term[0] == '\0') return -1;
+    int status = 0;
+    if (setupterm(term, -1, &status) != 0 || status != 1) return -1;
+    const int colours = tigetnum("colors");
+    del_curterm(cur_term);
+    // -1: the entry has no colours; -2: not a number there.
+    return colours == -1 ? 0 : colours < 0 ? -1 : colours;
+}
+
 }  // namespace trudgemere

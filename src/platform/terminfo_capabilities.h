@@ -13,4 +13,9 @@ namespace trudgemere {
 // entry, gives the plain VT100's set.
 TerminalCapabilities terminfoCapabilities(const char* term);
 
+// How many colours the entry for `term` says the terminal shows (its `colors`):
+// 0 for an entry without colours (vt100), -1 when there is no such entry or
+// the entry does not say.
+int terminfoColours(const char* term);
+
 }  // namespace trudgemere

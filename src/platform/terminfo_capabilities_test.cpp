@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "portable/colour_mode.h"
 #include "testing/shell_support.h"
 #include "testing/terminal_profiles.h"
 
@@ -85,6 +86,28 @@ TEST_F(TerminfoCapabilities, NoEntryGivesThePlainVt100) {
     EXPECT_EQ(terminfoCapabilities(nullptr), TerminalCapabilities::vt100());
     EXPECT_EQ(terminfoCapabilities(""), TerminalCapabilities::vt100());
     EXPECT_EQ(terminfoCapabilities("no-such-terminal-anywhere"), TerminalCapabilities::vt100());
+}
+
+// The colours an entry says its terminal shows decide whether it gets any.
+TEST_F(TerminfoCapabilities, AnEntryWithoutColoursGetsNone) {
+    const struct {
+        const char* term;
+        int colours;
+        ColourMode mode;
+    } cases[] = {
+        {"vt100", 0, ColourMode::none},
+        {"xterm", 8, ColourMode::ansi16},
+        {"xterm-256color", 256, ColourMode::palette256},
+        {"no-such-terminal-anywhere", -1, ColourMode::ansi16},
+        {nullptr, -1, ColourMode::ansi16},
+    };
+    for (const auto& c : cases) {
+        const char* name = c.term ? c.term : "(none)";
+        EXPECT_EQ(terminfoColours(c.term), c.colours) << name;
+        EXPECT_EQ(colourModeFor(nullptr, c.term, nullptr, terminfoColours(c.term)), c.mode) << name;
+    }
+    // 24-bit colour announced by the terminal itself holds over its entry.
+    EXPECT_EQ(colourModeFor("truecolor", "vt100", nullptr, 0), ColourMode::trueColour);
 }
 
 // A capability counts only as the very sequence the painter sends; padding

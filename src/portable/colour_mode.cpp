@@ -39,12 +39,14 @@ constexpr int squaredDistance(unsigned a, unsigned b) {
 
 }  // namespace
 
-ColourMode colourModeFor(const char* colorTerm, const char* term, const char* noColor) {
+ColourMode colourModeFor(const char* colorTerm, const char* term, const char* noColor,
+                         int describedColours) {
     if (noColor != nullptr && noColor[0] != '\0') return ColourMode::none;
     if (colorTerm != nullptr &&
         (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0)) {
         return ColourMode::trueColour;
     }
+    if (describedColours >= 0 && describedColours < 8) return ColourMode::none;
     if (term != nullptr && std::strstr(term, "256col") != nullptr) return ColourMode::palette256;
     return ColourMode::ansi16;
 }

@@ -16,7 +16,12 @@ enum class ColourMode { none, ansi16, palette256, trueColour };
 // COLORTERM gives 24-bit colour, a TERM that names 256 colours
 // ("xterm-256color", "tmux-256color") the 256-colour palette, anything else
 // the sixteen ANSI colours.
-ColourMode colourModeFor(const char* colorTerm, const char* term, const char* noColor = nullptr);
+// A terminal whose description says it shows fewer than eight colours
+// (`describedColours` from 0 to 7: vt100, the plain "ansi" entries without
+// colour) gets none either, unless COLORTERM announces 24-bit colour; -1 is a
+// terminal whose description is not known, which keeps the sixteen.
+ColourMode colourModeFor(const char* colorTerm, const char* term, const char* noColor = nullptr,
+                         int describedColours = -1);
 
 // False for a terminal that cannot move its cursor or colour text (TERM is
 // "dumb", as in an editor's shell buffer): the game writes it the plain
