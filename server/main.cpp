@@ -47,11 +47,21 @@ int main(int argc, char** argv) {
                      options.address.c_str());
         return 2;
     }
+    SiteFiles site(options.site);
+    if (site.holds(options.data)) {
+        std::fprintf(stderr, "trudgemere-server: --data '%s' is inside --site '%s'\n",
+                     options.data.c_str(), options.site.c_str());
+        return 2;
+    }
     try {
         boost::asio::io_context io;
         Rooms rooms(options.data, options.maxRooms, logLine);
+        if (std::string why; !rooms.holdFolder(why)) {
+            logLine(why);
+            return 1;
+        }
         WebServer server(io, {address, options.port},
-                         WebSetting{SiteFiles(options.site), options.origin, logLine}, rooms);
+                         WebSetting{std::move(site), options.origin, logLine}, rooms);
         rooms.resumeAll();
         boost::asio::signal_set stop(io, SIGINT, SIGTERM);
         stop.async_wait([&](const boost::system::error_code&, int) { io.stop(); });

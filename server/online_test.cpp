@@ -10,9 +10,11 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -62,17 +64,19 @@ struct Log {
     }
 };
 
-// A server on `data`, running until it goes out of scope.
+// A server of the site in `top`/site with its rooms in `top`/data, running
+// until it goes out of scope.
 class Server {
   public:
-    explicit Server(const fs::path& data, int maxRooms = 4)
-        : rooms_(
-              data.string(), maxRooms, [this](const std::string& line) { log(line); },
-              [] { return std::make_unique<testing::SkippingClock>(); }),
+    explicit Server(const fs::path& top, int maxRooms = 4)
+        : rooms_((top / "data").string(), maxRooms, [this](const std::string& line) { log(line); },
+                 [] { return std::make_unique<testing::SkippingClock>(); }),
           web_(io_, {asio::ip::make_address("127.0.0.1"), 0},
-               WebSetting{SiteFiles(data.string()), "",
+               WebSetting{SiteFiles((top / "site").string()), "",
                           [this](const std::string& line) { log(line); }},
                rooms_) {
+        std::string why;
+        EXPECT_TRUE(rooms_.holdFolder(why)) << why;
         rooms_.resumeAll();
         thread_ = std::thread([this] { io_.run(); });
     }
@@ -202,7 +206,8 @@ class Online : public ::testing::Test {
                 ("online-test-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(data_);
-        fs::create_directories(data_);
+        fs::create_directories(data_ / "site");
+        std::ofstream(data_ / "site" / "index.html") << "<p>the page</p>";
     }
     void TearDown() override { fs::remove_all(data_); }
     fs::path data_;
@@ -231,8 +236,8 @@ TEST_F(Online, APlayerPlaysAWholeGameByKeysAndTheRoomLogsNoToken) {
     for (const std::string& token : {room.seats[0], room.watcher})
         EXPECT_EQ(log.find(token), std::string::npos);
     // An ended room is not opened again.
-    EXPECT_FALSE(fs::exists(data_ / "rooms" / room.id / "room.txt"));
-    EXPECT_FALSE(fs::exists(data_ / "rooms" / room.id / "TRJOURNAL.TXT"));
+    EXPECT_FALSE(fs::exists(data_ / "data" / "rooms" / room.id / "room.txt"));
+    EXPECT_FALSE(fs::exists(data_ / "data" / "rooms" / room.id / "TRJOURNAL.TXT"));
 }
 
 TEST_F(Online, EachPlayerAnswersOnlyTheirOwnPromptsAndWatchersNone) {
@@ -350,6 +355,52 @@ TEST_F(Online, AServerStartedAgainCarriesEveryUnfinishedRoomOn) {
     ASSERT_TRUE(second.waitFor("A5"));
     second.type("Bob\r");
     EXPECT_TRUE(second.waitFor("Bob"));
+}
+
+// One HTTP request on a connection of its own: the response.
+boost::beast::http::response<boost::beast::http::string_body> fetch(unsigned short port,
+                                                                    boost::beast::http::verb verb,
+                                                                    const std::string& target) {
+    namespace http = beast::http;
+    asio::io_context io;
+    tcp::socket socket(io);
+    tcp::resolver resolver(io);
+    asio::connect(socket, resolver.resolve("127.0.0.1", std::to_string(port)));
+    http::request<http::empty_body> request(verb, target, 11);
+    request.set(http::field::host, "127.0.0.1");
+    http::write(socket, request);
+    beast::flat_buffer buffer;
+    http::response_parser<http::string_body> parser;
+    parser.skip(verb == http::verb::head);
+    http::read(socket, buffer, parser);
+    return parser.release();
+}
+
+TEST_F(Online, TheSiteIsServedAndNothingOutsideIt) {
+    namespace http = beast::http;
+    std::ofstream(data_ / "secret.txt") << "not for pages";
+    Server server(data_);
+    const auto page = fetch(server.port(), http::verb::get, "/");
+    EXPECT_EQ(page.result(), http::status::ok);
+    EXPECT_EQ(page.body(), "<p>the page</p>");
+    EXPECT_EQ(page[http::field::content_type], "text/html; charset=utf-8");
+    const auto head = fetch(server.port(), http::verb::head, "/index.html");
+    EXPECT_EQ(head.result(), http::status::ok);
+    EXPECT_EQ(head[http::field::content_length], "15");
+    EXPECT_EQ(head.body(), "");
+    for (const char* target : {"/../secret.txt", "/%2e%2e/secret.txt", "/../data/rooms/.lock"})
+        EXPECT_EQ(fetch(server.port(), http::verb::get, target).result(), http::status::not_found)
+            << target;
+    EXPECT_EQ(fetch(server.port(), http::verb::post, "/").result(),
+              http::status::method_not_allowed);
+}
+
+TEST_F(Online, OneServerAtATimeKeepsADataFolder) {
+    Server server(data_);
+    Rooms other((data_ / "data").string(), 1, [](const std::string&) {});
+    std::string why;
+    EXPECT_FALSE(other.holdFolder(why));
+    EXPECT_NE(why.find("another server"), std::string::npos) << why;
 }
 
 }  // namespace

@@ -63,6 +63,8 @@ TEST(ServerProgram, ExitsWithTwoOnABadOptionAndZeroOnHelpAndVersion) {
     };
     EXPECT_EQ(status("--max-rooms none"), 2);
     EXPECT_EQ(status("--listen nowhere:80"), 2);
+    const std::string temp = ::testing::TempDir();
+    EXPECT_EQ(status("--site " + temp + " --data " + temp + "/rooms-here"), 2);
     EXPECT_EQ(status("--help"), 0);
     EXPECT_EQ(status("--version"), 0);
 }

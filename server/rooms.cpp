@@ -1,7 +1,11 @@
 #include "rooms.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -30,6 +34,29 @@ int Rooms::openRooms() const {
     int open = 0;
     for (const auto& [id, room] : rooms_) open += room->ended() ? 0 : 1;
     return open;
+}
+
+bool Rooms::holdFolder(std::string& why) {
+    std::error_code error;
+    const fs::path folder = fs::path(data_) / "rooms";
+    fs::create_directories(folder, error);
+    if (error) {
+        why = folder.string() + " cannot be made: " + error.message();
+        return false;
+    }
+    const std::string lock = (folder / ".lock").string();
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = lock + " cannot be opened: " + std::strerror(errno);
+        return false;
+    }
+    auto held = std::make_unique<FileDescriptor>(fd);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        why = "another server keeps its rooms in " + folder.string();
+        return false;
+    }
+    hold_ = std::move(held);
+    return true;
 }
 
 void Rooms::resumeAll() {

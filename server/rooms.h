@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_descriptor.h"
 #include "room.h"
 
 namespace trudgemere::server {
@@ -20,6 +21,10 @@ class Rooms {
           std::function<std::unique_ptr<Clock>()> makeClock = {});
     ~Rooms() { stopAll(); }
 
+    // Makes data/rooms/ and holds it, so that no other server plays its
+    // rooms at the same time; false (and why) when it cannot, or another
+    // server holds it.
+    bool holdFolder(std::string& why);
     // Opens every unfinished room kept in data/rooms/ and carries its game on.
     void resumeAll();
     // A new room for `players` (1..6) with its game begun; nullptr when as
@@ -41,6 +46,7 @@ class Rooms {
     std::function<std::unique_ptr<Clock>()> makeClock_;
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<Room>> rooms_;
+    std::unique_ptr<FileDescriptor> hold_;  // data/rooms/.lock, locked
 };
 
 }  // namespace trudgemere::server

@@ -52,6 +52,15 @@ std::optional<std::string> SiteFiles::resolve(std::string_view target) const {
     return found;
 }
 
+bool SiteFiles::holds(const std::string& path) const {
+    if (root_.empty()) return false;
+    std::error_code error;
+    const std::string found = fs::weakly_canonical(fs::absolute(path), error).string();
+    if (error) return false;
+    return found.compare(0, root_.size(), root_) == 0 &&
+           (found.size() == root_.size() || found[root_.size()] == '/');
+}
+
 std::string_view contentTypeOf(std::string_view path) {
     const auto ends = [&](std::string_view ending) {
         return path.size() >= ending.size() && path.substr(path.size() - ending.size()) == ending;

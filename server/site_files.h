@@ -19,6 +19,10 @@ class SiteFiles {
     // ignored), or nullopt when it names none the site may give.
     std::optional<std::string> resolve(std::string_view target) const;
 
+    // True when `path` is the site's folder or lies inside it, whether or not
+    // it exists yet: a folder the site must not give away.
+    bool holds(const std::string& path) const;
+
   private:
     std::string root_;  // canonical, "" when the folder is not there
 };

@@ -54,6 +54,12 @@ TEST(SiteFiles, GiveOnlyPlainFilesInsideTheSite) {
         }
     }
     EXPECT_FALSE(SiteFiles((top / "none").string()).resolve("/"));
+    // The rooms' folder may not be one the site gives away.
+    EXPECT_TRUE(site.holds((top / "site").string()));
+    EXPECT_TRUE(site.holds((top / "site" / "rooms-to-be").string()));
+    EXPECT_TRUE(site.holds((top / "site" / "fonts" / ".." / "data").string()));
+    EXPECT_FALSE(site.holds(top.string()));
+    EXPECT_FALSE(site.holds((top / "site-data").string()));
     fs::remove_all(top);
 }
 
