@@ -357,6 +357,24 @@ TEST_F(Online, AServerStartedAgainCarriesEveryUnfinishedRoomOn) {
     EXPECT_TRUE(second.waitFor("Bob"));
 }
 
+TEST_F(Online, ARoomWhoseJournalCannotBeCarriedOnKeepsItAsideAndBeginsAgain) {
+    const RoomKeys keys{"00112233445566ff", 1, {std::string(48, 'a')}, std::string(48, 'b')};
+    const fs::path folder = data_ / "data" / "rooms" / keys.id;
+    fs::create_directories(folder.parent_path());
+    ASSERT_EQ(saveRoomKeys(folder.string(), keys), "");
+    std::ofstream(folder / "TRJOURNAL.TXT") << "not a journal\n";
+    Server server(data_);
+    Page host(server.port());
+    join(host, keys.seats[0], "seat 1");
+    EXPECT_TRUE(host.waitFor(namePrompt));
+    EXPECT_TRUE(server.log.has("room " + keys.id + " journal cannot be carried on"))
+        << server.log.all();
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        aside += entry.path().filename().string().rfind("TRJOURNAL-", 0) == 0;
+    EXPECT_EQ(aside, 1);
+}
+
 // One HTTP request on a connection of its own: the response.
 boost::beast::http::response<boost::beast::http::string_body> fetch(unsigned short port,
                                                                     boost::beast::http::verb verb,

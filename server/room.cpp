@@ -128,6 +128,11 @@ void Room::run() {
     const auto say = [&](const std::string& what) {
         setting_.log("room " + keys_.id + " " + what);
     };
+    // A room whose game is over, or cannot go on, no longer counts as open.
+    const auto endRoom = [&] {
+        const std::lock_guard lock(mutex_);
+        ended_ = true;
+    };
     std::unique_ptr<Clock> clock =
         setting_.makeClock ? setting_.makeClock() : std::make_unique<SystemClock>();
     SystemCalendar calendar;
@@ -141,7 +146,7 @@ void Room::run() {
     std::unique_ptr<JournalFile> journal = JournalFile::take(folder, why);
     if (!journal) {
         say("cannot keep its journal: " + why);
-        return;
+        return endRoom();
     }
     std::optional<UnfinishedGame> unfinished;
     if (const Result<std::string> text = journal->read(); text && !text->empty()) {
@@ -153,7 +158,7 @@ void Room::run() {
             const Result<std::string> aside = journal->setAside();
             say("journal cannot be carried on (" + examined.reason() + ")" +
                 (aside ? ", kept as " + *aside : ""));
-            if (!aside) return;
+            if (!aside) return endRoom();
         }
     }
     if (!unfinished) (void)journal->restart();
@@ -179,18 +184,17 @@ void Room::run() {
         (void)journal->remove();
         // The room is over: a server started again does not open it.
         (void)std::remove((folder + "/room.txt").c_str());
-        {
-            const std::lock_guard lock(mutex_);
-            ended_ = true;
-        }
+        endRoom();
         say("game ended");
     } catch (const InputClosed&) {
         // The server is stopping: the journal keeps the game.
     } catch (const JournalMismatch& mismatch) {
         (void)journal->setAside();
         say(std::string("journal does not fit the game: ") + mismatch.what());
+        endRoom();
     } catch (const std::exception& error) {
         say(std::string("game stopped: ") + error.what());
+        endRoom();
     }
     const std::lock_guard lock(mutex_);
     answering_ = nullptr;
