@@ -274,7 +274,10 @@ TEST_F(Online, EachPlayerAnswersOnlyTheirOwnPromptsAndWatchersNone) {
     second.type("1\r");
     second.settle();
     host.type("2\r");
-    ASSERT_TRUE(host.waitFor("A2"));
+    // Player 2's block comes once player 1's offer is answered.
+    ASSERT_TRUE(host.waitFor("B5"));
+    EXPECT_TRUE(host.shows("A2 has become a "));
+    EXPECT_FALSE(host.shows("A1 has become a "));
     // A page that comes in late is shown the whole screen at once.
     Page late(server.port());
     join(late, room.watcher, "watch");
