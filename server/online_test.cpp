@@ -2,8 +2,10 @@
 // process on a free port (its games on a clock that skips their waits), and
 // pages that are Beast clients with a virtual terminal that shows what the
 // painter sends them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <boost/asio/connect.hpp>
@@ -13,9 +15,12 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -422,6 +427,52 @@ TEST_F(Online, OneServerAtATimeKeepsADataFolder) {
     std::string why;
     EXPECT_FALSE(other.holdFolder(why));
     EXPECT_NE(why.find("another server"), std::string::npos) << why;
+}
+
+// A port nothing listens on just now.
+unsigned short freePort() {
+    asio::io_context io;
+    tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
+    return acceptor.local_endpoint().port();
+}
+
+TEST_F(Online, TheProgramServesUntilItIsStoppedAndKeepsItsRooms) {
+    const unsigned short port = freePort();
+    const std::string log = (data_ / "log.txt").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0) ::_exit(126);
+        const std::string listen = "127.0.0.1:" + std::to_string(port);
+        const std::string data = (data_ / "data").string();
+        const std::string site = (data_ / "site").string();
+        ::execl(TRUDGEMERE_SERVER_BINARY, "trudgemere-server", "--listen", listen.c_str(), "--data",
+                data.c_str(), "--site", site.c_str(), nullptr);
+        ::_exit(127);
+    }
+    std::optional<Page> host;
+    for (int i = 0; i < 200 && !host; ++i) {
+        try {
+            host.emplace(port);
+        } catch (const beast::system_error&) {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    ASSERT_TRUE(host);
+    const Made room = makeRoom(*host, 1);
+    join(*host, room.seats[0], "seat 1");
+    EXPECT_TRUE(host->waitFor(namePrompt));
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::ifstream in(log);
+    const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(lines.find("room " + room.id + " made, 1 seats\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("room " + room.id + " seat 1 joined\n"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find(room.seats[0]), std::string::npos);
+    EXPECT_TRUE(fs::exists(data_ / "data" / "rooms" / room.id / "room.txt"));
+    EXPECT_TRUE(fs::exists(data_ / "data" / "rooms" / room.id / "TRJOURNAL.TXT"));
 }
 
 }  // namespace
