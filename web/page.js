@@ -79,17 +79,17 @@ function makeTerminal(element) {
   return terminal;
 }
 
-// Scales the font so that the whole grid fits the window above the page's own
-// words and buttons (#panel): the grid's size is measured at one size and
-// scaled, then stepped down while it overflows (the cells are whole pixels,
-// so the scaling is not exact).
-function fitToWindow(terminal) {
+// Scales the font so that the whole grid fits a box of width x height: the
+// grid's size is measured at one size and scaled, then stepped down while it
+// overflows (the cells are whole pixels, so the scaling is not exact).
+// Returns the font size.
+function fitGrid(terminal, width, height) {
   const screen = terminal.element.querySelector('.xterm-screen');
   const probe = 20;
   terminal.options.fontSize = probe;
   const measured = screen.getBoundingClientRect();
-  const width = window.innerWidth;
-  const height = Math.max(1, window.innerHeight - document.getElementById('panel').offsetHeight);
+  width = Math.max(1, width);
+  height = Math.max(1, height);
   let size = Math.max(4, Math.floor(probe * Math.min(width / measured.width, height / measured.height) * 2) / 2);
   terminal.options.fontSize = size;
   while (size > 4) {
@@ -97,6 +97,124 @@ function fitToWindow(terminal) {
     if (box.width <= width && box.height <= height) break;
     size -= 0.5;
     terminal.options.fontSize = size;
+  }
+  return size;
+}
+
+// The smallest font of the grid that is read without the enlarged rows.
+const legibleFont = 12;
+// The height of a row of the enlarged view (#zoom in page.css) and the fewest
+// rows it shows.
+const zoomRowHeight = 20;
+const zoomFewestRows = 3;
+
+// The part of the window that is seen: the visual viewport, which shrinks
+// when a phone's keyboard opens, unless the page is pinched to a zoom (then
+// the window, so that the layout does not chase the pinch).
+function seenBox() {
+  const view = window.visualViewport;
+  if (view && Math.abs(view.scale - 1) < 0.01) {
+    return { left: view.offsetLeft, top: view.offsetTop, width: view.width, height: view.height };
+  }
+  return { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };
+}
+
+// The page's layout. Without the keys on screen (a desktop), the grid fits
+// the window above the panel, as it always has. With them (a touch screen,
+// or the switch) the page is laid out in the seen part of the window: keys
+// beside the grid when it is wider than high, else under it; and when the
+// grid's font would be smaller than legibleFont, the grid takes the width
+// and the rows around the cursor are shown enlarged under it (#zoom).
+function layOut(terminal, touch, zoom) {
+  const body = document.body;
+  const panel = document.getElementById('panel');
+  body.classList.toggle('touch', touch);
+  if (!touch) {
+    body.style.cssText = '';
+    zoom.show(false);
+    fitGrid(terminal, window.innerWidth, window.innerHeight - panel.offsetHeight);
+    return;
+  }
+  const seen = seenBox();
+  body.style.width = `${seen.width}px`;
+  body.style.height = `${seen.height}px`;
+  body.style.transform = `translate(${seen.left}px, ${seen.top}px)`;
+  const side = seen.width > seen.height;
+  body.classList.toggle('side', side);
+  const keys = document.getElementById('keys').getBoundingClientRect();
+  const width = side ? seen.width - keys.width : seen.width;
+  const height = (side ? seen.height : seen.height - keys.height) - panel.offsetHeight;
+  if (fitGrid(terminal, width, height) >= legibleFont) {
+    zoom.show(false);
+    return;
+  }
+  const fewest = zoomFewestRows * zoomRowHeight + 6;
+  fitGrid(terminal, width, height - fewest);
+  const grid = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+  zoom.show(true, Math.max(fewest, Math.floor(height - grid.height)));
+}
+
+// The rows around the cursor, enlarged, for a phone held upright: as many as
+// fit the height it is given, the cursor's row among the lower ones (the
+// question is above it), scrolled sideways to keep the cursor in view.
+class ZoomView {
+  constructor(element, terminal) {
+    this.element = element;
+    this.terminal = terminal;
+    this.pending = false;
+    const update = () => this.schedule();
+    terminal.onWriteParsed(update);
+    terminal.onCursorMove(update);
+  }
+
+  show(shown, height = 0) {
+    this.element.hidden = !shown;
+    this.rows = 0;
+    if (!shown) return;
+    this.element.style.height = `${height}px`;
+    this.rows = Math.max(1, Math.floor((height - 6) / zoomRowHeight));
+    this.draw();
+  }
+
+  schedule() {
+    if (this.pending || this.element.hidden) return;
+    this.pending = true;
+    requestAnimationFrame(() => {
+      this.pending = false;
+      this.draw();
+    });
+  }
+
+  draw() {
+    if (this.element.hidden || this.rows === 0) return;
+    const buffer = this.terminal.buffer.active;
+    const count = Math.min(this.rows, rows);
+    const cursorRow = buffer.cursorY;
+    const first = Math.max(0, Math.min(rows - count, cursorRow - count + 1 + Math.floor(count / 3)));
+    const lines = [];
+    let cursor = null;
+    for (let y = first; y < first + count; ++y) {
+      const line = document.createElement('div');
+      const text = buffer.getLine(buffer.viewportY + y)?.translateToString(false) ?? '';
+      if (y === cursorRow) {
+        line.className = 'cursor-row';
+        const x = Math.min(buffer.cursorX, columns - 1);
+        cursor = document.createElement('span');
+        cursor.className = 'cursor';
+        cursor.textContent = text[x] ?? ' ';
+        line.append(text.slice(0, x), cursor, text.slice(x + 1).replace(/ +$/, ''));
+      } else {
+        line.textContent = text.replace(/ +$/, '') || ' ';
+      }
+      lines.push(line);
+    }
+    this.element.replaceChildren(...lines);
+    if (cursor) {
+      // The cursor and a few cells after it in view; else from the left edge.
+      const right = cursor.offsetLeft + 4 * cursor.offsetWidth;
+      const view = this.element.clientWidth;
+      this.element.scrollLeft = right > view ? right - view : 0;
+    }
   }
 }
 
@@ -145,6 +263,93 @@ class KeyQueue {
     }
     this.length -= taken.length;
     return taken;
+  }
+}
+
+// The bytes the terminal sends for the keys of the on-screen buttons, as
+// xterm.js sends them for the keyboard's.
+const keyBytes = { enter: '\r', backspace: '\x7f', left: '\x1b[D', escape: '\x1b' };
+
+// Drops the last character (not half of a surrogate pair).
+function withoutLast(text) {
+  return [...text].slice(0, -1).join('');
+}
+
+// The page's own text field, for answers typed on a phone's keyboard. Only
+// committed text counts: while a composition is in progress nothing is sent;
+// when it ends, or the text changes otherwise, the field's text is compared
+// with what was sent since the answer began and the difference goes to the
+// game as a desktop's keys would: Backspaces back to where the two part, then
+// the rest. So a correction or a composition that shrinks sends each
+// character once, in order. Enter (the form's submission) and Esc end the
+// answer and empty the field.
+class TypingField {
+  constructor(form, input, send) {
+    this.input = input;
+    this.send = send;
+    this.sent = '';
+    this.composing = false;
+    input.addEventListener('compositionstart', () => {
+      this.composing = true;
+    });
+    input.addEventListener('compositionend', () => {
+      this.composing = false;
+      this.sync();
+    });
+    input.addEventListener('input', (event) => {
+      if (!this.composing && !event.isComposing) this.sync();
+    });
+    input.addEventListener('keydown', (event) => {
+      if (event.isComposing || this.composing || event.keyCode === 229) return;
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        this.key('escape');
+      } else if (event.key === 'Backspace' && input.value === '') {
+        event.preventDefault();
+        this.send(keyBytes.backspace);
+      }
+    });
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      this.key('enter');
+    });
+  }
+
+  // The field's text as the game takes it: no control characters, composed.
+  committed() {
+    // eslint-disable-next-line no-control-regex
+    return this.input.value.replace(/[\x00-\x1f\x7f-\x9f]/g, '').normalize('NFC');
+  }
+
+  sync() {
+    const now = [...this.committed()];
+    const before = [...this.sent];
+    let same = 0;
+    while (same < now.length && same < before.length && now[same] === before[same]) ++same;
+    this.sent = now.join('');
+    const bytes = keyBytes.backspace.repeat(before.length - same) + now.slice(same).join('');
+    if (bytes) this.send(bytes);
+  }
+
+  // A key of the buttons (or Esc, or Enter in the field): the field keeps the
+  // answer as the game has it, so that what is typed next carries on from it.
+  key(name) {
+    if (name === 'enter' || name === 'escape') {
+      this.sync();
+      this.send(keyBytes[name]);
+      this.input.value = '';
+      this.sent = '';
+      return;
+    }
+    this.send(keyBytes[name] ?? name);
+    if (document.activeElement === this.input && this.composing) return;
+    if (name === 'backspace' || name === 'left') {
+      this.input.value = withoutLast(this.input.value);
+      this.sent = withoutLast(this.sent);
+    } else if (this.sent === this.committed()) {
+      this.input.value += name;
+      this.sent += name;
+    }
   }
 }
 
@@ -388,21 +593,49 @@ function showChoice(id) {
 
 function start() {
   const terminal = makeTerminal(document.getElementById('terminal'));
+  const coarse = window.matchMedia('(pointer: coarse)');
+  const keysPanel = document.getElementById('keys');
+  const keysSwitch = document.getElementById('show-keys');
+  const zoom = new ZoomView(document.getElementById('zoom'), terminal);
+  const typingInput = document.getElementById('typing');
+  const touchLayout = () => !keysPanel.hidden || coarse.matches;
+  // While the system keyboard is open on the field (the seen part of the
+  // window is much shorter than the window), only the keys that go with a
+  // name stay, to leave room for the rows of the prompt.
+  const relayOut = () => {
+    const keyboardOpen = seenBox().height < 0.8 * window.innerHeight;
+    keysPanel.classList.toggle('typing', keyboardOpen && document.activeElement === typingInput);
+    layOut(terminal, touchLayout(), zoom);
+  };
   let fitPending = false;
   const refit = () => {
     if (fitPending) return;
     fitPending = true;
     requestAnimationFrame(() => {
       fitPending = false;
-      fitToWindow(terminal);
+      relayOut();
     });
   };
-  fitToWindow(terminal);
+  const showKeys = (shown) => {
+    keysPanel.hidden = !shown;
+    keysSwitch.setAttribute('aria-expanded', String(shown));
+    document.getElementById('keys-switch').hidden = shown;
+    relayOut();
+  };
+  showKeys(coarse.matches);
+  coarse.addEventListener?.('change', () => showKeys(coarse.matches));
   window.addEventListener('resize', refit);
+  window.visualViewport?.addEventListener('resize', refit);
+  window.visualViewport?.addEventListener('scroll', refit);
   new ResizeObserver(refit).observe(document.getElementById('panel'));
-  terminal.focus();
+  new ResizeObserver(refit).observe(keysPanel);
+  // On a touch screen the terminal's own text area opens no keyboard: the
+  // buttons and the field below are for that.
+  const helper = terminal.element.querySelector('.xterm-helper-textarea');
+  if (coarse.matches && helper) helper.setAttribute('inputmode', 'none');
+  if (!coarse.matches) terminal.focus();
   document.addEventListener('click', (event) => {
-    if (!event.target.closest('#panel')) terminal.focus();
+    if (!event.target.closest('#panel, #keys')) terminal.focus();
   });
 
   const keys = new KeyQueue();
@@ -412,8 +645,30 @@ function start() {
   let over = false;
   let choosing = false;
   let started = false;
-  terminal.onData((data) => {
+  const send = (data) => {
     if (!over && !choosing) keys.push(encoder.encode(data));
+  };
+  terminal.onData(send);
+
+  // The buttons feed the key queue as the keyboard does. They take no focus
+  // (a press keeps the system keyboard open on the field) and act on the
+  // press's click, once.
+  const typing = new TypingField(document.getElementById('typing-form'), typingInput, send);
+  for (const button of keysPanel.querySelectorAll('button')) {
+    button.tabIndex = -1;
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+  }
+  for (const button of keysPanel.querySelectorAll('[data-key]')) {
+    button.addEventListener('click', () => typing.key(button.dataset.key));
+  }
+  document.getElementById('open-typing').addEventListener('click', () => typingInput.focus());
+  typingInput.addEventListener('focus', refit);
+  typingInput.addEventListener('blur', refit);
+  keysSwitch.addEventListener('click', () => showKeys(true));
+  document.getElementById('hide-keys').addEventListener('click', () => {
+    typingInput.blur();
+    showKeys(false);
+    if (!coarse.matches) terminal.focus();
   });
 
   const hold = new GameHold(() => {

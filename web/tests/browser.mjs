@@ -31,9 +31,11 @@ const chromiumFlags = [
   '--disable-component-update', '--disable-sync',
 ];
 
-// Serves the site and opens a browser with a fresh profile. Returns
-// { url, context, close }; close ends the browser, the server and the profile.
-export async function openBrowser({ viewport = { width: 1280, height: 800 } } = {}) {
+// Serves the site and opens a browser with a fresh profile; `device` adds
+// playwright's emulation options (isMobile, hasTouch, deviceScaleFactor).
+// Returns { url, context, close }; close ends the browser, the server and the
+// profile.
+export async function openBrowser({ viewport = { width: 1280, height: 800 }, device = {} } = {}) {
   if (!existsSync(path.join(siteFolder, 'index.html'))) {
     throw new Error(`No site in ${siteFolder}: run make web first.`);
   }
@@ -44,6 +46,7 @@ export async function openBrowser({ viewport = { width: 1280, height: 800 } } = 
     headless: true,
     args: chromiumFlags,
     viewport,
+    ...device,
     acceptDownloads: true,
   });
   return {
