@@ -664,7 +664,10 @@ function start() {
   document.getElementById('open-typing').addEventListener('click', () => typingInput.focus());
   typingInput.addEventListener('focus', refit);
   typingInput.addEventListener('blur', refit);
-  keysSwitch.addEventListener('click', () => showKeys(true));
+  keysSwitch.addEventListener('click', () => {
+    showKeys(true);
+    if (!coarse.matches) terminal.focus();
+  });
   document.getElementById('hide-keys').addEventListener('click', () => {
     typingInput.blur();
     showKeys(false);

@@ -137,12 +137,13 @@ export function nativeScreens(answers, seed, year, folder) {
 
 // Plays the answers on the page, prompt by prompt: before each answer the page
 // must show the native screen of that prompt. When the answers run out before
-// the game does, it stops at the next prompt. Returns the native screens.
-export async function playAndCompare(page, answers, seed, year, folder) {
+// the game does, it stops at the next prompt. `type` gives an answer to the
+// page (by default typeAnswer). Returns the native screens.
+export async function playAndCompare(page, answers, seed, year, folder, type = typeAnswer) {
   const screens = nativeScreens(answers, seed, year, folder);
   for (let i = 0; i < screens.length; ++i) {
     await waitForScreen(page, screens[i].rows, `prompt ${i + 1} of ${screens.length}`);
-    if (i < answers.length) await typeAnswer(page, answers[i]);
+    if (i < answers.length) await type(page, answers[i]);
   }
   return screens;
 }
