@@ -103,10 +103,10 @@ function fitGrid(terminal, width, height) {
 
 // The smallest font of the grid that is read without the enlarged rows.
 const legibleFont = 12;
-// The height of a row of the enlarged view (#zoom in page.css) and the fewest
-// rows it shows.
-const zoomRowHeight = 20;
-const zoomFewestRows = 3;
+// The height of a line of the enlarged view (#zoom in page.css) and the
+// fewest lines it has room for.
+const zoomLineHeight = 20;
+const zoomFewestLines = 3;
 
 // The part of the window that is seen: the visual viewport, which shrinks
 // when a phone's keyboard opens, unless the page is pinched to a zoom (then
@@ -148,15 +148,15 @@ function layOut(terminal, touch, zoom) {
     zoom.show(false);
     return;
   }
-  const fewest = zoomFewestRows * zoomRowHeight + 6;
+  const fewest = zoomFewestLines * zoomLineHeight + 6;
   fitGrid(terminal, width, height - fewest);
   const grid = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
   zoom.show(true, Math.max(fewest, Math.floor(height - grid.height)));
 }
 
-// The rows around the cursor, enlarged, for a phone held upright: as many as
-// fit the height it is given, the cursor's row among the lower ones (the
-// question is above it), scrolled sideways to keep the cursor in view.
+// The rows around the cursor, enlarged, for a phone held upright: a row too
+// long for the width wraps at its spaces, and as many rows are shown as fit
+// the height, the cursor's among the lower ones (the question is above it).
 class ZoomView {
   constructor(element, terminal) {
     this.element = element;
@@ -169,10 +169,8 @@ class ZoomView {
 
   show(shown, height = 0) {
     this.element.hidden = !shown;
-    this.rows = 0;
     if (!shown) return;
     this.element.style.height = `${height}px`;
-    this.rows = Math.max(1, Math.floor((height - 6) / zoomRowHeight));
     this.draw();
   }
 
@@ -186,34 +184,39 @@ class ZoomView {
   }
 
   draw() {
-    if (this.element.hidden || this.rows === 0) return;
+    if (this.element.hidden) return;
     const buffer = this.terminal.buffer.active;
-    const count = Math.min(this.rows, rows);
     const cursorRow = buffer.cursorY;
-    const first = Math.max(0, Math.min(rows - count, cursorRow - count + 1 + Math.floor(count / 3)));
     const lines = [];
-    let cursor = null;
-    for (let y = first; y < first + count; ++y) {
+    for (let y = 0; y < rows; ++y) {
       const line = document.createElement('div');
       const text = buffer.getLine(buffer.viewportY + y)?.translateToString(false) ?? '';
       if (y === cursorRow) {
         line.className = 'cursor-row';
         const x = Math.min(buffer.cursorX, columns - 1);
-        cursor = document.createElement('span');
+        const cursor = document.createElement('span');
         cursor.className = 'cursor';
         cursor.textContent = text[x] ?? ' ';
-        line.append(text.slice(0, x), cursor, text.slice(x + 1).replace(/ +$/, ''));
+        line.append(text.slice(0, x).replace(/ +$/, (blanks) => '\u00a0'.repeat(blanks.length)), cursor,
+          text.slice(x + 1).replace(/ +$/, ''));
       } else {
         line.textContent = text.replace(/ +$/, '') || ' ';
       }
       lines.push(line);
     }
     this.element.replaceChildren(...lines);
-    if (cursor) {
-      // The cursor and a few cells after it in view; else from the left edge.
-      const right = cursor.offsetLeft + 4 * cursor.offsetWidth;
-      const view = this.element.clientWidth;
-      this.element.scrollLeft = right > view ? right - view : 0;
+    // Drops rows until the rest fit: from the top while there are more than
+    // twice as many above the cursor as below it, else from the bottom.
+    let above = cursorRow;
+    let below = rows - 1 - cursorRow;
+    while (this.element.scrollHeight > this.element.clientHeight && above + below > 0) {
+      if (above > 2 * below || below === 0) {
+        this.element.firstElementChild.remove();
+        --above;
+      } else {
+        this.element.lastElementChild.remove();
+        --below;
+      }
     }
   }
 }
