@@ -154,6 +154,53 @@ function layOut(terminal, touch, zoom) {
   zoom.show(true, Math.max(fewest, Math.floor(height - grid.height)));
 }
 
+// The colour of a cell of the terminal's buffer, as CSS, in the page's palette.
+function cellColour(cell, foreground) {
+  const rgb = foreground ? cell.isFgRGB() : cell.isBgRGB();
+  const code = foreground ? cell.getFgColor() : cell.getBgColor();
+  if (rgb) return `#${code.toString(16).padStart(6, '0')}`;
+  if (foreground ? cell.isFgPalette() : cell.isBgPalette()) {
+    return code < 16 ? palette[pcOfAnsi[code % 8] + (code >= 8 ? 8 : 0)] : null;
+  }
+  return null;
+}
+
+// A row of the terminal's buffer as a line of the enlarged view, in the
+// grid's colours: runs of one colour as spans, the blanks at its end dropped,
+// the cursor (at column `cursor`, -1 when on another row) shown as a block.
+function zoomedRow(buffer, y, cursor) {
+  const line = document.createElement('div');
+  const row = buffer.getLine(buffer.viewportY + y);
+  const cells = [];
+  for (let x = 0; x < columns; ++x) {
+    const cell = row?.getCell(x);
+    let fg = cell ? cellColour(cell, true) : null;
+    let bg = cell ? cellColour(cell, false) : null;
+    if (cell?.isInverse()) [fg, bg] = [bg ?? '#000000', fg ?? palette[7]];
+    cells.push({ text: cell?.getChars() || ' ', fg, bg });
+  }
+  let end = columns;
+  while (end > cursor + 1 && cells[end - 1].text === ' ' && !cells[end - 1].bg) --end;
+  if (cursor >= 0) line.className = 'cursor-row';
+  for (let x = 0; x < end;) {
+    const span = document.createElement('span');
+    const { fg, bg } = cells[x];
+    let text = '';
+    if (x === cursor) {
+      span.className = 'cursor';
+      text = cells[x++].text;
+    } else {
+      while (x < end && x !== cursor && cells[x].fg === fg && cells[x].bg === bg) text += cells[x++].text;
+      if (fg) span.style.color = fg;
+      if (bg) span.style.background = bg;
+    }
+    span.textContent = text;
+    line.append(span);
+  }
+  if (end === 0) line.textContent = ' ';
+  return line;
+}
+
 // The rows around the cursor, enlarged, for a phone held upright: a row too
 // long for the width wraps at its spaces, and as many rows are shown as fit
 // the height, the cursor's among the lower ones (the question is above it).
@@ -188,22 +235,7 @@ class ZoomView {
     const buffer = this.terminal.buffer.active;
     const cursorRow = buffer.cursorY;
     const lines = [];
-    for (let y = 0; y < rows; ++y) {
-      const line = document.createElement('div');
-      const text = buffer.getLine(buffer.viewportY + y)?.translateToString(false) ?? '';
-      if (y === cursorRow) {
-        line.className = 'cursor-row';
-        const x = Math.min(buffer.cursorX, columns - 1);
-        const cursor = document.createElement('span');
-        cursor.className = 'cursor';
-        cursor.textContent = text[x] ?? ' ';
-        line.append(text.slice(0, x).replace(/ +$/, (blanks) => '\u00a0'.repeat(blanks.length)), cursor,
-          text.slice(x + 1).replace(/ +$/, ''));
-      } else {
-        line.textContent = text.replace(/ +$/, '') || ' ';
-      }
-      lines.push(line);
-    }
+    for (let y = 0; y < rows; ++y) lines.push(zoomedRow(buffer, y, y === cursorRow ? Math.min(buffer.cursorX, columns - 1) : -1));
     this.element.replaceChildren(...lines);
     // Drops rows until the rest fit: from the top while there are more than
     // twice as many above the cursor as below it, else from the bottom.

@@ -87,6 +87,22 @@ function assertWithin(box, width, height, what) {
     `${what} ${JSON.stringify(box)} in ${width} x ${height}`);
 }
 
+// The enlarged view's lines must be a run of the grid's rows, the cursor's
+// among them.
+async function assertZoomShowsGrid(page, what) {
+  const { lines, cursorLine } = await page.evaluate(() => {
+    const shown = [...document.querySelectorAll('#zoom > div')];
+    return {
+      lines: shown.map((line) => line.textContent.replace(/[ \u00a0]+$/, '')),
+      cursorLine: shown.findIndex((line) => line.classList.contains('cursor-row')),
+    };
+  });
+  const grid = await screenRows(page);
+  const first = grid.findIndex((row, i) => lines.every((line, j) => grid[i + j] === line));
+  assert.ok(lines.length >= 3 && first >= 0, `${what}: the enlarged lines ${JSON.stringify(lines)} are rows of the grid`);
+  assert.ok(cursorLine >= 0, `${what}: the cursor's row is enlarged`);
+}
+
 async function withBrowser(viewport, device, body) {
   const browser = await openBrowser({ viewport, device });
   const records = temporaryFolder();
@@ -110,6 +126,8 @@ test('a whole two-player game by taps on an upright phone shows the native scree
     assertWithin(sizes.gridBox, 390, 844, 'the grid');
     assert.ok(sizes.gridBox.width > 380, 'the grid takes the width');
     assertWithin(sizes.keysBox, 390, 844, 'the keys');
+    await assertZoomShowsGrid(page, 'the first prompt');
+    console.log(`an upright phone: ${JSON.stringify(sizes)}`);
     const screens = await playAndCompare(page, gameAnswers(), seed, year, folder, tapAnswer);
     const all = screens.map((screen) => screen.rows.join('\n')).join('\n').split('\n');
     for (const row of ['Anna', ' 1 -  £Sterling', ' 2 -  Bea', 'Ben', ' 3 -  Hal']) {
@@ -257,6 +275,7 @@ test('when the keyboard opens the rows of the prompt stay in view', async () => 
       assert.ok(shown.zoom >= 14, `${name}: enlarged at ${shown.zoom}`);
       assertWithin(shown.box, viewport.width, seen, `${name}: the cursor on the prompt's row`);
       assertWithin(shown.field, viewport.width, seen, `${name}: the field`);
+      await assertZoomShowsGrid(page, name);
       // Closing the keyboard gives the whole layout back.
       await page.evaluate(() => window.setSeenHeight(null));
       await page.waitForFunction((height) => document.body.getBoundingClientRect().height === height, viewport.height);
