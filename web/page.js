@@ -352,7 +352,6 @@ class TypingField {
 
   // The field's text as the game takes it: no control characters, composed.
   committed() {
-    // eslint-disable-next-line no-control-regex
     return this.input.value.replace(/[\x00-\x1f\x7f-\x9f]/g, '').normalize('NFC');
   }
 
@@ -366,22 +365,23 @@ class TypingField {
     if (bytes) this.send(bytes);
   }
 
-  // A key of the buttons (or Esc, or Enter in the field): the field keeps the
-  // answer as the game has it, so that what is typed next carries on from it.
+  // A key of the buttons (or Esc, or Enter in the field). What the field
+  // holds counts as typed first, a composition in progress too; then the
+  // field keeps the answer as the game has it, so that what is typed next
+  // carries on from it.
   key(name) {
+    this.sync();
     if (name === 'enter' || name === 'escape') {
-      this.sync();
       this.send(keyBytes[name]);
       this.input.value = '';
       this.sent = '';
       return;
     }
     this.send(keyBytes[name] ?? name);
-    if (document.activeElement === this.input && this.composing) return;
     if (name === 'backspace' || name === 'left') {
       this.input.value = withoutLast(this.input.value);
       this.sent = withoutLast(this.sent);
-    } else if (this.sent === this.committed()) {
+    } else {
       this.input.value += name;
       this.sent += name;
     }

@@ -38,9 +38,14 @@ async function compose(page, text) {
   await (await devTools(page)).send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
 }
 
+// Ends an answer with the Enter of the system keyboard, in the field.
+async function fieldEnter(page) {
+  await page.keyboard.press('Enter');
+}
+
 // An answer given by taps: digits on the keys, other text committed in the
 // field, the other keys tapped (a function is called with the page), then
-// Enter tapped.
+// Enter tapped, unless the answer ends with fieldEnter.
 async function tapAnswer(page, answer) {
   for (const part of answer) {
     if (typeof part === 'function') await part(page);
@@ -48,7 +53,7 @@ async function tapAnswer(page, answer) {
     else if (/^[0-9]+$/.test(part)) for (const digit of part) await page.tap(`#keys [data-key="${digit}"]`);
     else await commit(page, part);
   }
-  await page.tap('#keys [data-key="enter"]');
+  if (answer.at(-1) !== fieldEnter) await page.tap('#keys [data-key="enter"]');
 }
 
 // Two players; names with the field, Backspace and Left tapped, Esc, a pound
@@ -206,19 +211,25 @@ test('names composed through the IME reach the game once each, in order', async 
         await commit(page, 'ea');
         await shows(':Bea');
       },
-      // Two words, each composed and committed, the field's Enter ending it.
+      // Two words, each composed and committed, the on-screen Backspace
+      // tapped in the middle of a composition.
       cyd: async () => {
         await openTyping(page);
         await compose(page, 'C');
         await commit(page, 'Cy');
+        await compose(page, 'x');
+        await page.tap('#keys [data-key="backspace"]');
+        await shows(':Cy');
+        assert.equal(await page.inputValue('#typing'), 'Cy');
         await compose(page, 'd');
         await commit(page, 'd');
         await shows(':Cyd');
       },
     };
-    const answers = [['2'], [steps.anna], [steps.bea], [steps.cyd], ['Dee'], ['Eve'], ['Fay'],
+    const answers = [['2'], [steps.anna], [steps.bea], [steps.cyd], ['Dee', fieldEnter], ['Eve'], ['Fay'],
       ['Ben'], ['Gus'], ['Hal'], ['Ivy'], ['Jo'], ['Kit']];
-    const nativeAnswers = answers.map((answer) => answer.map((part) => (part === steps.anna ? 'Anna' : part === steps.bea ? 'Bea' : part === steps.cyd ? 'Cyd' : part)));
+    const nativeAnswers = answers.map((answer) => answer.filter((part) => part !== fieldEnter)
+      .map((part) => (part === steps.anna ? 'Anna' : part === steps.bea ? 'Bea' : part === steps.cyd ? 'Cyd' : part)));
     // The native game is given the names as typed whole; the page's screens
     // must be the same at every prompt.
     const screens = await playAndCompare(page, nativeAnswers, seed, year, folder, (p, answer) => {
