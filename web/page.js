@@ -209,9 +209,18 @@ class ZoomView {
     this.element = element;
     this.terminal = terminal;
     this.pending = false;
+    this.cursorShown = true;
     const update = () => this.schedule();
     terminal.onWriteParsed(update);
     terminal.onCursorMove(update);
+    // The cursor is shown here only while the game shows it (DECTCEM, mode
+    // 25); the handlers only watch, and leave the sequence to xterm.js.
+    const watch = (shown) => (params) => {
+      if (params.includes(25)) this.cursorShown = shown;
+      return false;
+    };
+    terminal.parser.registerCsiHandler({ prefix: '?', final: 'h' }, watch(true));
+    terminal.parser.registerCsiHandler({ prefix: '?', final: 'l' }, watch(false));
   }
 
   show(shown, height = 0) {
@@ -235,7 +244,8 @@ class ZoomView {
     const buffer = this.terminal.buffer.active;
     const cursorRow = buffer.cursorY;
     const lines = [];
-    for (let y = 0; y < rows; ++y) lines.push(zoomedRow(buffer, y, y === cursorRow ? Math.min(buffer.cursorX, columns - 1) : -1));
+    const cursorColumn = this.cursorShown ? Math.min(buffer.cursorX, columns - 1) : -1;
+    for (let y = 0; y < rows; ++y) lines.push(zoomedRow(buffer, y, y === cursorRow ? cursorColumn : -1));
     this.element.replaceChildren(...lines);
     // Drops rows until the rest fit: from the top while there are more than
     // twice as many above the cursor as below it, else from the bottom.

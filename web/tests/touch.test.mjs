@@ -140,6 +140,9 @@ test('a whole two-player game by taps on an upright phone shows the native scree
     }
     assert.ok(screens.at(-1).rows.join('\n').includes('Press RETURN to finish'), 'the closing screen was compared');
     await page.locator('#game-over').waitFor({ state: 'visible' });
+    // Nothing more is typed: the enlarged rows show no cursor either.
+    await page.waitForFunction(() => !document.querySelector('#zoom .cursor'), null, { timeout: 2000 });
+    await page.screenshot({ path: `${process.env.TRUDGEMERE_SHOTS ?? '/tmp'}/touch-game-over-upright.png` });
   });
 });
 
