@@ -132,6 +132,21 @@ test('a whole two-player game by taps on an upright phone shows the native scree
     assert.ok(sizes.gridBox.width > 380, 'the grid takes the width');
     assertWithin(sizes.keysBox, 390, 844, 'the keys');
     await assertZoomShowsGrid(page, 'the first prompt');
+    // The field asks a phone's keyboard for plain text, without corrections,
+    // at a size that does not zoom the page; the terminal's own text area
+    // opens no keyboard.
+    const field = await page.evaluate(() => {
+      const input = document.getElementById('typing');
+      return {
+        attributes: ['inputmode', 'enterkeyhint', 'autocorrect', 'autocapitalize', 'autocomplete', 'spellcheck']
+          .map((name) => input.getAttribute(name)),
+        fontSize: parseFloat(getComputedStyle(input).fontSize),
+        helper: document.querySelector('.xterm-helper-textarea').getAttribute('inputmode'),
+      };
+    });
+    assert.deepEqual(field.attributes, ['text', 'enter', 'off', 'off', 'off', 'false']);
+    assert.ok(field.fontSize >= 16, `the field's font: ${field.fontSize}`);
+    assert.equal(field.helper, 'none');
     console.log(`an upright phone: ${JSON.stringify(sizes)}`);
     const screens = await playAndCompare(page, gameAnswers(), seed, year, folder, tapAnswer);
     const all = screens.map((screen) => screen.rows.join('\n')).join('\n').split('\n');
