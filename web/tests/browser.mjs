@@ -31,9 +31,11 @@ const chromiumFlags = [
   '--disable-component-update', '--disable-sync',
 ];
 
-// Serves the site and opens a browser with a fresh profile. Returns
-// { url, context, close }; close ends the browser, the server and the profile.
-export async function openBrowser({ viewport = { width: 1280, height: 800 } } = {}) {
+// Serves the site and opens a browser with a fresh profile; `device` adds
+// playwright's emulation options (isMobile, hasTouch, deviceScaleFactor).
+// Returns { url, context, close }; close ends the browser, the server and the
+// profile.
+export async function openBrowser({ viewport = { width: 1280, height: 800 }, device = {} } = {}) {
   if (!existsSync(path.join(siteFolder, 'index.html'))) {
     throw new Error(`No site in ${siteFolder}: run make web first.`);
   }
@@ -44,6 +46,7 @@ export async function openBrowser({ viewport = { width: 1280, height: 800 } } = 
     headless: true,
     args: chromiumFlags,
     viewport,
+    ...device,
     acceptDownloads: true,
   });
   return {
@@ -134,12 +137,13 @@ export function nativeScreens(answers, seed, year, folder) {
 
 // Plays the answers on the page, prompt by prompt: before each answer the page
 // must show the native screen of that prompt. When the answers run out before
-// the game does, it stops at the next prompt. Returns the native screens.
-export async function playAndCompare(page, answers, seed, year, folder) {
+// the game does, it stops at the next prompt. `type` gives an answer to the
+// page (by default typeAnswer). Returns the native screens.
+export async function playAndCompare(page, answers, seed, year, folder, type = typeAnswer) {
   const screens = nativeScreens(answers, seed, year, folder);
   for (let i = 0; i < screens.length; ++i) {
     await waitForScreen(page, screens[i].rows, `prompt ${i + 1} of ${screens.length}`);
-    if (i < answers.length) await typeAnswer(page, answers[i]);
+    if (i < answers.length) await type(page, answers[i]);
   }
   return screens;
 }
