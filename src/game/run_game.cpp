@@ -75,6 +75,7 @@ void showIntroduction(Game& game) {
 // Only a whole number of players from 1 to 6 is taken; anything else is asked again.
 void askPlayerCount(Game& game) {
     float& count = game.state.playerCount;
+    const AnsweringPlayer host(game, 1);
     while (count < 1 || count > maxPlayers || count != std::floor(count)) {
         count = inputNumber(game, "How many players (1-6):", false);
     }
@@ -83,6 +84,7 @@ void askPlayerCount(Game& game) {
 void askNames(Game& game) {
     for (int p = 1; p <= game.state.playerCount; ++p) {
         Player& player = game.player(p);
+        const AnsweringPlayer answering(game, p);
         setColour(game, 10);
         endLine(game);
         player.name = inputText(game, "Human Player's Name (That's you, that is):", false)

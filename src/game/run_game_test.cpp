@@ -152,6 +152,45 @@ std::string stateText(const GameState& state) {
 
 // A game starts from a fresh state, whatever the last game on the same Game
 // left in it: the same state as a game on a new Game has when it first asks.
+// A keyboard that notes, at the first key of every line, whose answer the
+// game is waiting for.
+struct WhoAnswers : Terminal {
+    explicit WhoAnswers(ScriptedKeyboard& keys) : keys(keys) {}
+    void paint(Screen& screen) override { keys.paint(screen); }
+    Key readKey(Screen& screen) override {
+        if (lineStart) asked.push_back(game->answering);
+        const Key key = keys.readKey(screen);
+        lineStart = key.kind == Key::Kind::enter;
+        return key;
+    }
+    ScriptedKeyboard& keys;
+    const Game* game = nullptr;
+    bool lineStart = true;
+    std::vector<int> asked;
+};
+
+TEST(RunGame, EachPromptNamesThePlayerWhoAnswersIt) {
+    TestMachine machine;
+    machine.keyboard.typeLines(quietGameScript(2));
+    WhoAnswers who(machine.keyboard);
+    Game game(
+        {who, machine.clock, machine.random, machine.calendar, machine.files, machine.printer});
+    who.game = &game;
+    runGame(game);
+    // The count is the first player's to give, then each player's six names.
+    std::vector<int> setUp{1};
+    for (int p = 1; p <= 2; ++p) setUp.insert(setUp.end(), 6, p);
+    ASSERT_GT(who.asked.size(), setUp.size() + 62);
+    EXPECT_EQ(std::vector<int>(who.asked.begin(), who.asked.begin() + 13), setUp);
+    // Every year's two offers, in the players' order.
+    for (std::size_t offer = 0; offer < 62; ++offer)
+        EXPECT_EQ(who.asked[13 + offer], static_cast<int>(offer % 2) + 1) << offer;
+    // The closing screens' Press RETURN is anyone's.
+    for (std::size_t line = 13 + 62; line < who.asked.size(); ++line)
+        EXPECT_EQ(who.asked[line], 0) << line;
+    EXPECT_EQ(game.answering, 0);
+}
+
 TEST(RunGame, EveryGameStartsFromAFreshState) {
     HeadlessGame used;
     GameState& left = used.game.state;

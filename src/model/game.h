@@ -28,6 +28,10 @@ struct Game {
     // Called after each phase of the game with the phase's name; tests and the
     // soak run use it to check the state between phases. Empty in the real game.
     std::function<void(std::string_view phase)> afterPhase;
+    // The player (1..6) the prompt on screen is for, or 0 when it is for
+    // anyone (Press RETURN, the pages of a hidden command). Only a machine
+    // where several keyboards meet, such as a room of the server, reads it.
+    int answering = 0;
 
     Player& player(float number) { return state.players.at(static_cast<std::size_t>(number)); }
     Person& person(float playerNumber, float personNumber) {
@@ -48,6 +52,19 @@ struct Game {
         }
         return 1 + std::floor(scaled);
     }
+};
+
+// Marks the prompts asked while it lives as player `number`'s, then as
+// anyone's again.
+class AnsweringPlayer {
+  public:
+    AnsweringPlayer(Game& game, int number) : game_(game) { game_.answering = number; }
+    ~AnsweringPlayer() { game_.answering = 0; }
+    AnsweringPlayer(const AnsweringPlayer&) = delete;
+    AnsweringPlayer& operator=(const AnsweringPlayer&) = delete;
+
+  private:
+    Game& game_;
 };
 
 // How many careers and players the loops walk: the state's counts, held

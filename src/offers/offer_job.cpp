@@ -161,7 +161,10 @@ void offerJob(Game& game, float player) {
     showOffer(game, c);
 
     setColour(game, 7);
-    const float chosen = askPerson(game);
+    const float chosen = [&] {
+        const AnsweringPlayer answering(game, static_cast<int>(player));
+        return askPerson(game);
+    }();
     if (chosen == 0) return;
     Person& person = game.person(player, chosen);
     if (person.career == c) return;

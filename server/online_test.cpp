@@ -1,0 +1,479 @@
+// Rooms played over the WebSocket as pages play them: a server in this
+// process on a free port (its games on a clock that skips their waits), and
+// pages that are Beast clients with a virtual terminal that shows what the
+// painter sends them.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "rooms.h"
+#include "testing/test_platform.h"
+#include "testing/virtual_terminal.h"
+#include "web_server.h"
+
+namespace trudgemere::server {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+namespace fs = std::filesystem;
+using tcp = asio::ip::tcp;
+using namespace std::chrono_literals;
+
+const char* const namePrompt = "Human Player's Name";
+const char* const offerPrompt = "Which person (1 to 5) should take this job (0 for no-one)?";
+
+// The server's log lines, kept.
+struct Log {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    void operator()(const std::string& line) {
+        const std::lock_guard lock(mutex);
+        lines.push_back(line);
+    }
+    // Waits a few seconds at most for a line with `text`.
+    bool comes(const std::string& text) {
+        for (int i = 0; i < 500 && !has(text); ++i) std::this_thread::sleep_for(10ms);
+        return has(text);
+    }
+    bool has(const std::string& text) {
+        const std::lock_guard lock(mutex);
+        for (const auto& line : lines)
+            if (line.find(text) != line.npos) return true;
+        return false;
+    }
+    std::string all() {
+        const std::lock_guard lock(mutex);
+        std::string text;
+        for (const auto& line : lines) text += line + "\n";
+        return text;
+    }
+};
+
+// A server of the site in `top`/site with its rooms in `top`/data, running
+// until it goes out of scope.
+class Server {
+  public:
+    explicit Server(const fs::path& top, int maxRooms = 4)
+        : rooms_((top / "data").string(), maxRooms, [this](const std::string& line) { log(line); },
+                 [] { return std::make_unique<testing::SkippingClock>(); }),
+          web_(io_, {asio::ip::make_address("127.0.0.1"), 0},
+               WebSetting{SiteFiles((top / "site").string()), "",
+                          [this](const std::string& line) { log(line); }},
+               rooms_) {
+        std::string why;
+        EXPECT_TRUE(rooms_.holdFolder(why)) << why;
+        rooms_.resumeAll();
+        thread_ = std::thread([this] { io_.run(); });
+    }
+    ~Server() {
+        io_.stop();
+        thread_.join();
+        rooms_.stopAll();
+    }
+    unsigned short port() const { return web_.port(); }
+    Log log;
+
+  private:
+    Rooms rooms_;
+    asio::io_context io_;
+    WebServer web_;
+    std::thread thread_;
+};
+
+// A page of the room: what it is told, and its terminal.
+class Page {
+  public:
+    explicit Page(unsigned short port, std::string origin = "") : socket_(io_) {
+        tcp::resolver resolver(io_);
+        auto& lowest = socket_.next_layer();
+        asio::connect(lowest, resolver.resolve("127.0.0.1", std::to_string(port)));
+        // A page that hears nothing for this long fails its test rather than hang it.
+        const timeval wait{5, 0};
+        ::setsockopt(lowest.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        const std::string host = "127.0.0.1:" + std::to_string(port);
+        if (origin.empty()) origin = "http://" + host;
+        socket_.set_option(websocket::stream_base::decorator(
+            [origin](websocket::request_type& request) { request.set("Origin", origin); }));
+        socket_.handshake(host, "/ws");
+    }
+
+    void say(const std::string& message) {
+        socket_.text(true);
+        socket_.write(asio::buffer(message));
+    }
+    void type(const std::string& keys) { say("keys " + keys); }
+    // The next text message; the painter's bytes before it go to the terminal.
+    // "" when the connection is closed.
+    std::string hear() {
+        for (;;) {
+            beast::flat_buffer buffer;
+            beast::error_code error;
+            socket_.read(buffer, error);
+            if (error) return "";
+            const std::string message = beast::buffers_to_string(buffer.data());
+            if (socket_.got_text()) return message;
+            screen_.feed(message);
+        }
+    }
+    // Waits until everything typed before has reached the room's queue.
+    void settle() {
+        say("ping");
+        EXPECT_EQ(hear(), "pong");
+    }
+    // Reads paints until a row of the terminal shows `text`; false when the
+    // room stops painting first.
+    bool waitFor(const std::string& text) {
+        return waitUntil([&] { return shows(text); });
+    }
+    template <typename Shown>
+    bool waitUntil(Shown shown) {
+        while (!shown()) {
+            beast::flat_buffer buffer;
+            beast::error_code error;
+            socket_.read(buffer, error);
+            if (error) return false;
+            if (!socket_.got_text()) screen_.feed(beast::buffers_to_string(buffer.data()));
+        }
+        return true;
+    }
+    bool shows(const std::string& text) const {
+        return screenText().find(text) != std::string::npos;
+    }
+    std::string screenText() const {
+        std::string text;
+        for (int row = 1; row <= screen_.rows(); ++row) {
+            for (int column = 1; column <= screen_.columns(); ++column) {
+                const char32_t glyph = screen_.cell(row, column).glyph;
+                text += glyph < 128 ? static_cast<char>(glyph) : '~';
+            }
+            text += '\n';
+        }
+        return text;
+    }
+    const std::vector<std::string>& faults() const { return screen_.faults(); }
+
+  private:
+    asio::io_context io_;
+    websocket::stream<tcp::socket> socket_;
+    testing::VirtualTerminal screen_;
+};
+
+struct Made {
+    std::string id;
+    std::vector<std::string> seats;
+    std::string watcher;
+};
+
+Made makeRoom(Page& host, int players) {
+    host.say("make " + std::to_string(players));
+    std::istringstream words(host.hear());
+    std::string verb;
+    Made made;
+    words >> verb >> made.id;
+    EXPECT_EQ(verb, "made");
+    for (std::string token; words >> token;) made.seats.push_back(token);
+    made.watcher = made.seats.back();
+    made.seats.pop_back();
+    EXPECT_EQ(made.seats.size(), static_cast<std::size_t>(players));
+    return made;
+}
+
+Page& join(Page& page, const std::string& token, const std::string& told) {
+    page.say("join " + token);
+    EXPECT_EQ(page.hear(), told);
+    return page;
+}
+
+class Online : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data_ = fs::temp_directory_path() /
+                ("online-test-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(data_);
+        fs::create_directories(data_ / "site");
+        std::ofstream(data_ / "site" / "index.html") << "<p>the page</p>";
+    }
+    void TearDown() override { fs::remove_all(data_); }
+    fs::path data_;
+};
+
+TEST_F(Online, APlayerPlaysAWholeGameByKeysAndTheRoomLogsNoToken) {
+    Server server(data_);
+    Page page(server.port());
+    const Made room = makeRoom(page, 1);
+    join(page, room.seats[0], "seat 1");
+    ASSERT_TRUE(page.waitFor(namePrompt));
+    page.type("Ann\rA1\rA2\rA3\rA4\rA5\r");
+    ASSERT_TRUE(page.waitFor(offerPrompt));
+    // Every offer turned down and every Press RETURN answered, a few keys at a time.
+    for (int i = 0; i < 80 && !server.log.has("game ended"); ++i) {
+        page.type("0\r");
+        page.settle();
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(server.log.comes("room " + room.id + " game ended")) << server.log.all();
+    EXPECT_TRUE(page.waitFor("I hope you enjoyed it"));
+    EXPECT_TRUE(page.faults().empty()) << page.faults().front();
+    EXPECT_TRUE(server.log.has("room " + room.id + " made, 1 seats"));
+    EXPECT_TRUE(server.log.has("room " + room.id + " seat 1 joined"));
+    const std::string log = server.log.all();
+    for (const std::string& token : {room.seats[0], room.watcher})
+        EXPECT_EQ(log.find(token), std::string::npos);
+    // An ended room is not opened again.
+    EXPECT_FALSE(fs::exists(data_ / "data" / "rooms" / room.id / "room.txt"));
+    EXPECT_FALSE(fs::exists(data_ / "data" / "rooms" / room.id / "TRJOURNAL.TXT"));
+}
+
+TEST_F(Online, EachPlayerAnswersOnlyTheirOwnPromptsAndWatchersNone) {
+    Server server(data_);
+    Page host(server.port());
+    const Made room = makeRoom(host, 2);
+    join(host, room.seats[0], "seat 1");
+    Page second(server.port());
+    join(second, room.seats[1], "seat 2");
+    Page watcher(server.port());
+    join(watcher, room.watcher, "watch");
+    ASSERT_TRUE(host.waitFor(namePrompt));
+
+    // Player 1's name is asked: seat 2 and the watcher type into it in vain.
+    second.type("Mallory\r");
+    second.settle();
+    watcher.type("Eve\r");
+    watcher.settle();
+    host.type("Ann\rA1\rA2\rA3\rA4\rA5\r");
+    ASSERT_TRUE(second.waitFor("A5"));
+    // Player 2's turn now: the host's keys are let go.
+    host.type("Intruder\r");
+    host.settle();
+    second.type("Bob\rB1\rB2\rB3\rB4\rB5\r");
+    ASSERT_TRUE(watcher.waitFor(offerPrompt));
+    for (Page* page : {&host, &second, &watcher}) {
+        ASSERT_TRUE(page->waitFor(offerPrompt));
+        EXPECT_TRUE(page->shows("Ann"));
+        EXPECT_FALSE(page->shows("Mallory"));
+        EXPECT_FALSE(page->shows("Eve"));
+        EXPECT_FALSE(page->shows("Intruder"));
+    }
+    // The first offer is player 1's: player 2's answer is let go, the host's taken.
+    second.type("1\r");
+    second.settle();
+    host.type("2\r");
+    // Player 2's block comes once player 1's offer is answered.
+    ASSERT_TRUE(host.waitFor("B5"));
+    EXPECT_TRUE(host.shows("A2 has become a "));
+    EXPECT_FALSE(host.shows("A1 has become a "));
+    // A page that comes in late is shown the whole screen at once.
+    Page late(server.port());
+    join(late, room.watcher, "watch");
+    late.settle();
+    EXPECT_TRUE(late.shows("B5"));
+    EXPECT_TRUE(watcher.waitUntil([&] { return watcher.screenText() == late.screenText(); }))
+        << late.screenText() << watcher.screenText();
+    EXPECT_TRUE(late.faults().empty());
+}
+
+TEST_F(Online, AWrongTokenOrAForeignPageIsRefused) {
+    Server server(data_);
+    Page host(server.port());
+    const Made room = makeRoom(host, 2);
+    std::string wrong = room.seats[1];
+    wrong.back() = wrong.back() == '0' ? '1' : '0';
+    for (const std::string& token :
+         {wrong, room.seats[1].substr(0, 47), std::string("x"), room.id}) {
+        Page stranger(server.port());
+        stranger.say("join " + token);
+        EXPECT_EQ(stranger.hear(), "refused") << token;
+        EXPECT_EQ(stranger.hear(), "") << "still open after " << token;
+    }
+    Page rude(server.port());
+    rude.type("1\r");  // keys before any seat
+    EXPECT_EQ(rude.hear(), "refused");
+    EXPECT_THROW(Page(server.port(), "http://evil.example"), beast::system_error);
+    EXPECT_FALSE(server.log.has("seat 2 joined"));
+}
+
+TEST_F(Online, AnOversizedMessageClosesOnlyItsOwnConnection) {
+    Server server(data_);
+    Page host(server.port());
+    const Made room = makeRoom(host, 2);
+    join(host, room.seats[0], "seat 1");
+    Page flooder(server.port());
+    join(flooder, room.seats[1], "seat 2");
+    flooder.type(std::string(maxMessage, 'x'));
+    EXPECT_EQ(flooder.hear(), "");
+    host.settle();
+    host.type("Ann\r");
+    EXPECT_TRUE(host.waitFor("Ann"));
+    EXPECT_FALSE(host.shows("xxx"));
+}
+
+TEST_F(Online, NoMoreRoomsThanAllowedAndNoRoomOfSevenPlayers) {
+    Server server(data_, 1);
+    Page host(server.port());
+    makeRoom(host, 1);
+    Page second(server.port());
+    second.say("make 1");
+    EXPECT_EQ(second.hear(), "full");
+    Page third(server.port());
+    third.say("make 7");
+    EXPECT_EQ(third.hear(), "refused");
+}
+
+TEST_F(Online, AServerStartedAgainCarriesEveryUnfinishedRoomOn) {
+    Made room;
+    {
+        Server server(data_);
+        Page host(server.port());
+        room = makeRoom(host, 2);
+        join(host, room.seats[0], "seat 1");
+        ASSERT_TRUE(host.waitFor(namePrompt));
+        host.type("Ann\rA1\rA2\r");
+        ASSERT_TRUE(host.waitFor("A2"));
+    }
+    Server again(data_);
+    Page host(again.port());
+    join(host, room.seats[0], "seat 1");
+    EXPECT_TRUE(host.waitFor("A2")) << host.screenText();
+    EXPECT_TRUE(again.log.comes("room " + room.id + " resumed: being set up: Ann"))
+        << again.log.all();
+    host.type("A3\rA4\rA5\r");
+    Page second(again.port());
+    join(second, room.seats[1], "seat 2");
+    ASSERT_TRUE(second.waitFor("A5"));
+    second.type("Bob\r");
+    EXPECT_TRUE(second.waitFor("Bob"));
+}
+
+TEST_F(Online, ARoomWhoseJournalCannotBeCarriedOnKeepsItAsideAndBeginsAgain) {
+    const RoomKeys keys{"00112233445566ff", 1, {std::string(48, 'a')}, std::string(48, 'b')};
+    const fs::path folder = data_ / "data" / "rooms" / keys.id;
+    fs::create_directories(folder.parent_path());
+    ASSERT_EQ(saveRoomKeys(folder.string(), keys), "");
+    std::ofstream(folder / "TRJOURNAL.TXT") << "not a journal\n";
+    Server server(data_);
+    Page host(server.port());
+    join(host, keys.seats[0], "seat 1");
+    EXPECT_TRUE(host.waitFor(namePrompt));
+    EXPECT_TRUE(server.log.has("room " + keys.id + " journal cannot be carried on"))
+        << server.log.all();
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        aside += entry.path().filename().string().rfind("TRJOURNAL-", 0) == 0;
+    EXPECT_EQ(aside, 1);
+}
+
+// One HTTP request on a connection of its own: the response.
+boost::beast::http::response<boost::beast::http::string_body> fetch(unsigned short port,
+                                                                    boost::beast::http::verb verb,
+                                                                    const std::string& target) {
+    namespace http = beast::http;
+    asio::io_context io;
+    tcp::socket socket(io);
+    tcp::resolver resolver(io);
+    asio::connect(socket, resolver.resolve("127.0.0.1", std::to_string(port)));
+    http::request<http::empty_body> request(verb, target, 11);
+    request.set(http::field::host, "127.0.0.1");
+    http::write(socket, request);
+    beast::flat_buffer buffer;
+    http::response_parser<http::string_body> parser;
+    parser.skip(verb == http::verb::head);
+    http::read(socket, buffer, parser);
+    return parser.release();
+}
+
+TEST_F(Online, TheSiteIsServedAndNothingOutsideIt) {
+    namespace http = beast::http;
+    std::ofstream(data_ / "secret.txt") << "not for pages";
+    Server server(data_);
+    const auto page = fetch(server.port(), http::verb::get, "/");
+    EXPECT_EQ(page.result(), http::status::ok);
+    EXPECT_EQ(page.body(), "<p>the page</p>");
+    EXPECT_EQ(page[http::field::content_type], "text/html; charset=utf-8");
+    const auto head = fetch(server.port(), http::verb::head, "/index.html");
+    EXPECT_EQ(head.result(), http::status::ok);
+    EXPECT_EQ(head[http::field::content_length], "15");
+    EXPECT_EQ(head.body(), "");
+    for (const char* target : {"/../secret.txt", "/%2e%2e/secret.txt", "/../data/rooms/.lock"})
+        EXPECT_EQ(fetch(server.port(), http::verb::get, target).result(), http::status::not_found)
+            << target;
+    EXPECT_EQ(fetch(server.port(), http::verb::post, "/").result(),
+              http::status::method_not_allowed);
+}
+
+TEST_F(Online, OneServerAtATimeKeepsADataFolder) {
+    Server server(data_);
+    Rooms other((data_ / "data").string(), 1, [](const std::string&) {});
+    std::string why;
+    EXPECT_FALSE(other.holdFolder(why));
+    EXPECT_NE(why.find("another server"), std::string::npos) << why;
+}
+
+// A port nothing listens on just now.
+unsigned short freePort() {
+    asio::io_context io;
+    tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
+    return acceptor.local_endpoint().port();
+}
+
+TEST_F(Online, TheProgramServesUntilItIsStoppedAndKeepsItsRooms) {
+    const unsigned short port = freePort();
+    const std::string log = (data_ / "log.txt").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0) ::_exit(126);
+        const std::string listen = "127.0.0.1:" + std::to_string(port);
+        const std::string data = (data_ / "data").string();
+        const std::string site = (data_ / "site").string();
+        ::execl(TRUDGEMERE_SERVER_BINARY, "trudgemere-server", "--listen", listen.c_str(), "--data",
+                data.c_str(), "--site", site.c_str(), nullptr);
+        ::_exit(127);
+    }
+    std::optional<Page> host;
+    for (int i = 0; i < 200 && !host; ++i) {
+        try {
+            host.emplace(port);
+        } catch (const beast::system_error&) {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    ASSERT_TRUE(host);
+    const Made room = makeRoom(*host, 1);
+    join(*host, room.seats[0], "seat 1");
+    EXPECT_TRUE(host->waitFor(namePrompt));
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::ifstream in(log);
+    const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(lines.find("room " + room.id + " made, 1 seats\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("room " + room.id + " seat 1 joined\n"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find(room.seats[0]), std::string::npos);
+    EXPECT_TRUE(fs::exists(data_ / "data" / "rooms" / room.id / "room.txt"));
+    EXPECT_TRUE(fs::exists(data_ / "data" / "rooms" / room.id / "TRJOURNAL.TXT"));
+}
+
+}  // namespace
+}  // namespace trudgemere::server

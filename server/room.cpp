@@ -1,0 +1,239 @@
+#include "room.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "model/game.h"
+#include "platform/journal_file.h"
+#include "platform/print_file.h"
+#include "platform/record_folder.h"
+#include "platform/system_clock.h"
+#include "portable/clock_random.h"
+#include "session/journaled_game.h"
+#include "tokens.h"
+
+namespace trudgemere::server {
+
+class Room::RoomTerminal : public Terminal {
+  public:
+    explicit RoomTerminal(Room& room) : room_(room) {}
+    void paint(Screen& screen) override { room_.paint(screen); }
+    Key readKey(Screen& screen) override { return room_.nextKey(screen); }
+
+  private:
+    Room& room_;
+};
+
+Room::Room(RoomKeys keys, RoomSetting setting)
+    : keys_(std::move(keys)), setting_(std::move(setting)) {}
+
+Room::~Room() {
+    stop();
+}
+
+std::optional<int> Room::seatOf(std::string_view token) const {
+    std::optional<int> seat;
+    // Every token is compared, whichever matches.
+    for (std::size_t s = 0; s < keys_.seats.size(); ++s) {
+        if (sameToken(token, keys_.seats[s])) seat = static_cast<int>(s + 1);
+    }
+    if (sameToken(token, keys_.watcher)) seat = 0;
+    return seat;
+}
+
+void Room::start() {
+    thread_ = std::thread([this] { run(); });
+}
+
+void Room::stop() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    keyCame_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+bool Room::ended() const {
+    const std::lock_guard lock(mutex_);
+    return ended_;
+}
+
+void Room::attach(const std::shared_ptr<Viewer>& viewer, int seat) {
+    setting_.log(
+        "room " + keys_.id + " " +
+        (seat == 0 ? std::string("watcher joined") : "seat " + std::to_string(seat) + " joined"));
+    const std::lock_guard lock(mutex_);
+    // The page comes in on a screen it has never seen: all of it, at once.
+    if (shown_) {
+        ScreenPainter whole(ColourMode::trueColour, TerminalCapabilities::all());
+        viewer->show(whole.paint(*shown_));
+    }
+    viewers_.push_back(viewer);
+}
+
+void Room::detach(const Viewer* viewer) {
+    const std::lock_guard lock(mutex_);
+    std::erase_if(viewers_, [&](const std::weak_ptr<Viewer>& kept) {
+        const auto held = kept.lock();
+        return !held || held.get() == viewer;
+    });
+}
+
+void Room::press(int seat, Key key) {
+    {
+        const std::lock_guard lock(mutex_);
+        // A room's game takes its keys a few at a time; a flood is let go.
+        if (pending_.size() >= 256) return;
+        pending_.emplace_back(seat, key);
+    }
+    keyCame_.notify_all();
+}
+
+void Room::paint(Screen& screen) {
+    const std::lock_guard lock(mutex_);
+    const std::string bytes = painter_.paint(screen);
+    screen.dropTranscript();  // the pages show cells; the plain transcript is let go
+    shown_ = screen;
+    if (bytes.empty()) return;
+    // A page that has gone is let go here; its last reference may be the
+    // one taken here, so nothing it does as it goes may need this lock.
+    std::erase_if(viewers_, [](const std::weak_ptr<Viewer>& kept) { return kept.expired(); });
+    for (const auto& kept : viewers_) {
+        if (const auto viewer = kept.lock()) viewer->show(bytes);
+    }
+}
+
+Key Room::nextKey(Screen& screen) {
+    paint(screen);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        keyCame_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
+        if (stopping_) throw InputClosed();
+        const auto [seat, key] = pending_.front();
+        pending_.pop_front();
+        const int answering = answering_ ? *answering_ : 0;
+        const bool seated = seat >= 1 && seat <= keys_.players;
+        if (seated && (answering == 0 || answering == seat)) return key;
+    }
+}
+
+void Room::run() {
+    const std::string& folder = setting_.folder;
+    const auto say = [&](const std::string& what) {
+        setting_.log("room " + keys_.id + " " + what);
+    };
+    // A room whose game is over, or cannot go on, no longer counts as open.
+    const auto endRoom = [&] {
+        const std::lock_guard lock(mutex_);
+        ended_ = true;
+    };
+    std::unique_ptr<Clock> clock =
+        setting_.makeClock ? setting_.makeClock() : std::make_unique<SystemClock>();
+    SystemCalendar calendar;
+    RecordFolder files(folder);
+    PrintFile printer(folder + "/JOBLIST.TXT");
+    ClockRandom random(clockSeed(*clock));
+    RoomTerminal terminal(*this);
+    const Platform live{terminal, *clock, random, calendar, files, printer};
+
+    std::string why;
+    std::unique_ptr<JournalFile> journal = JournalFile::take(folder, why);
+    if (!journal) {
+        say("cannot keep its journal: " + why);
+        return endRoom();
+    }
+    std::optional<UnfinishedGame> unfinished;
+    if (const Result<std::string> text = journal->read(); text && !text->empty()) {
+        Result<std::optional<UnfinishedGame>> examined = examineJournal(*text);
+        if (examined && *examined) {
+            unfinished = std::move(**examined);
+            (void)journal->keepFirst(unfinished->wholeBytes);
+        } else if (!examined) {
+            const Result<std::string> aside = journal->setAside();
+            say("journal cannot be carried on (" + examined.reason() + ")" +
+                (aside ? ", kept as " + *aside : ""));
+            if (!aside) return endRoom();
+        }
+    }
+    if (!unfinished) (void)journal->restart();
+
+    std::optional<JournaledGame> game;
+    if (unfinished) {
+        game.emplace(live, *journal, *unfinished);
+        say("resumed: " + describeGameBriefly(unfinished->summary));
+    } else {
+        game.emplace(live, *journal, clockSeed(*clock));
+        // The room's number of players answers the game's first question.
+        for (const char digit : std::to_string(keys_.players)) {
+            press(1, Key{Key::Kind::character, static_cast<unsigned char>(digit)});
+        }
+        press(1, Key{Key::Kind::enter, 0});
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        answering_ = &game->game().answering;
+    }
+    try {
+        game->run();
+        (void)journal->remove();
+        // The room is over: a server started again does not open it.
+        (void)std::remove((folder + "/room.txt").c_str());
+        endRoom();
+        say("game ended");
+    } catch (const InputClosed&) {
+        // The server is stopping: the journal keeps the game.
+    } catch (const JournalMismatch& mismatch) {
+        (void)journal->setAside();
+        say(std::string("journal does not fit the game: ") + mismatch.what());
+        endRoom();
+    } catch (const std::exception& error) {
+        say(std::string("game stopped: ") + error.what());
+        endRoom();
+    }
+    const std::lock_guard lock(mutex_);
+    answering_ = nullptr;
+}
+
+std::string saveRoomKeys(const std::string& folder, const RoomKeys& keys) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
+    std::ostringstream text;
+    text << "players " << keys.players << "\n";
+    for (const std::string& seat : keys.seats) text << "seat " << seat << "\n";
+    text << "watcher " << keys.watcher << "\n";
+    // The folder is the server's user's alone, so the tokens in it are too.
+    RecordFolder files(folder);
+    const Outcome saved = files.replace("room.txt", text.str());
+    return saved ? "" : saved.reason();
+}
+
+std::optional<RoomKeys> loadRoomKeys(const std::string& folder, const std::string& id) {
+    std::ifstream in(folder + "/room.txt");
+    if (!in) return std::nullopt;
+    RoomKeys keys;
+    keys.id = id;
+    std::string word;
+    std::string value;
+    while (in >> word >> value) {
+        if (word == "players") {
+            keys.players =
+                value.size() == 1 && value[0] >= '1' && value[0] <= '6' ? value[0] - '0' : 0;
+        } else if (word == "seat") {
+            keys.seats.push_back(value);
+        } else if (word == "watcher") {
+            keys.watcher = value;
+        }
+    }
+    if (keys.players == 0 || static_cast<int>(keys.seats.size()) != keys.players ||
+        keys.watcher.empty()) {
+        return std::nullopt;
+    }
+    return keys;
+}
+
+}  // namespace trudgemere::server

@@ -1,0 +1,124 @@
+#include "rooms.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "tokens.h"
+
+namespace trudgemere::server {
+
+namespace fs = std::filesystem;
+
+Rooms::Rooms(std::string data, int maxRooms, std::function<void(const std::string&)> log,
+             std::function<std::unique_ptr<Clock>()> makeClock)
+    : data_(std::move(data)),
+      maxRooms_(maxRooms),
+      log_(std::move(log)),
+      makeClock_(std::move(makeClock)) {}
+
+std::string Rooms::folderOf(const std::string& id) const {
+    return data_ + "/rooms/" + id;
+}
+
+RoomSetting Rooms::settingFor(const std::string& id) const {
+    return {folderOf(id), log_, makeClock_};
+}
+
+int Rooms::openRooms() const {
+    int open = 0;
+    for (const auto& [id, room] : rooms_) open += room->ended() ? 0 : 1;
+    return open;
+}
+
+bool Rooms::holdFolder(std::string& why) {
+    std::error_code error;
+    const fs::path folder = fs::path(data_) / "rooms";
+    fs::create_directories(folder, error);
+    if (error) {
+        why = folder.string() + " cannot be made: " + error.message();
+        return false;
+    }
+    const std::string lock = (folder / ".lock").string();
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = lock + " cannot be opened: " + std::strerror(errno);
+        return false;
+    }
+    auto held = std::make_unique<FileDescriptor>(fd);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        why = "another server keeps its rooms in " + folder.string();
+        return false;
+    }
+    hold_ = std::move(held);
+    return true;
+}
+
+void Rooms::resumeAll() {
+    std::error_code error;
+    const fs::path folder = fs::path(data_) / "rooms";
+    std::vector<std::shared_ptr<Room>> found;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string id = entry.path().filename().string();
+        if (!isRoomId(id) || !entry.is_directory(error)) continue;
+        std::optional<RoomKeys> keys = loadRoomKeys(folderOf(id), id);
+        if (!keys) continue;
+        found.push_back(std::make_shared<Room>(std::move(*keys), settingFor(id)));
+    }
+    const std::lock_guard lock(mutex_);
+    for (const auto& room : found) {
+        rooms_[room->keys().id] = room;
+        room->start();
+    }
+}
+
+std::shared_ptr<Room> Rooms::make(int players, std::string& why) {
+    const std::lock_guard lock(mutex_);
+    if (openRooms() >= maxRooms_) {
+        why = "as many rooms as allowed are open";
+        return nullptr;
+    }
+    RoomKeys keys;
+    keys.id = newRoomId();
+    keys.players = players;
+    for (int s = 0; s < players; ++s) keys.seats.push_back(newToken());
+    keys.watcher = newToken();
+    std::error_code error;
+    fs::create_directories(fs::path(data_) / "rooms", error);
+    if (const std::string failed = saveRoomKeys(folderOf(keys.id), keys); !failed.empty()) {
+        why = "the room's folder cannot be made: " + failed;
+        return nullptr;
+    }
+    // Ended rooms make way for new ones.
+    std::erase_if(rooms_, [](const auto& kept) { return kept.second->ended(); });
+    auto room = std::make_shared<Room>(keys, settingFor(keys.id));
+    rooms_[keys.id] = room;
+    log_("room " + keys.id + " made, " + std::to_string(players) + " seats");
+    room->start();
+    return room;
+}
+
+std::optional<std::pair<std::shared_ptr<Room>, int>> Rooms::find(std::string_view token) const {
+    const std::lock_guard lock(mutex_);
+    std::optional<std::pair<std::shared_ptr<Room>, int>> found;
+    for (const auto& [id, room] : rooms_) {
+        if (const auto seat = room->seatOf(token)) found.emplace(room, *seat);
+    }
+    return found;
+}
+
+void Rooms::stopAll() {
+    std::map<std::string, std::shared_ptr<Room>> rooms;
+    {
+        const std::lock_guard lock(mutex_);
+        rooms.swap(rooms_);
+    }
+    for (const auto& [id, room] : rooms) room->stop();
+}
+
+}  // namespace trudgemere::server
