@@ -476,6 +476,15 @@ function start() {
           : 'Trudgemere could not be loaded: its WebAssembly module is missing or damaged. Reloading the page may help.');
       },
     };
+    if (window.trudgemereInline) {
+      // The page in one file (web/finish_site.mjs): the module is in it.
+      const text = atob(window.trudgemereInline.wasm);
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      window.Module.wasmBinary = bytes;
+      window.trudgemereInline.run(window.Module);
+      return;
+    }
     const script = document.createElement('script');
     script.src = 'trudgemere.js';
     script.onerror = () => showMessage('Trudgemere could not be loaded from the site. Reloading the page may help.');
@@ -504,8 +513,49 @@ function start() {
   });
 }
 
+// The site's service worker (sw.js) keeps the site for playing offline. A new
+// version of the site, once its worker has it all, takes over at the next
+// start of the page, before any of the game is loaded: the page is then
+// loaded again from the new version. Until then, the page says that it is
+// there. Resolves once the page may start.
+const takeOverWait = 2000;
+
+async function serviceWorker() {
+  if (!('serviceWorker' in navigator) || window.trudgemereInline || !/^https?:$/.test(window.location.protocol)) return;
+  let registration;
+  try {
+    registration = await navigator.serviceWorker.register('sw.js');
+  } catch (error) {
+    console.warn('No service worker:', error);
+    return;
+  }
+  const tellOfNewVersion = (worker) => {
+    worker.addEventListener('statechange', () => {
+      if (worker.state === 'installed' && navigator.serviceWorker.controller) {
+        tell('A new version of Trudgemere is ready: it starts when the page is next opened or reloaded.');
+      }
+    });
+  };
+  if (registration.waiting && navigator.serviceWorker.controller) {
+    // Chromium may hold the new worker back while the old one still has work
+    // for this tab: after a moment the old version plays, and the new one
+    // takes over once no tab has the site open.
+    const changed = await new Promise((resolve) => {
+      navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true });
+      setTimeout(() => resolve(false), takeOverWait);
+      registration.waiting.postMessage('take-over');
+    });
+    if (changed) {
+      window.location.reload();
+      await new Promise(() => {});  // the page starts again
+    }
+  }
+  if (registration.installing) tellOfNewVersion(registration.installing);
+  registration.addEventListener('updatefound', () => tellOfNewVersion(registration.installing));
+}
+
 if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
   showMessage('Trudgemere needs WebAssembly, which this browser does not have or has turned off.');
 } else {
-  start();
+  serviceWorker().then(start);
 }
