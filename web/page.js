@@ -529,6 +529,7 @@ async function serviceWorker() {
     console.warn('No service worker:', error);
     return;
   }
+  if (!registration) return;
   const tellOfNewVersion = (worker) => {
     worker.addEventListener('statechange', () => {
       if (worker.state === 'installed' && navigator.serviceWorker.controller) {
@@ -536,14 +537,17 @@ async function serviceWorker() {
       }
     });
   };
-  if (registration.waiting && navigator.serviceWorker.controller) {
+  // A new worker waits, or is taking over as the last tab of the old one
+  // closed.
+  const next = registration.waiting ?? (registration.active?.state === 'activating' ? registration.active : null);
+  if (next && navigator.serviceWorker.controller) {
     // Chromium may hold the new worker back while the old one still has work
     // for this tab: after a moment the old version plays, and the new one
     // takes over once no tab has the site open.
     const changed = await new Promise((resolve) => {
       navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true });
       setTimeout(() => resolve(false), takeOverWait);
-      registration.waiting.postMessage('take-over');
+      next.postMessage('take-over');
     });
     if (changed) {
       window.location.reload();
@@ -557,5 +561,5 @@ async function serviceWorker() {
 if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
   showMessage('Trudgemere needs WebAssembly, which this browser does not have or has turned off.');
 } else {
-  serviceWorker().then(start);
+  serviceWorker().catch((error) => console.warn('The service worker failed:', error)).then(start);
 }
