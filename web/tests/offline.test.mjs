@@ -103,12 +103,19 @@ test('a new version served is fetched while the old one plays, and shown once th
     await page.keyboard.type('1');
     await waitForText(page, 'How many players (1-6):1');
 
-    // Opened again in a new tab once the old one is closed, the new version
-    // has taken over, and only its cache is kept.
+    // Opened again once the old tab is closed, the new version takes over
+    // (Chromium may first finish what the old worker has queued: then a tab
+    // opened at once still has the old one), and only its cache is kept.
     await page.close();
-    const next = await browser.context.newPage();
-    await goToNewGame(next, browser.url);
-    assert.equal(await next.evaluate(() => document.querySelector('meta[name="test-version"]')?.content), '2');
+    let next;
+    let version = null;
+    for (let tries = 0; tries < 5 && version !== '2'; ++tries) {
+      await next?.close();
+      next = await browser.context.newPage();
+      await goToNewGame(next, browser.url);
+      version = await next.evaluate(() => document.querySelector('meta[name="test-version"]')?.content ?? null);
+    }
+    assert.equal(version, '2');
     await controlled(next);
     assert.deepEqual(await next.evaluate(() => caches.keys()), ['trudgemere-second']);
   } finally {
