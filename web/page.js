@@ -28,7 +28,8 @@ const otherTabDelay = 300;
 
 // The options of the page's address: `speed` (a whole number 1..1000, else 1)
 // runs the game's clock that many times faster; `seed` (a whole number below
-// 2^32, else none) fixes the random numbers, for tests.
+// 2^32, else none) fixes the random numbers, for tests; `contrast=high` starts
+// with the brighter colours.
 export function pageOptions(search) {
   const parameters = new URLSearchParams(search);
   const whole = (name, low, high) => {
@@ -37,7 +38,11 @@ export function pageOptions(search) {
     const value = Number(text);
     return value >= low && value <= high ? value : null;
   };
-  return { speed: whole('speed', 1, 1000) ?? 1, seed: whole('seed', 0, 2 ** 32 - 1) };
+  return {
+    speed: whole('speed', 1, 1000) ?? 1,
+    seed: whole('seed', 0, 2 ** 32 - 1),
+    brighter: parameters.get('contrast') === 'high',
+  };
 }
 
 // Shows a message under the terminal in place of any other, for what stops
@@ -76,7 +81,78 @@ function makeTerminal(element) {
     // input event (a phone's keyboard, a character that no key has).
   });
   terminal.open(element);
+  // A screen reader reads the game from the page's transcript (Speech), not
+  // from the cells; the terminal's input keeps its name and points at the
+  // line being answered and at the keys' help.
+  for (const part of element.querySelectorAll('.xterm-rows, .xterm-viewport, .xterm-decoration-container')) {
+    part.setAttribute('aria-hidden', 'true');
+  }
+  const input = terminal.textarea;
+  input.setAttribute('aria-label', 'Your answer');
+  input.setAttribute('aria-describedby', 'line keys-help');
+  // Tab leaves the terminal for the page's controls, as on any page: the
+  // game has no use for it.
+  terminal.attachCustomKeyEventHandler((event) => !(event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey));
   return terminal;
+}
+
+// The brighter colours: every colour of the text lifted, against its
+// background, to a contrast of at least 4.5:1 (the PC palette's blue on black
+// is 1.6:1).
+const brighterContrast = 4.5;
+
+function useBrighterColours(terminal, brighter) {
+  terminal.options.minimumContrastRatio = brighter ? brighterContrast : 1;
+  document.documentElement.classList.toggle('brighter', brighter);
+}
+
+// What a screen reader reads: the game's plain transcript (the lines that a
+// pipe gets from the native game), a line at a time as each ends, into a
+// polite live region; the unfinished line (a prompt) with the answer being
+// typed after it; and what an editing key took back. The transcript keeps its
+// last `kept` lines.
+class Speech {
+  constructor() {
+    this.log = document.getElementById('transcript');
+    this.prompt = document.getElementById('prompt');
+    this.typed = document.getElementById('typed');
+    this.edits = document.getElementById('edits');
+    this.open = '';
+    this.kept = 400;
+  }
+
+  // `text` printed since the last call, `typed` the answer after it.
+  speak(text, typed) {
+    const lines = (this.open + text).split('\n');
+    this.open = lines.pop();
+    for (const line of lines) this.say(line);
+    if (this.prompt.textContent !== this.open) this.prompt.textContent = this.open;
+    const before = this.typed.textContent;
+    if (before !== typed) {
+      // Taken back from the answer, with nothing printed: Backspace or Esc.
+      if (text === '' && before.startsWith(typed)) {
+        const gone = before.slice(typed.length);
+        this.edits.textContent = `Deleted ${gone === ' ' ? 'space' : gone}`;
+      }
+      this.typed.textContent = typed;
+    }
+  }
+
+  // The unfinished line, once nothing more will come.
+  end() {
+    if (this.open) this.say(this.open);
+    this.open = '';
+    this.prompt.textContent = '';
+    this.typed.textContent = '';
+  }
+
+  say(line) {
+    const element = document.createElement('p');
+    // An empty line is read as nothing, but keeps its place.
+    element.textContent = line;
+    this.log.append(element);
+    while (this.log.childElementCount > this.kept) this.log.firstElementChild.remove();
+  }
 }
 
 // Scales the font so that the whole grid fits the window above the page's own
@@ -405,6 +481,13 @@ function start() {
     if (!event.target.closest('#panel')) terminal.focus();
   });
 
+  const options = pageOptions(window.location.search);
+  const brighter = document.getElementById('brighter');
+  brighter.checked = options.brighter;
+  useBrighterColours(terminal, brighter.checked);
+  brighter.addEventListener('change', () => useBrighterColours(terminal, brighter.checked));
+  const speech = new Speech();
+
   const keys = new KeyQueue();
   const encoder = new TextEncoder();
   // No keys are taken while the page asks something, nor once the game is
@@ -425,7 +508,6 @@ function start() {
   });
   const journal = new Journal(hold);
 
-  const options = pageOptions(window.location.search);
   const load = (takenOver) => {
     const moduleArguments = [`speed=${options.speed}`];
     if (options.seed !== null) moduleArguments.push(`seed=${options.seed}`);
@@ -434,6 +516,7 @@ function start() {
       arguments: moduleArguments,
       page: {
         write: (bytes) => terminal.write(bytes),
+        speak: (text, typed) => speech.speak(text, typed),
         waitForKeys: (timeout) => keys.wait(timeout),
         takeKeys: (capacity) => keys.take(capacity),
         loadRecord,
@@ -459,6 +542,7 @@ function start() {
         tell,
         gameOver: () => {
           over = true;
+          speech.end();
           hold.release();
           terminal.write('\x1b[?25l');  // no cursor: nothing more is typed
           showChoice('game-over');
