@@ -2,8 +2,10 @@
 // window, the keyboard queue the game waits on, the record files and the
 // journal of the game in progress in local storage, this tab's hold on the
 // game (a Web Lock), the downloads, the page's own words and buttons under the
-// terminal, and the loading of the WebAssembly module (trudgemere.js), whose
-// calls into the page are in src/web/page_bridge.cpp.
+// terminal, what a screen reader reads, the brighter colours, the service
+// worker that keeps the site for offline play, and the loading of the
+// WebAssembly module (trudgemere.js, or the one inlined into the page in one
+// file), whose calls into the page are in src/web/page_bridge.cpp.
 import { Terminal } from './xterm.mjs';
 
 // The PC text palette, colours 0..15, as the terminal's sixteen colours. The
