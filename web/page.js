@@ -134,7 +134,10 @@ class Speech {
       // Taken back from the answer, with nothing printed: Backspace or Esc.
       if (text === '' && before.startsWith(typed)) {
         const gone = before.slice(typed.length);
-        this.edits.textContent = `Deleted ${gone === ' ' ? 'space' : gone}`;
+        // A new element each time, so that the same deletion twice is said twice.
+        const said = document.createElement('span');
+        said.textContent = `Deleted ${gone === ' ' ? 'space' : gone}`;
+        this.edits.replaceChildren(said);
       }
       this.typed.textContent = typed;
     }

@@ -71,8 +71,15 @@ test('the prompt and the answer typed are on the page, and what Backspace and Es
     [['Ab'], ["Human Player's Name (That's you, that is):Ab", '']],
     [[{ key: 'Backspace' }], ["Human Player's Name (That's you, that is):A", 'Deleted b']],
     [[' ', { key: 'Backspace' }], ["Human Player's Name (That's you, that is):A", 'Deleted space']],
+    [['bb', { key: 'Backspace' }, { key: 'Backspace' }], ["Human Player's Name (That's you, that is):A", 'Deleted b']],
     [['nn', { key: 'Escape' }], ["Human Player's Name (That's you, that is):", 'Deleted Ann']],
   ];
+  await page.evaluate(() => {
+    window.deletionsSaid = 0;
+    new MutationObserver((changes) => {
+      window.deletionsSaid += changes.reduce((sum, change) => sum + change.addedNodes.length, 0);
+    }).observe(document.getElementById('edits'), { childList: true });
+  });
   for (const [keys, expected] of steps) {
     for (const key of keys) {
       if (typeof key === 'string') await page.keyboard.type(key);
@@ -83,6 +90,7 @@ test('the prompt and the answer typed are on the page, and what Backspace and Es
       assert.deepEqual(await line(), expected, JSON.stringify(keys));
     });
   }
+  assert.equal(await page.evaluate(() => window.deletionsSaid), 5, 'each deletion said once, the same one twice as well');
   // The grid is hidden from a screen reader; the input is named and points at the line.
   assert.equal(await page.getAttribute('.xterm-rows', 'aria-hidden'), 'true');
   assert.equal(await page.getAttribute('.xterm-helper-textarea', 'aria-describedby'), 'line keys-help');
