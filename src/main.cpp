@@ -164,6 +164,9 @@ int main(int argc, char** argv) {
         sayAll(notices);
         return 1;
     }
+    // Said now, on the shell's screen, where they stay above the game's.
+    sayAll(notices);
+    notices.clear();
 
     RealTerminal terminal;
     SystemClock clock;

@@ -160,17 +160,17 @@ class Speech {
   }
 }
 
-// Scales the font so that the whole grid fits the window above the page's own
-// words and buttons (#panel): the grid's size is measured at one size and
-// scaled, then stepped down while it overflows (the cells are whole pixels,
-// so the scaling is not exact).
-function fitToWindow(terminal) {
+// Scales the font so that the whole grid fits a box of width x height: the
+// grid's size is measured at one size and scaled, then stepped down while it
+// overflows (the cells are whole pixels, so the scaling is not exact).
+// Returns the font size.
+function fitGrid(terminal, width, height) {
   const screen = terminal.element.querySelector('.xterm-screen');
   const probe = 20;
   terminal.options.fontSize = probe;
   const measured = screen.getBoundingClientRect();
-  const width = window.innerWidth;
-  const height = Math.max(1, window.innerHeight - document.getElementById('panel').offsetHeight);
+  width = Math.max(1, width);
+  height = Math.max(1, height);
   let size = Math.max(4, Math.floor(probe * Math.min(width / measured.width, height / measured.height) * 2) / 2);
   terminal.options.fontSize = size;
   while (size > 4) {
@@ -178,6 +178,169 @@ function fitToWindow(terminal) {
     if (box.width <= width && box.height <= height) break;
     size -= 0.5;
     terminal.options.fontSize = size;
+  }
+  return size;
+}
+
+// The smallest font of the grid that is read without the enlarged rows.
+const legibleFont = 12;
+// The height of a line of the enlarged view (#zoom in page.css) and the
+// fewest lines it has room for.
+const zoomLineHeight = 20;
+const zoomFewestLines = 3;
+
+// The part of the window that is seen: the visual viewport, which shrinks
+// when a phone's keyboard opens, unless the page is pinched to a zoom (then
+// the window, so that the layout does not chase the pinch).
+function seenBox() {
+  const view = window.visualViewport;
+  if (view && Math.abs(view.scale - 1) < 0.01) {
+    return { left: view.offsetLeft, top: view.offsetTop, width: view.width, height: view.height };
+  }
+  return { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };
+}
+
+// The page's layout. Without the keys on screen (a desktop), the grid fits
+// the window above the panel, as it always has. With them (a touch screen,
+// or the switch) the page is laid out in the seen part of the window: keys
+// beside the grid when it is wider than high, else under it; and when the
+// grid's font would be smaller than legibleFont, the grid takes the width
+// and the rows around the cursor are shown enlarged under it (#zoom).
+function layOut(terminal, touch, zoom) {
+  const body = document.body;
+  const panel = document.getElementById('panel');
+  body.classList.toggle('touch', touch);
+  if (!touch) {
+    body.style.cssText = '';
+    zoom.show(false);
+    fitGrid(terminal, window.innerWidth, window.innerHeight - panel.offsetHeight);
+    return;
+  }
+  const seen = seenBox();
+  body.style.width = `${seen.width}px`;
+  body.style.height = `${seen.height}px`;
+  body.style.transform = `translate(${seen.left}px, ${seen.top}px)`;
+  const side = seen.width > seen.height;
+  body.classList.toggle('side', side);
+  const keys = document.getElementById('keys').getBoundingClientRect();
+  const width = side ? seen.width - keys.width : seen.width;
+  const height = (side ? seen.height : seen.height - keys.height) - panel.offsetHeight;
+  if (fitGrid(terminal, width, height) >= legibleFont) {
+    zoom.show(false);
+    return;
+  }
+  const fewest = zoomFewestLines * zoomLineHeight + 6;
+  fitGrid(terminal, width, height - fewest);
+  const grid = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+  zoom.show(true, Math.max(fewest, Math.floor(height - grid.height)));
+}
+
+// The colour of a cell of the terminal's buffer, as CSS, in the page's palette.
+function cellColour(cell, foreground) {
+  const rgb = foreground ? cell.isFgRGB() : cell.isBgRGB();
+  const code = foreground ? cell.getFgColor() : cell.getBgColor();
+  if (rgb) return `#${code.toString(16).padStart(6, '0')}`;
+  if (foreground ? cell.isFgPalette() : cell.isBgPalette()) {
+    return code < 16 ? palette[pcOfAnsi[code % 8] + (code >= 8 ? 8 : 0)] : null;
+  }
+  return null;
+}
+
+// A row of the terminal's buffer as a line of the enlarged view, in the
+// grid's colours: runs of one colour as spans, the blanks at its end dropped,
+// the cursor (at column `cursor`, -1 when on another row) shown as a block.
+function zoomedRow(buffer, y, cursor) {
+  const line = document.createElement('div');
+  const row = buffer.getLine(buffer.viewportY + y);
+  const cells = [];
+  for (let x = 0; x < columns; ++x) {
+    const cell = row?.getCell(x);
+    let fg = cell ? cellColour(cell, true) : null;
+    let bg = cell ? cellColour(cell, false) : null;
+    if (cell?.isInverse()) [fg, bg] = [bg ?? '#000000', fg ?? palette[7]];
+    cells.push({ text: cell?.getChars() || ' ', fg, bg });
+  }
+  let end = columns;
+  while (end > cursor + 1 && cells[end - 1].text === ' ' && !cells[end - 1].bg) --end;
+  if (cursor >= 0) line.className = 'cursor-row';
+  for (let x = 0; x < end;) {
+    const span = document.createElement('span');
+    const { fg, bg } = cells[x];
+    let text = '';
+    if (x === cursor) {
+      span.className = 'cursor';
+      text = cells[x++].text;
+    } else {
+      while (x < end && x !== cursor && cells[x].fg === fg && cells[x].bg === bg) text += cells[x++].text;
+      if (fg) span.style.color = fg;
+      if (bg) span.style.background = bg;
+    }
+    span.textContent = text;
+    line.append(span);
+  }
+  if (end === 0) line.textContent = ' ';
+  return line;
+}
+
+// The rows around the cursor, enlarged, for a phone held upright: a row too
+// long for the width wraps at its spaces, and as many rows are shown as fit
+// the height, the cursor's among the lower ones (the question is above it).
+class ZoomView {
+  constructor(element, terminal) {
+    this.element = element;
+    this.terminal = terminal;
+    this.pending = false;
+    this.cursorShown = true;
+    const update = () => this.schedule();
+    terminal.onWriteParsed(update);
+    terminal.onCursorMove(update);
+    // The cursor is shown here only while the game shows it (DECTCEM, mode
+    // 25); the handlers only watch, and leave the sequence to xterm.js.
+    const watch = (shown) => (params) => {
+      if (params.includes(25)) this.cursorShown = shown;
+      return false;
+    };
+    terminal.parser.registerCsiHandler({ prefix: '?', final: 'h' }, watch(true));
+    terminal.parser.registerCsiHandler({ prefix: '?', final: 'l' }, watch(false));
+  }
+
+  show(shown, height = 0) {
+    this.element.hidden = !shown;
+    if (!shown) return;
+    this.element.style.height = `${height}px`;
+    this.draw();
+  }
+
+  schedule() {
+    if (this.pending || this.element.hidden) return;
+    this.pending = true;
+    requestAnimationFrame(() => {
+      this.pending = false;
+      this.draw();
+    });
+  }
+
+  draw() {
+    if (this.element.hidden) return;
+    const buffer = this.terminal.buffer.active;
+    const cursorRow = buffer.cursorY;
+    const lines = [];
+    const cursorColumn = this.cursorShown ? Math.min(buffer.cursorX, columns - 1) : -1;
+    for (let y = 0; y < rows; ++y) lines.push(zoomedRow(buffer, y, y === cursorRow ? cursorColumn : -1));
+    this.element.replaceChildren(...lines);
+    // Drops rows until the rest fit: from the top while there are more than
+    // twice as many above the cursor as below it, else from the bottom.
+    let above = cursorRow;
+    let below = rows - 1 - cursorRow;
+    while (this.element.scrollHeight > this.element.clientHeight && above + below > 0) {
+      if (above > 2 * below || below === 0) {
+        this.element.firstElementChild.remove();
+        --above;
+      } else {
+        this.element.lastElementChild.remove();
+        --below;
+      }
+    }
   }
 }
 
@@ -226,6 +389,93 @@ class KeyQueue {
     }
     this.length -= taken.length;
     return taken;
+  }
+}
+
+// The bytes the terminal sends for the keys of the on-screen buttons, as
+// xterm.js sends them for the keyboard's.
+const keyBytes = { enter: '\r', backspace: '\x7f', left: '\x1b[D', escape: '\x1b' };
+
+// Drops the last character (not half of a surrogate pair).
+function withoutLast(text) {
+  return [...text].slice(0, -1).join('');
+}
+
+// The page's own text field, for answers typed on a phone's keyboard. Only
+// committed text counts: while a composition is in progress nothing is sent;
+// when it ends, or the text changes otherwise, the field's text is compared
+// with what was sent since the answer began and the difference goes to the
+// game as a desktop's keys would: Backspaces back to where the two part, then
+// the rest. So a correction or a composition that shrinks sends each
+// character once, in order. Enter (the form's submission) and Esc end the
+// answer and empty the field.
+class TypingField {
+  constructor(form, input, send) {
+    this.input = input;
+    this.send = send;
+    this.sent = '';
+    this.composing = false;
+    input.addEventListener('compositionstart', () => {
+      this.composing = true;
+    });
+    input.addEventListener('compositionend', () => {
+      this.composing = false;
+      this.sync();
+    });
+    input.addEventListener('input', (event) => {
+      if (!this.composing && !event.isComposing) this.sync();
+    });
+    input.addEventListener('keydown', (event) => {
+      if (event.isComposing || this.composing || event.keyCode === 229) return;
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        this.key('escape');
+      } else if (event.key === 'Backspace' && input.value === '') {
+        event.preventDefault();
+        this.send(keyBytes.backspace);
+      }
+    });
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      this.key('enter');
+    });
+  }
+
+  // The field's text as the game takes it: no control characters, composed.
+  committed() {
+    return this.input.value.replace(/[\x00-\x1f\x7f-\x9f]/g, '').normalize('NFC');
+  }
+
+  sync() {
+    const now = [...this.committed()];
+    const before = [...this.sent];
+    let same = 0;
+    while (same < now.length && same < before.length && now[same] === before[same]) ++same;
+    this.sent = now.join('');
+    const bytes = keyBytes.backspace.repeat(before.length - same) + now.slice(same).join('');
+    if (bytes) this.send(bytes);
+  }
+
+  // A key of the buttons (or Esc, or Enter in the field). What the field
+  // holds counts as typed first, a composition in progress too; then the
+  // field keeps the answer as the game has it, so that what is typed next
+  // carries on from it.
+  key(name) {
+    this.sync();
+    if (name === 'enter' || name === 'escape') {
+      this.send(keyBytes[name]);
+      this.input.value = '';
+      this.sent = '';
+      return;
+    }
+    this.send(keyBytes[name] ?? name);
+    if (name === 'backspace' || name === 'left') {
+      this.input.value = withoutLast(this.input.value);
+      this.sent = withoutLast(this.sent);
+    } else {
+      this.input.value += name;
+      this.sent += name;
+    }
   }
 }
 
@@ -469,21 +719,49 @@ function showChoice(id) {
 
 function start() {
   const terminal = makeTerminal(document.getElementById('terminal'));
+  const coarse = window.matchMedia('(pointer: coarse)');
+  const keysPanel = document.getElementById('keys');
+  const keysSwitch = document.getElementById('show-keys');
+  const zoom = new ZoomView(document.getElementById('zoom'), terminal);
+  const typingInput = document.getElementById('typing');
+  const touchLayout = () => !keysPanel.hidden || coarse.matches;
+  // While the system keyboard is open on the field (the seen part of the
+  // window is much shorter than the window), only the keys that go with a
+  // name stay, to leave room for the rows of the prompt.
+  const relayOut = () => {
+    const keyboardOpen = seenBox().height < 0.8 * window.innerHeight;
+    keysPanel.classList.toggle('typing', keyboardOpen && document.activeElement === typingInput);
+    layOut(terminal, touchLayout(), zoom);
+  };
   let fitPending = false;
   const refit = () => {
     if (fitPending) return;
     fitPending = true;
     requestAnimationFrame(() => {
       fitPending = false;
-      fitToWindow(terminal);
+      relayOut();
     });
   };
-  fitToWindow(terminal);
+  const showKeys = (shown) => {
+    keysPanel.hidden = !shown;
+    keysSwitch.setAttribute('aria-expanded', String(shown));
+    document.getElementById('keys-switch').hidden = shown;
+    relayOut();
+  };
+  showKeys(coarse.matches);
+  coarse.addEventListener?.('change', () => showKeys(coarse.matches));
   window.addEventListener('resize', refit);
+  window.visualViewport?.addEventListener('resize', refit);
+  window.visualViewport?.addEventListener('scroll', refit);
   new ResizeObserver(refit).observe(document.getElementById('panel'));
-  terminal.focus();
+  new ResizeObserver(refit).observe(keysPanel);
+  // On a touch screen the terminal's own text area opens no keyboard: the
+  // buttons and the field below are for that.
+  const helper = terminal.element.querySelector('.xterm-helper-textarea');
+  if (coarse.matches && helper) helper.setAttribute('inputmode', 'none');
+  if (!coarse.matches) terminal.focus();
   document.addEventListener('click', (event) => {
-    if (!event.target.closest('#panel')) terminal.focus();
+    if (!event.target.closest('#panel, #keys')) terminal.focus();
   });
 
   const options = pageOptions(window.location.search);
@@ -500,8 +778,33 @@ function start() {
   let over = false;
   let choosing = false;
   let started = false;
-  terminal.onData((data) => {
+  const send = (data) => {
     if (!over && !choosing) keys.push(encoder.encode(data));
+  };
+  terminal.onData(send);
+
+  // The buttons feed the key queue as the keyboard does. They take no focus
+  // (a press keeps the system keyboard open on the field) and act on the
+  // press's click, once.
+  const typing = new TypingField(document.getElementById('typing-form'), typingInput, send);
+  for (const button of keysPanel.querySelectorAll('button')) {
+    button.tabIndex = -1;
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+  }
+  for (const button of keysPanel.querySelectorAll('[data-key]')) {
+    button.addEventListener('click', () => typing.key(button.dataset.key));
+  }
+  document.getElementById('open-typing').addEventListener('click', () => typingInput.focus());
+  typingInput.addEventListener('focus', refit);
+  typingInput.addEventListener('blur', refit);
+  keysSwitch.addEventListener('click', () => {
+    showKeys(true);
+    if (!coarse.matches) terminal.focus();
+  });
+  document.getElementById('hide-keys').addEventListener('click', () => {
+    typingInput.blur();
+    showKeys(false);
+    if (!coarse.matches) terminal.focus();
   });
 
   const hold = new GameHold(() => {

@@ -250,8 +250,10 @@ TEST_F(Program, ABadJournalIsNamedInOneLineKeptAsideUntouchedAndANewGameBegins) 
                 ? ""
                 : "trudgemere: the unfinished game in TRJOURNAL.TXT cannot be carried on: " +
                       c.problem + ". It is kept as " + aside[0] + ".\n";
+        // The journal set aside is told first, before the game takes the screen.
         EXPECT_EQ(readFile(folder_ / "err.txt"),
-                  "trudgemere: the input ended before the game did; nothing was saved.\n" + notice +
+                  notice +
+                      "trudgemere: the input ended before the game did; nothing was saved.\n"
                       "trudgemere: the game is kept in TRJOURNAL.TXT; 'trudgemere --resume' "
                       "carries it on.\n");
         ASSERT_EQ(aside.size(), c.problem.empty() ? 0u : 1u);

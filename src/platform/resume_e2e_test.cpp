@@ -157,9 +157,8 @@ TEST_F(ResumeEndToEnd, AGameHungUpOnInANameIsCarriedOnAsItStoodAndEndsAsIfUninte
         const std::string aside = asideName(other / "TRJOURNAL.TXT");
         EXPECT_EQ(runPlain(other, arguments), 1);
         EXPECT_EQ(readFile(other / "err.txt"),
-                  "trudgemere: the input ended before the game did; nothing was saved.\n"
-                  "trudgemere: the unfinished game in TRJOURNAL.TXT is kept as " +
-                      aside + ".\n");
+                  "trudgemere: the unfinished game in TRJOURNAL.TXT is kept as " + aside +
+                      ".\ntrudgemere: the input ended before the game did; nothing was saved.\n");
         EXPECT_EQ(readFile(other / aside), journal);
         EXPECT_FALSE(fs::exists(other / "TRJOURNAL.TXT")) << "the new game answered nothing";
     }

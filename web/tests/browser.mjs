@@ -32,11 +32,14 @@ const chromiumFlags = [
 ];
 
 // Serves the site (`site`, by default the one built) and opens a browser with
-// a fresh profile. Service workers are blocked, so that every request reaches
-// the server and the tests' routes, unless `serviceWorkers` is 'allow'.
-// Returns { url, context, server, close }; close ends the browser, the server
-// and the profile.
-export async function openBrowser({ viewport = { width: 1280, height: 800 }, serviceWorkers = 'block', site = siteFolder } = {}) {
+// a fresh profile; `device` adds playwright's emulation options (isMobile,
+// hasTouch, deviceScaleFactor). Service workers are blocked, so that every
+// request reaches the server and the tests' routes, unless `serviceWorkers`
+// is 'allow'. Returns { url, context, server, close }; close ends the
+// browser, the server and the profile.
+export async function openBrowser({
+  viewport = { width: 1280, height: 800 }, device = {}, serviceWorkers = 'block', site = siteFolder,
+} = {}) {
   if (!existsSync(path.join(site, 'index.html'))) {
     throw new Error(`No site in ${site}: run make web first.`);
   }
@@ -47,6 +50,7 @@ export async function openBrowser({ viewport = { width: 1280, height: 800 }, ser
     headless: true,
     args: chromiumFlags,
     viewport,
+    ...device,
     acceptDownloads: true,
     serviceWorkers,
   });
@@ -140,12 +144,13 @@ export function nativeScreens(answers, seed, year, folder) {
 
 // Plays the answers on the page, prompt by prompt: before each answer the page
 // must show the native screen of that prompt. When the answers run out before
-// the game does, it stops at the next prompt. Returns the native screens.
-export async function playAndCompare(page, answers, seed, year, folder) {
+// the game does, it stops at the next prompt. `type` gives an answer to the
+// page (by default typeAnswer). Returns the native screens.
+export async function playAndCompare(page, answers, seed, year, folder, type = typeAnswer) {
   const screens = nativeScreens(answers, seed, year, folder);
   for (let i = 0; i < screens.length; ++i) {
     await waitForScreen(page, screens[i].rows, `prompt ${i + 1} of ${screens.length}`);
-    if (i < answers.length) await typeAnswer(page, answers[i]);
+    if (i < answers.length) await type(page, answers[i]);
   }
   return screens;
 }

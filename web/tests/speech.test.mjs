@@ -15,10 +15,14 @@ import {
 } from './browser.mjs';
 
 const program = process.env.TRUDGEMERE_PROGRAM ?? path.resolve(path.dirname(screensTool), '../../trudgemere');
-const fakeTime = spawnSync('sh', ['-c', 'command -v faketime'], { encoding: 'utf8' }).stdout.trim();
+// libfaketime, loaded straight into the program (the faketime wrapper's
+// semaphore can clash with another test's): the native game's waits pass
+// quickly, and its year is the page's.
+const fakeTime = spawnSync('sh', ['-c', "dpkg -L libfaketime 2>/dev/null | grep '/libfaketime.so.1$' | head -n 1"],
+  { encoding: 'utf8' }).stdout.trim();
 const shared = browserAndRecordFolder();
 
-test('the live region reads a whole game as the lines the native game writes through a pipe', { skip: !fakeTime && 'faketime is not installed' }, async () => {
+test('the live region reads a whole game as the lines the native game writes through a pipe', { skip: !fakeTime && 'libfaketime is not installed (package faketime)' }, async () => {
   const page = await shared.browser.context.newPage();
   await page.addInitScript(() => {
     window.announced = [];
@@ -45,8 +49,9 @@ test('the live region reads a whole game as the lines the native game writes thr
   const { folder, remove } = temporaryFolder();
   try {
     const keys = answers.map((answer) => answerBytes(answer).replace(/\r$/, '\n')).join('');
-    const piped = execFileSync(fakeTime, ['-f', `@${year}-06-01 10:00:00 x500`, program, '--seed', String(seed), '--new'], {
+    const piped = execFileSync(program, ['--seed', String(seed), '--new'], {
       cwd: folder, input: keys, encoding: 'utf8', maxBuffer: 64 << 20,
+      env: { ...process.env, LD_PRELOAD: fakeTime, FAKETIME: `@${year}-06-01 10:00:00 x500`, FAKETIME_NO_CACHE: '1' },
     });
     const lines = piped.split('\n');
     assert.equal(lines.pop(), '', 'the transcript ends with a line break');
