@@ -103,9 +103,39 @@ function makeTerminal(element) {
 // is 1.6:1).
 const brighterContrast = 4.5;
 
+let brighterColours = false;
+
 function useBrighterColours(terminal, brighter) {
+  brighterColours = brighter;
   terminal.options.minimumContrastRatio = brighter ? brighterContrast : 1;
   document.documentElement.classList.toggle('brighter', brighter);
+}
+
+// The contrast of two '#rrggbb' colours, as the WCAG defines it.
+function contrast(one, other) {
+  const luminance = (hex) => {
+    const [r, g, b] = [1, 3, 5].map((at) => {
+      const c = parseInt(hex.slice(at, at + 2), 16) / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [high, low] = [luminance(one), luminance(other)].sort((a, b) => b - a);
+  return (high + 0.05) / (low + 0.05);
+}
+
+// A text colour on black as the brighter colours show it: mixed with white,
+// in steps of 1/32, until it has the contrast they promise. (The enlarged
+// rows; the grid has xterm.js's own minimumContrastRatio.)
+function brighterOnBlack(hex) {
+  let lifted = hex;
+  for (let step = 1; step <= 32 && contrast(lifted, '#000000') < brighterContrast; ++step) {
+    lifted = '#' + [1, 3, 5].map((at) => {
+      const c = parseInt(hex.slice(at, at + 2), 16);
+      return Math.round(c + (255 - c) * step / 32).toString(16).padStart(2, '0');
+    }).join('');
+  }
+  return lifted;
 }
 
 // What a screen reader reads: the game's plain transcript (the lines that a
@@ -272,7 +302,7 @@ function zoomedRow(buffer, y, cursor) {
       text = cells[x++].text;
     } else {
       while (x < end && x !== cursor && cells[x].fg === fg && cells[x].bg === bg) text += cells[x++].text;
-      if (fg) span.style.color = fg;
+      if (fg) span.style.color = brighterColours && (!bg || bg === '#000000') ? brighterOnBlack(fg) : fg;
       if (bg) span.style.background = bg;
     }
     span.textContent = text;
@@ -768,7 +798,10 @@ function start() {
   const brighter = document.getElementById('brighter');
   brighter.checked = options.brighter;
   useBrighterColours(terminal, brighter.checked);
-  brighter.addEventListener('change', () => useBrighterColours(terminal, brighter.checked));
+  brighter.addEventListener('change', () => {
+    useBrighterColours(terminal, brighter.checked);
+    zoom.schedule();
+  });
   const speech = new Speech();
 
   const keys = new KeyQueue();

@@ -10,8 +10,8 @@ import path from 'node:path';
 import { createRequire } from 'node:module';
 import { test } from 'node:test';
 import {
-  answerBytes, browserAndRecordFolder, goToNewGame, onePlayerAnswers, screensTool, temporaryFolder, typeAnswer,
-  waitForText,
+  answerBytes, browserAndRecordFolder, goToNewGame, onePlayerAnswers, openBrowser, screensTool, temporaryFolder,
+  typeAnswer, waitForText,
 } from './browser.mjs';
 
 const program = process.env.TRUDGEMERE_PROGRAM ?? path.resolve(path.dirname(screensTool), '../../trudgemere');
@@ -127,13 +127,37 @@ async function axeViolations(page) {
   return results.violations.flatMap((violation) => violation.nodes.map((node) => `${violation.id}: ${node.target.join(' ')}`));
 }
 
+// Answers up to the first status screen, which has coloured rows.
+const toStatusScreen = ['1', 'Una', 'Vi', 'Wes', 'Xan', 'Yul', 'Zed'];
+
 test('with the brighter colours axe-core finds no violations, at a prompt and on a coloured status screen', async () => {
+  // The PC colours themselves fall short: axe-core sees it.
+  const plain = await shared.browser.context.newPage();
+  await goToNewGame(plain, `${shared.browser.url}?speed=200&seed=77`);
+  for (const answer of toStatusScreen) await typeAnswer(plain, [answer]);
+  await waitForText(plain, 'Years to go after this one');
+  assert.ok((await axeViolations(plain)).some((line) => line.startsWith('color-contrast:')), 'the PC colours');
+  await plain.close();
+
   const page = await shared.browser.context.newPage();
   await goToNewGame(page, `${shared.browser.url}?speed=200&seed=77&contrast=high`);
   assert.ok(await page.isChecked('#brighter'), '?contrast=high checks the brighter colours');
   assert.deepEqual(await axeViolations(page), [], 'at the first prompt');
-  for (const answer of ['1', 'Una', 'Vi', 'Wes', 'Xan', 'Yul', 'Zed']) await typeAnswer(page, [answer]);
+  for (const answer of toStatusScreen) await typeAnswer(page, [answer]);
   await waitForText(page, 'Years to go after this one');
   assert.deepEqual(await axeViolations(page), [], 'on the status screen');
   await page.close();
+
+  // A phone held upright, with the rows around the cursor enlarged under the grid.
+  const phone = await openBrowser({
+    viewport: { width: 390, height: 844 }, device: { isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+  });
+  try {
+    const upright = await phone.context.newPage();
+    await goToNewGame(upright, `${phone.url}?speed=200&seed=77&contrast=high`);
+    await upright.locator('#zoom').waitFor({ state: 'visible' });
+    assert.deepEqual(await axeViolations(upright), [], 'the enlarged rows on a phone');
+  } finally {
+    await phone.close();
+  }
 });
