@@ -16,7 +16,7 @@ process.env.TRUDGEMERE_SITE = site;
 // Sizes.
 let total = 0;
 console.log('Site size, gzipped (level 9):');
-for (const name of readdirSync(site).sort()) {
+for (const name of readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name)).sort()) {
   const bytes = readFileSync(path.join(site, name));
   const gzipped = gzipSync(bytes, { level: 9 }).length;
   total += gzipped;

@@ -2,8 +2,10 @@
 // window, the keyboard queue the game waits on, the record files and the
 // journal of the game in progress in local storage, this tab's hold on the
 // game (a Web Lock), the downloads, the page's own words and buttons under the
-// terminal, and the loading of the WebAssembly module (trudgemere.js), whose
-// calls into the page are in src/web/page_bridge.cpp.
+// terminal, what a screen reader reads, the brighter colours, the service
+// worker that keeps the site for offline play, and the loading of the
+// WebAssembly module (trudgemere.js, or the one inlined into the page in one
+// file), whose calls into the page are in src/web/page_bridge.cpp.
 import { Terminal } from './xterm.mjs';
 
 // The PC text palette, colours 0..15, as the terminal's sixteen colours. The
@@ -28,7 +30,8 @@ const otherTabDelay = 300;
 
 // The options of the page's address: `speed` (a whole number 1..1000, else 1)
 // runs the game's clock that many times faster; `seed` (a whole number below
-// 2^32, else none) fixes the random numbers, for tests.
+// 2^32, else none) fixes the random numbers, for tests; `contrast=high` starts
+// with the brighter colours.
 export function pageOptions(search) {
   const parameters = new URLSearchParams(search);
   const whole = (name, low, high) => {
@@ -37,7 +40,11 @@ export function pageOptions(search) {
     const value = Number(text);
     return value >= low && value <= high ? value : null;
   };
-  return { speed: whole('speed', 1, 1000) ?? 1, seed: whole('seed', 0, 2 ** 32 - 1) };
+  return {
+    speed: whole('speed', 1, 1000) ?? 1,
+    seed: whole('seed', 0, 2 ** 32 - 1),
+    brighter: parameters.get('contrast') === 'high',
+  };
 }
 
 // Shows a message under the terminal in place of any other, for what stops
@@ -76,7 +83,111 @@ function makeTerminal(element) {
     // input event (a phone's keyboard, a character that no key has).
   });
   terminal.open(element);
+  // A screen reader reads the game from the page's transcript (Speech), not
+  // from the cells; the terminal's input keeps its name and points at the
+  // line being answered and at the keys' help.
+  for (const part of element.querySelectorAll('.xterm-rows, .xterm-viewport, .xterm-decoration-container')) {
+    part.setAttribute('aria-hidden', 'true');
+  }
+  const input = terminal.textarea;
+  input.setAttribute('aria-label', 'Your answer');
+  input.setAttribute('aria-describedby', 'line keys-help');
+  // Tab leaves the terminal for the page's controls, as on any page: the
+  // game has no use for it.
+  terminal.attachCustomKeyEventHandler((event) => !(event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey));
   return terminal;
+}
+
+// The brighter colours: every colour of the text lifted, against its
+// background, to a contrast of at least 4.5:1 (the PC palette's blue on black
+// is 1.6:1).
+const brighterContrast = 4.5;
+
+let brighterColours = false;
+
+function useBrighterColours(terminal, brighter) {
+  brighterColours = brighter;
+  terminal.options.minimumContrastRatio = brighter ? brighterContrast : 1;
+  document.documentElement.classList.toggle('brighter', brighter);
+}
+
+// The contrast of two '#rrggbb' colours, as the WCAG defines it.
+function contrast(one, other) {
+  const luminance = (hex) => {
+    const [r, g, b] = [1, 3, 5].map((at) => {
+      const c = parseInt(hex.slice(at, at + 2), 16) / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [high, low] = [luminance(one), luminance(other)].sort((a, b) => b - a);
+  return (high + 0.05) / (low + 0.05);
+}
+
+// A text colour on black as the brighter colours show it: mixed with white,
+// in steps of 1/32, until it has the contrast they promise. (The enlarged
+// rows; the grid has xterm.js's own minimumContrastRatio.)
+function brighterOnBlack(hex) {
+  let lifted = hex;
+  for (let step = 1; step <= 32 && contrast(lifted, '#000000') < brighterContrast; ++step) {
+    lifted = '#' + [1, 3, 5].map((at) => {
+      const c = parseInt(hex.slice(at, at + 2), 16);
+      return Math.round(c + (255 - c) * step / 32).toString(16).padStart(2, '0');
+    }).join('');
+  }
+  return lifted;
+}
+
+// What a screen reader reads: the game's plain transcript (the lines that a
+// pipe gets from the native game), a line at a time as each ends, into a
+// polite live region; the unfinished line (a prompt) with the answer being
+// typed after it; and what an editing key took back. The transcript keeps its
+// last `kept` lines.
+class Speech {
+  constructor() {
+    this.log = document.getElementById('transcript');
+    this.prompt = document.getElementById('prompt');
+    this.typed = document.getElementById('typed');
+    this.edits = document.getElementById('edits');
+    this.open = '';
+    this.kept = 400;
+  }
+
+  // `text` printed since the last call, `typed` the answer after it.
+  speak(text, typed) {
+    const lines = (this.open + text).split('\n');
+    this.open = lines.pop();
+    for (const line of lines) this.say(line);
+    if (this.prompt.textContent !== this.open) this.prompt.textContent = this.open;
+    const before = this.typed.textContent;
+    if (before !== typed) {
+      // Taken back from the answer, with nothing printed: Backspace or Esc.
+      if (text === '' && before.startsWith(typed)) {
+        const gone = before.slice(typed.length);
+        // A new element each time, so that the same deletion twice is said twice.
+        const said = document.createElement('span');
+        said.textContent = `Deleted ${gone === ' ' ? 'space' : gone}`;
+        this.edits.replaceChildren(said);
+      }
+      this.typed.textContent = typed;
+    }
+  }
+
+  // The unfinished line, once nothing more will come.
+  end() {
+    if (this.open) this.say(this.open);
+    this.open = '';
+    this.prompt.textContent = '';
+    this.typed.textContent = '';
+  }
+
+  say(line) {
+    const element = document.createElement('p');
+    // An empty line is read as nothing, but keeps its place.
+    element.textContent = line;
+    this.log.append(element);
+    while (this.log.childElementCount > this.kept) this.log.firstElementChild.remove();
+  }
 }
 
 // Scales the font so that the whole grid fits a box of width x height: the
@@ -191,7 +302,7 @@ function zoomedRow(buffer, y, cursor) {
       text = cells[x++].text;
     } else {
       while (x < end && x !== cursor && cells[x].fg === fg && cells[x].bg === bg) text += cells[x++].text;
-      if (fg) span.style.color = fg;
+      if (fg) span.style.color = brighterColours && (!bg || bg === '#000000') ? brighterOnBlack(fg) : fg;
       if (bg) span.style.background = bg;
     }
     span.textContent = text;
@@ -683,6 +794,16 @@ function start() {
     if (!event.target.closest('#panel, #keys')) terminal.focus();
   });
 
+  const options = pageOptions(window.location.search);
+  const brighter = document.getElementById('brighter');
+  brighter.checked = options.brighter;
+  useBrighterColours(terminal, brighter.checked);
+  brighter.addEventListener('change', () => {
+    useBrighterColours(terminal, brighter.checked);
+    zoom.schedule();
+  });
+  const speech = new Speech();
+
   const keys = new KeyQueue();
   const encoder = new TextEncoder();
   // No keys are taken while the page asks something, nor once the game is
@@ -728,7 +849,6 @@ function start() {
   });
   const journal = new Journal(hold);
 
-  const options = pageOptions(window.location.search);
   const load = (takenOver) => {
     const moduleArguments = [`speed=${options.speed}`];
     if (options.seed !== null) moduleArguments.push(`seed=${options.seed}`);
@@ -737,6 +857,7 @@ function start() {
       arguments: moduleArguments,
       page: {
         write: (bytes) => terminal.write(bytes),
+        speak: (text, typed) => speech.speak(text, typed),
         waitForKeys: (timeout) => keys.wait(timeout),
         takeKeys: (capacity) => keys.take(capacity),
         loadRecord,
@@ -762,6 +883,7 @@ function start() {
         tell,
         gameOver: () => {
           over = true;
+          speech.end();
           hold.release();
           terminal.write('\x1b[?25l');  // no cursor: nothing more is typed
           showChoice('game-over');
@@ -779,6 +901,15 @@ function start() {
           : 'Trudgemere could not be loaded: its WebAssembly module is missing or damaged. Reloading the page may help.');
       },
     };
+    if (window.trudgemereInline) {
+      // The page in one file (web/finish_site.mjs): the module is in it.
+      const text = atob(window.trudgemereInline.wasm);
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      window.Module.wasmBinary = bytes;
+      window.trudgemereInline.run(window.Module);
+      return;
+    }
     const script = document.createElement('script');
     script.src = 'trudgemere.js';
     script.onerror = () => showMessage('Trudgemere could not be loaded from the site. Reloading the page may help.');
@@ -807,8 +938,53 @@ function start() {
   });
 }
 
+// The site's service worker (sw.js) keeps the site for playing offline. A new
+// version of the site, once its worker has it all, takes over at the next
+// start of the page, before any of the game is loaded: the page is then
+// loaded again from the new version. Until then, the page says that it is
+// there. Resolves once the page may start.
+const takeOverWait = 2000;
+
+async function serviceWorker() {
+  if (!('serviceWorker' in navigator) || window.trudgemereInline || !/^https?:$/.test(window.location.protocol)) return;
+  let registration;
+  try {
+    registration = await navigator.serviceWorker.register('sw.js');
+  } catch (error) {
+    console.warn('No service worker:', error);
+    return;
+  }
+  if (!registration) return;
+  const tellOfNewVersion = (worker) => {
+    worker.addEventListener('statechange', () => {
+      if (worker.state === 'installed' && navigator.serviceWorker.controller) {
+        tell('A new version of Trudgemere is ready: it starts when the page is next opened or reloaded.');
+      }
+    });
+  };
+  // A new worker waits, or is taking over as the last tab of the old one
+  // closed.
+  const next = registration.waiting ?? (registration.active?.state === 'activating' ? registration.active : null);
+  if (next && navigator.serviceWorker.controller) {
+    // Chromium may hold the new worker back while the old one still has work
+    // for this tab: after a moment the old version plays, and the new one
+    // takes over once no tab has the site open.
+    const changed = await new Promise((resolve) => {
+      navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true });
+      setTimeout(() => resolve(false), takeOverWait);
+      next.postMessage('take-over');
+    });
+    if (changed) {
+      window.location.reload();
+      await new Promise(() => {});  // the page starts again
+    }
+  }
+  if (registration.installing) tellOfNewVersion(registration.installing);
+  registration.addEventListener('updatefound', () => tellOfNewVersion(registration.installing));
+}
+
 if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
   showMessage('Trudgemere needs WebAssembly, which this browser does not have or has turned off.');
 } else {
-  start();
+  serviceWorker().catch((error) => console.warn('The service worker failed:', error)).then(start);
 }

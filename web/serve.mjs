@@ -1,6 +1,7 @@
 // Serves the built site on 127.0.0.1, for playing (make serve-web) and for the
 // browser tests. Only files inside the site folder are served, with the types
-// a browser needs (application/wasm for the module).
+// a browser needs (application/wasm for the module), each as its .br or .gz
+// copy where there is one and the browser takes that encoding.
 //   node web/serve.mjs SITE_FOLDER [PORT]
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
@@ -13,6 +14,8 @@ const types = {
   '.mjs': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Starts serving `root` on 127.0.0.1:`port` (0: any free port). Resolves with
@@ -37,13 +40,25 @@ export function startServer(root, port = 0) {
       response.writeHead(404).end();
       return;
     }
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length, 'Cache-Control': 'no-cache' });
+    // The .br or .gz copy beside the file (web/finish_site.mjs makes them),
+    // when the browser takes that encoding.
+    const accepted = String(request.headers['accept-encoding'] ?? '').split(',')
+      .filter((part) => !/;\s*q=0(\.0*)?\s*$/.test(part)).map((part) => part.trim().split(';')[0]);
+    for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz'], [null, '']]) {
+      if (encoding && !accepted.includes(encoding)) continue;
+      let body;
+      try {
+        body = await readFile(file + suffix);
+      } catch {
+        continue;
+      }
+      const headers = { 'Content-Type': type, 'Content-Length': body.length, 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' };
+      if (encoding) headers['Content-Encoding'] = encoding;
+      response.writeHead(200, headers);
       response.end(request.method === 'HEAD' ? undefined : body);
-    } catch {
-      response.writeHead(404).end();
+      return;
     }
+    response.writeHead(404).end();
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

@@ -7,7 +7,7 @@ WEB_PORT ?= 8080
 WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 .PHONY: web serve-web web-deps browser-test-deps web-figures
 web-deps:
-	@scripts/install-build-deps emscripten nodejs npm
+	@scripts/install-build-deps emscripten nodejs npm librsvg2-bin
 
 # The browser tests run the site in Debian's Chromium (make test).
 browser-test-deps:

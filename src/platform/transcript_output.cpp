@@ -4,7 +4,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "model/cp437.h"
@@ -54,6 +53,7 @@ void TranscriptOutput::waitForReader() {
 }
 
 void TranscriptOutput::echo(std::string_view typed) {
+    if (echoFd_ < 0) return;
     // Keys typed ahead are echoed only once the prompt before them has gone
     // through the pipe, which may lead to this same terminal (`| tee`).
     if (outputUnseen_ && !typed.empty()) waitForReader();
@@ -67,102 +67,19 @@ void TranscriptOutput::echo(std::string_view typed) {
     writeFully(echoFd_, out);
 }
 
-void TranscriptOutput::write(std::string_view text) {
+void TranscriptOutput::clearEcho() {
+    if (echoFd_ >= 0 && !echoed_.empty()) echo("");
+}
+
+void TranscriptOutput::output(std::string_view text) {
     // The echo goes before the text arrives through the output, which may well
     // be shown on the same terminal.
-    if (echoFd_ >= 0 && !echoed_.empty()) echo("");
+    clearEcho();
     std::string out;
     out.reserve(text.size() * 2);
     appendGlyphs(out, text);
-    atLineStart_ = text.back() == '\n';
     writeFully(outputFd_, out);
     outputUnseen_ = true;
-}
-
-void TranscriptOutput::startAnswer(const Screen& screen, int rowStart) {
-    answerRow_ = screen.cursorRow();
-    answerColumn_ = screen.cursorColumn();
-    answerScrolls_ = screen.scrollCount();
-    answerWritten_.clear();
-    answerRest_.clear();
-    rowStart_ = rowStart;
-}
-
-std::optional<std::string> TranscriptOutput::keptAnswer(const Screen& screen) const {
-    constexpr long columns = Screen::columns;
-    const auto scrolled = static_cast<long>(screen.scrollCount() - answerScrolls_);
-    const long from = (answerRow_ - 1 - scrolled) * columns + (answerColumn_ - 1);
-    const long to = (screen.cursorRow() - 1) * columns + (screen.cursorColumn() - 1);
-    if (from < 0 || to < from) return std::nullopt;
-    std::string kept;
-    for (long at = from; at < to;) {
-        const long row = at / columns, column = at % columns;
-        const long piece = std::min(to - at, columns - column);
-        kept += screen.rowView(static_cast<int>(row + 1))
-                    .substr(static_cast<std::size_t>(column), static_cast<std::size_t>(piece));
-        at += piece;
-    }
-    return kept;
-}
-
-void TranscriptOutput::typeAnswer(Screen& screen) {
-    // The answer is read from the screen's cells, which take back Backspace
-    // and Esc in full; the model's transcript of the typing is let go.
-    std::optional<std::string> kept = keptAnswer(screen);
-    screen.dropTranscript();
-    if (!kept) {
-        // Taken back past its start as the output has it (a game carried on
-        // in the middle of a line, its first paint after the typing): the
-        // row as the screen shows it, up to the cursor, goes on on a new line.
-        if (!atLineStart_) write("\n");
-        if (echoFd_ >= 0) echo("");
-        startAnswer(screen, 1);
-        answerColumn_ = 1;
-        kept = keptAnswer(screen);
-    }
-    if (!kept->starts_with(answerWritten_)) {
-        // An edit reached back over a row of the answer already written out,
-        // which the output cannot take back: the answer as kept is written
-        // again from the start of the next line (every row written ends one).
-        if (echoFd_ >= 0) echo("");
-        answerWritten_.clear();
-        rowStart_ = 1;
-    }
-    // Each row the answer fills is written out as the screen wraps it; the
-    // row being typed is echoed on the terminal, where editing keys work on it.
-    for (auto room = static_cast<std::size_t>(Screen::columns + 1 - rowStart_);
-         kept->size() - answerWritten_.size() >= room; room = Screen::columns) {
-        const std::string row = kept->substr(answerWritten_.size(), room);
-        write(row + '\n');
-        answerWritten_ += row;
-        rowStart_ = 1;
-    }
-    answerRest_ = kept->substr(answerWritten_.size());
-    if (echoFd_ >= 0) echo(answerRest_);
-}
-
-void TranscriptOutput::paint(Screen& screen, bool typing) {
-    if (typing) {
-        typeAnswer(screen);
-        return;
-    }
-    // An answer just ended: what of it was not yet written goes before its
-    // Enter's line break and whatever followed.
-    const std::string text = answerRest_ + std::string(screen.transcript());
-    screen.dropTranscript();  // all written: the model's copy is let go
-    if (!text.empty()) {
-        write(text);
-    } else if (echoFd_ >= 0 && !echoed_.empty()) {
-        echo("");
-    }
-    // The next answer starts at the cursor, where the prompt left it.
-    startAnswer(screen, screen.cursorColumn());
-}
-
-void TranscriptOutput::finish(Screen& screen) {
-    paint(screen, false);
-    if (!atLineStart_) writeFully(outputFd_, "\n");
-    atLineStart_ = true;
 }
 
 }  // namespace trudgemere

@@ -19,6 +19,10 @@ EM_JS(void, js_write, (const char* bytes, int length), {
     Module.page.write(HEAPU8.slice(bytes, bytes + length));
 });
 
+EM_JS(void, js_speak, (const char* text, int textLength, const char* typed, int typedLength), {
+    Module.page.speak(UTF8ToString(text, textLength), UTF8ToString(typed, typedLength));
+});
+
 EM_ASYNC_JS(int, js_wait_for_keys, (int timeout), {
     return await Module.page.waitForKeys(timeout);
 });
@@ -135,6 +139,10 @@ namespace trudgemere::page {
 
 void writeToTerminal(std::string_view bytes) {
     if (!bytes.empty()) js_write(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+void speak(std::string_view text, std::string_view typed) {
+    js_speak(text.data(), static_cast<int>(text.size()), typed.data(), static_cast<int>(typed.size()));
 }
 
 std::string waitForKeys(int timeoutMilliseconds) {

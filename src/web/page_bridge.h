@@ -14,6 +14,10 @@ namespace trudgemere::page {
 
 // Sends bytes (UTF-8 text and escape sequences) to the terminal on the page.
 void writeToTerminal(std::string_view bytes);
+// Gives the page the plain transcript's text printed since the last call
+// (UTF-8, lines ended by "\n", the last one perhaps unfinished) and the
+// answer being typed after it, for a screen reader.
+void speak(std::string_view text, std::string_view typed);
 // Waits, without using the processor, until the keyboard has sent something or
 // `timeoutMilliseconds` have passed (a negative timeout waits for ever). Returns
 // the bytes typed since the last call, UTF-8 as the terminal sends them; empty

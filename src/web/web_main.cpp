@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         return 0;  // the page says where the game went
     }
     Game& game = kept ? kept->game() : *plain;
-    terminal.paint(game.screen);
+    terminal.finish(game.screen);
     if (kept) {
         if (!kept->journal().sinkFailure().empty()) {
             page::tell("This game could not be kept as it went: " + kept->journal().sinkFailure() +

@@ -31,15 +31,19 @@ const chromiumFlags = [
   '--disable-component-update', '--disable-sync',
 ];
 
-// Serves the site and opens a browser with a fresh profile; `device` adds
-// playwright's emulation options (isMobile, hasTouch, deviceScaleFactor).
-// Returns { url, context, close }; close ends the browser, the server and the
-// profile.
-export async function openBrowser({ viewport = { width: 1280, height: 800 }, device = {} } = {}) {
-  if (!existsSync(path.join(siteFolder, 'index.html'))) {
-    throw new Error(`No site in ${siteFolder}: run make web first.`);
+// Serves the site (`site`, by default the one built) and opens a browser with
+// a fresh profile; `device` adds playwright's emulation options (isMobile,
+// hasTouch, deviceScaleFactor). Service workers are blocked, so that every
+// request reaches the server and the tests' routes, unless `serviceWorkers`
+// is 'allow'. Returns { url, context, server, close }; close ends the
+// browser, the server and the profile.
+export async function openBrowser({
+  viewport = { width: 1280, height: 800 }, device = {}, serviceWorkers = 'block', site = siteFolder,
+} = {}) {
+  if (!existsSync(path.join(site, 'index.html'))) {
+    throw new Error(`No site in ${site}: run make web first.`);
   }
-  const { server, url } = await startServer(siteFolder);
+  const { server, url } = await startServer(site);
   const profile = mkdtempSync(path.join(tmpdir(), 'trudgemere-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
@@ -48,12 +52,15 @@ export async function openBrowser({ viewport = { width: 1280, height: 800 }, dev
     viewport,
     ...device,
     acceptDownloads: true,
+    serviceWorkers,
   });
   return {
     url,
     context,
+    server,
     close: async () => {
       await context.close();
+      server.closeAllConnections();
       server.close();
       rmSync(profile, { recursive: true, force: true });
     },
