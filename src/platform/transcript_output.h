@@ -33,7 +33,7 @@ class TranscriptOutput : public PlainTranscript {
 
     int outputFd_;
     int echoFd_;
-    std::string echoed_;  // the line being typed as the terminal shows it
+    std::string echoed_;         // the line being typed as the terminal shows it
     bool outputUnseen_ = false;  // written since the last echo
 };
 

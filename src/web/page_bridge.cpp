@@ -142,7 +142,8 @@ void writeToTerminal(std::string_view bytes) {
 }
 
 void speak(std::string_view text, std::string_view typed) {
-    js_speak(text.data(), static_cast<int>(text.size()), typed.data(), static_cast<int>(typed.size()));
+    js_speak(text.data(), static_cast<int>(text.size()), typed.data(),
+             static_cast<int>(typed.size()));
 }
 
 std::string waitForKeys(int timeoutMilliseconds) {
