@@ -11,6 +11,7 @@
 
 #include "game/run_game.h"
 #include "model/game.h"
+#include "testing/headless.h"
 #include "testing/random_keyboard.h"
 #include "testing/test_platform.h"
 
@@ -22,22 +23,6 @@ namespace {
 
 using namespace trudgemere;
 using namespace trudgemere::testing;
-
-// Six players with ordinary names, so no set-up command runs; every later
-// answer is made up by the keyboard. The same for every game, so made once:
-// the figure is of the games, not of building their script.
-const std::vector<std::string>& sixPlayerSetUp() {
-    static const std::vector<std::string> lines = [] {
-        std::vector<std::string> made{"6"};
-        for (int p = 1; p <= 6; ++p) {
-            made.push_back("Player " + std::to_string(p));
-            for (int n = 1; n <= 5; ++n)
-                made.push_back("Person " + std::to_string(p) + "." + std::to_string(n));
-        }
-        return made;
-    }();
-    return lines;
-}
 
 // Plays one game; false when it did not reach its end.
 bool playSixPlayerGame(std::uint32_t seed, MemoryRecordFiles& files) {

@@ -31,6 +31,7 @@
 #include "offers/offer_job.h"
 #include "platform/journal_file.h"
 #include "session/journaled_game.h"
+#include "testing/headless.h"
 #include "testing/random_keyboard.h"
 #include "testing/test_platform.h"
 
@@ -51,27 +52,6 @@ struct Spread {
 Spread spreadOf(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times[times.size() * 99 / 100], times.back()};
-}
-
-struct MemorySink : JournalSink {
-    Outcome append(std::string_view line) override {
-        text += line;
-        return Outcome();
-    }
-    std::string text;
-};
-
-const std::vector<std::string>& sixPlayerSetUp() {
-    static const std::vector<std::string> lines = [] {
-        std::vector<std::string> made{"6"};
-        for (int p = 1; p <= 6; ++p) {
-            made.push_back("Player " + std::to_string(p));
-            for (int n = 1; n <= 5; ++n)
-                made.push_back("Person " + std::to_string(p) + "." + std::to_string(n));
-        }
-        return made;
-    }();
-    return lines;
 }
 
 struct Stopped {};
@@ -125,12 +105,12 @@ struct Played {
 
 Played playSixPlayers(std::uint32_t seed, std::optional<std::size_t> stopAt = std::nullopt) {
     testing::RandomKeyboard answers(seed);
-    answers.typeFirst(sixPlayerSetUp());
+    answers.typeFirst(testing::sixPlayerSetUp());
     const Game* game = nullptr;
     CountingKeys keys(answers, game);
     keys.stopAt = stopAt;
     testing::TestMachine machine;
-    MemorySink sink;
+    testing::MemoryJournal sink;
     JournaledGame journaled(
         {keys, machine.clock, machine.random, machine.calendar, machine.files, machine.printer},
         sink, seed);

@@ -26,14 +26,6 @@ void check(bool condition) {
     if (!condition) std::abort();
 }
 
-struct MemorySink : JournalSink {
-    Outcome append(std::string_view line) override {
-        text += line;
-        return Outcome();
-    }
-    std::string text;
-};
-
 // Each line given its checksum, under the header of this version.
 std::string summed(std::string_view lines) {
     std::string text = journalHeader(programVersion());
@@ -81,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Carried on as the program does: from its last whole entry, live on a
     // machine whose keyboard has nothing more to give.
     testing::TestMachine machine;
-    MemorySink sink;
+    testing::MemoryJournal sink;
     sink.text = text.substr(0, unfinished.wholeBytes);
     JournaledGame game(machine.platform(), sink, unfinished);
     bool ended = true;

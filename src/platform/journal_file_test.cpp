@@ -32,14 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct MemorySink : JournalSink {
-    Outcome append(std::string_view line) override {
-        text += line;
-        return Outcome();
-    }
-    std::string text;
-};
-
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
@@ -54,7 +46,7 @@ std::vector<std::string> gameAppends(std::size_t entries) {
     testing::RandomKeyboard answers(7, 3000);
     answers.typeFirst({"2", "Ann", "A1", "A2", "A3", "A4", "A5", "Bob"});
     testing::TestMachine machine;
-    MemorySink sink;
+    testing::MemoryJournal sink;
     JournaledGame game(
         {answers, machine.clock, machine.random, machine.calendar, machine.files, machine.printer},
         sink, 7);

@@ -11,16 +11,8 @@ namespace {
 
 using testing::TestMachine;
 
-struct MemorySink : JournalSink {
-    Outcome append(std::string_view line) override {
-        lines += line;
-        return Outcome();
-    }
-    std::string lines;
-};
-
-std::vector<JournalEntry> entriesOf(const MemorySink& sink) {
-    Result<JournalContents> read = readJournal(journalHeader("1") + sink.lines);
+std::vector<JournalEntry> entriesOf(const testing::MemoryJournal& sink) {
+    Result<JournalContents> read = readJournal(journalHeader("1") + sink.text);
     EXPECT_TRUE(read) << read.reason();
     return read ? read->entries : std::vector<JournalEntry>();
 }
@@ -42,7 +34,7 @@ TEST(JournaledPlatform, AReplayTakesBackWhatTheGameTookAndTouchesNothing) {
     machine.keyboard.press({Key::Kind::backspace, 0});
     machine.keyboard.type("x");
     machine.files.files["TR.TXT"] = "Old\r\n";
-    MemorySink sink;
+    testing::MemoryJournal sink;
     JournaledPlatform recording(machine.platform(), machine.random, &sink, {});
     Game first(recording.platform());
     someSteps(first);
@@ -65,23 +57,23 @@ TEST(JournaledPlatform, AReplayTakesBackWhatTheGameTookAndTouchesNothing) {
 // reached the disk.
 TEST(JournaledPlatform, AnInterruptedSaveIsMadeOnceWhateverItReached) {
     for (const bool reachedDisk : {false, true}) {
-        MemorySink sink;
-        sink.lines = journalLine(JournalEntry::savingOf("TR.TXT", "New\r\n"));
+        testing::MemoryJournal sink;
+        sink.text = journalLine(JournalEntry::savingOf("TR.TXT", "New\r\n"));
         TestMachine live;
         live.files.files["TR.TXT"] = reachedDisk ? "New\r\n" : "Old\r\n";
         JournaledPlatform resumed(live.platform(), live.random, &sink, entriesOf(sink));
         EXPECT_TRUE(resumed.platform().files.replace("TR.TXT", "New\r\n"));
         EXPECT_EQ(live.files.writes.size(), reachedDisk ? 0u : 1u) << reachedDisk;
         EXPECT_EQ(live.files.files["TR.TXT"], "New\r\n");
-        EXPECT_NE(sink.lines.find("saved =TR.TXT ok"), std::string::npos);
+        EXPECT_NE(sink.text.find("saved =TR.TXT ok"), std::string::npos);
     }
 }
 
 // A game stopped inside a wait sleeps the rest of it after the replay and
 // wakes on time, whatever the live clock reads.
 TEST(JournaledPlatform, AnInterruptedWaitSleepsWhatWasLeftOfIt) {
-    MemorySink sink;
-    sink.lines = journalLine(JournalEntry::timeOf(JournalEntry::Kind::clock, 50000));
+    testing::MemoryJournal sink;
+    sink.text = journalLine(JournalEntry::timeOf(JournalEntry::Kind::clock, 50000));
     TestMachine live;
     live.clock.now = 1000;  // the next morning, earlier in the day
     JournaledPlatform resumed(live.platform(), live.random, &sink, entriesOf(sink));
@@ -89,7 +81,7 @@ TEST(JournaledPlatform, AnInterruptedWaitSleepsWhatWasLeftOfIt) {
     pauseSeconds(game, 3);
     EXPECT_EQ(live.clock.totalSlept, 3);
     EXPECT_EQ(game.screen.transcript().find("Timing Error"), std::string::npos);
-    EXPECT_NE(sink.lines.find("wake 50003 #"), std::string::npos);
+    EXPECT_NE(sink.text.find("wake 50003 #"), std::string::npos);
 }
 
 TEST(JournaledPlatform, AJournalThatIsNotThisGamesIsRefused) {

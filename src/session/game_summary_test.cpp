@@ -8,14 +8,6 @@
 namespace trudgemere {
 namespace {
 
-struct MemorySink : JournalSink {
-    Outcome append(std::string_view line) override {
-        text += line;
-        return Outcome();
-    }
-    std::string text;
-};
-
 TEST(GameSummary, APlayerCountTheGameRefusedIsNobodyPlayingYet) {
     const struct {
         const char* answer;
@@ -29,7 +21,7 @@ TEST(GameSummary, APlayerCountTheGameRefusedIsNobodyPlayingYet) {
     for (const auto& c : cases) {
         testing::TestMachine machine;
         machine.keyboard.type(c.answer);
-        MemorySink sink;
+        testing::MemoryJournal sink;
         JournaledGame game(machine.platform(), sink, 1);
         EXPECT_THROW(game.run(), InputClosed) << c.answer;
         const Result<std::optional<UnfinishedGame>> examined = examineJournal(sink.text);

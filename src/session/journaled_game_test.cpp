@@ -35,14 +35,6 @@ using testing::VirtualClock;
 
 const std::vector<std::string> recordNames = {"TR.TXT", "TR2.TXT", "TR3.TXT"};
 
-struct MemorySink : JournalSink {
-    Outcome append(std::string_view line) override {
-        text += line;
-        return Outcome();
-    }
-    std::string text;
-};
-
 // The keys a journal holds, in order, one Key each.
 std::vector<Key> keysOf(const std::vector<JournalEntry>& entries) {
     std::vector<Key> keys;
@@ -200,7 +192,7 @@ Script findScript() {
         testing::RandomKeyboard answers(seed, 3000);
         answers.typeFirst({"3", "Ann", "Bob", "Cy"});
         testing::TestMachine machine;
-        MemorySink sink;
+        testing::MemoryJournal sink;
         const Platform live{answers,          machine.clock, machine.random,
                             machine.calendar, machine.files, machine.printer};
         JournaledGame game(live, sink, seed);
@@ -356,7 +348,7 @@ TEST(ExamineJournal, TellsWhoPlaysAndWhichYear) {
     answers.typeFirst(
         {"2", "Ann", "A1", "A2", "A3", "A4", "A5", "Bob", "B1", "B2", "B3", "B4", "B5"});
     testing::TestMachine machine;
-    MemorySink sink;
+    testing::MemoryJournal sink;
     const Platform live{answers,          machine.clock, machine.random,
                         machine.calendar, machine.files, machine.printer};
     JournaledGame game(live, sink, 7);

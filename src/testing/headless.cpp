@@ -25,4 +25,17 @@ std::vector<std::string> quietGameScript(int players) {
     return lines;
 }
 
+const std::vector<std::string>& sixPlayerSetUp() {
+    static const std::vector<std::string> lines = [] {
+        std::vector<std::string> made{"6"};
+        for (int p = 1; p <= 6; ++p) {
+            made.push_back("Player " + std::to_string(p));
+            for (int n = 1; n <= 5; ++n)
+                made.push_back("Person " + std::to_string(p) + "." + std::to_string(n));
+        }
+        return made;
+    }();
+    return lines;
+}
+
 }  // namespace trudgemere::testing

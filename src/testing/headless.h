@@ -25,4 +25,9 @@ struct HeadlessGame : TestGame {
 // the names, "0" to every offer, then enough empty lines for the end screens.
 std::vector<std::string> quietGameScript(int players);
 
+// The set-up answers of six players with ordinary names (so no set-up
+// command runs): "6", then "Player p" and "Person p.n" for each. Made once,
+// so that a benchmark measures its games, not the building of their script.
+const std::vector<std::string>& sixPlayerSetUp();
+
 }  // namespace trudgemere::testing

@@ -15,6 +15,7 @@
 #include "model/game.h"
 #include "model/platform.h"
 #include "model/screen.h"
+#include "portable/journaled_platform.h"
 #include "testing/mersenne_twister.h"
 
 namespace trudgemere::testing {
@@ -151,6 +152,15 @@ class MemoryPrinter : public Printer {
     Outcome print(const std::string& bytes) override;
     std::string printed;
     std::string failure;  // when set, print fails with this reason
+};
+
+// A journal kept in memory: every line appended, in order.
+struct MemoryJournal : JournalSink {
+    Outcome append(std::string_view line) override {
+        text += line;
+        return Outcome();
+    }
+    std::string text;
 };
 
 // All the test machine's parts together.
