@@ -31,6 +31,24 @@ const chromiumFlags = [
   '--disable-component-update', '--disable-sync',
 ];
 
+// The page's clock is the time of day, sped up by ?speed=, and a wait that
+// sees it go back past midnight rightly says "Timing Error! Game continues."
+// and starts again, which no native screen has. So the browser runs in a time
+// zone where the day has just begun: at speed 1000 its clock then takes at
+// least 82 s to come round to midnight, longer than any page of a test lives.
+// Etc/GMT+N is N hours behind UTC (the sign is POSIX's).
+function zoneWhereTheDayHasJustBegun(now = new Date()) {
+  const hoursAhead = (24 - now.getUTCHours()) % 24;  // 0..23, the local hour 0
+  const behind = hoursAhead > 14 ? 24 - hoursAhead : -hoursAhead;
+  return behind === 0 ? 'Etc/UTC' : `Etc/GMT${behind > 0 ? '+' : '-'}${Math.abs(behind)}`;
+}
+export const browserTimeZone = zoneWhereTheDayHasJustBegun();
+
+// The calendar year the page sees now, for the native screens to match it.
+export function browserYear() {
+  return Number(new Intl.DateTimeFormat('en', { timeZone: browserTimeZone, year: 'numeric' }).format(new Date()));
+}
+
 // Serves the site (`site`, by default the one built) and opens a browser with
 // a fresh profile; `device` adds playwright's emulation options (isMobile,
 // hasTouch, deviceScaleFactor). Service workers are blocked, so that every
@@ -50,6 +68,7 @@ export async function openBrowser({
     headless: true,
     args: chromiumFlags,
     viewport,
+    timezoneId: browserTimeZone,
     ...device,
     acceptDownloads: true,
     serviceWorkers,

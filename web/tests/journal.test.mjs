@@ -11,6 +11,7 @@ import { crc32 } from 'node:zlib';
 import { test } from 'node:test';
 import {
   browserAndRecordFolder, goToNewGame, nativeScreens, screenRows, storedRecord, typeAnswer, waitForScreen, waitForText,
+  browserYear,
 } from './browser.mjs';
 
 const recordNames = ['TR.TXT', 'TR2.TXT', 'TR3.TXT'];
@@ -57,7 +58,7 @@ const description = /^Resume the game in progress \((being set up: Ann|year ([1-
 
 test('a tab closed at any moment resumes its game, which ends with the record files of a game never closed', async () => {
   const seed = 2718;
-  const year = new Date().getFullYear();
+  const year = browserYear();
   const address = `${shared.browser.url}?speed=1000&seed=${seed}`;
   const answers = twoPlayerAnswers();
   const screens = nativeScreens(answers, seed, year, shared.records.folder);
@@ -135,7 +136,7 @@ test('a reload in the middle of a name resumes with the half name on screen; a n
   await resume.click();
   await waitForScreen(page, typing, 'the screen as it was, the half name on it');
   await typeAnswer(page, ['e']);
-  const year = new Date().getFullYear();
+  const year = browserYear();
   await waitForScreen(page, nativeScreens([['2'], ['Ann'], ['Cy'], ['Dee']], seed, year, shared.records.folder).at(-1).rows,
     'the prompt after the name finished');
 
@@ -187,7 +188,7 @@ test('a journal that cannot be carried on is said to be so in one line, kept asi
 
 test('a second tab offers to take the game over; the first then stops where it stands and writes nothing more', async () => {
   const seed = 12;
-  const year = new Date().getFullYear();
+  const year = browserYear();
   // The first tab at the real clock's speed, held in the two seconds' wait
   // after a hire until the second tab has the game: its timers that come due
   // meanwhile wait to be let go.

@@ -8,6 +8,7 @@ import { test } from 'node:test';
 import {
   nativeScreens, browserAndRecordFolder, goToNewGame, playAndCompare, onePlayerAnswers, storedRecord, temporaryFolder,
   typeAnswer, waitForText,
+  browserYear,
 } from './browser.mjs';
 
 const recordNames = ['TR.TXT', 'TR2.TXT', 'TR3.TXT'];
@@ -18,7 +19,7 @@ const shared = browserAndRecordFolder();
 const filesIn = (folder) => Object.fromEntries(recordNames.map((name) => [name, readFileSync(path.join(folder, name))]));
 
 test('a tab closed during the end sequence leaves each record file old or new, whole', async () => {
-  const year = new Date().getFullYear();
+  const year = browserYear();
   // The old records: one whole game played on the page.
   const firstGame = onePlayerAnswers('Rae', ['Sam', 'Tia', 'Udo', 'Val', 'Wyn'], '1');
   let page = await shared.browser.context.newPage();
@@ -92,7 +93,7 @@ test('damaged record files in the browser read as the same files on disk do', as
     for (const [name, latin1] of Object.entries(files)) localStorage.setItem(`trudgemere/${name}`, latin1);
   }, hostile);
   await goToNewGame(page, `${shared.browser.url}?speed=1000&seed=${seed}`);
-  await playAndCompare(page, onePlayerAnswers('Fox', ['Gil', 'Hop', 'Ike', 'Jay', 'Kim'], '3'), seed, new Date().getFullYear(), folder.folder);
+  await playAndCompare(page, onePlayerAnswers('Fox', ['Gil', 'Hop', 'Ike', 'Jay', 'Kim'], '3'), seed, browserYear(), folder.folder);
   for (const [name, bytes] of Object.entries(filesIn(folder.folder))) {
     assert.deepEqual(await storedRecord(page, name), bytes, `${name} rewritten as natively`);
   }
@@ -134,7 +135,7 @@ test('the JOBLIST command offers its listing as a download named JOBLIST.TXT', a
   const answers = [['1'], ['JOBLIST'], ['Ann'], ['Bo'], ['Cy'], ['Di'], ['Ed']];
   const listing = temporaryFolder();
   const downloaded = page.waitForEvent('download');
-  await playAndCompare(page, answers, seed, new Date().getFullYear(), listing.folder);
+  await playAndCompare(page, answers, seed, browserYear(), listing.folder);
   const download = await downloaded;
   assert.equal(download.suggestedFilename(), 'JOBLIST.TXT');
   const bytes = readFileSync(await download.path());

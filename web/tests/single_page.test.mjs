@@ -11,6 +11,7 @@ import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { test } from 'node:test';
 import {
   browserAndRecordFolder, onePlayerAnswers, playAndCompare, siteFolder, storedRecord,
+  browserYear,
 } from './browser.mjs';
 
 const singlePage = path.join(siteFolder, '..', 'trudgemere.html');
@@ -25,7 +26,7 @@ test('the page in one file plays from disk and keeps its records in the browser'
   const seed = 9001;
   const address = `${pathToFileURL(singlePage)}?speed=200&seed=${seed}`;
   await page.goto(address);
-  const year = await page.evaluate(() => new Date().getFullYear());
+  const year = browserYear();
   await playAndCompare(page, onePlayerAnswers('Quin', ['Ray', 'Sal', 'Tam', 'Uma', 'Val'], '1'), seed, year, shared.records.folder);
   await page.locator('#game-over').waitFor({ state: 'visible' });
   assert.deepEqual(await storedRecord(page, 'TR.TXT'), readFileSync(path.join(shared.records.folder, 'TR.TXT')));

@@ -12,6 +12,7 @@ import { test } from 'node:test';
 import {
   answerBytes, browserAndRecordFolder, goToNewGame, onePlayerAnswers, openBrowser, screensTool, temporaryFolder,
   typeAnswer, waitForText,
+  browserYear,
 } from './browser.mjs';
 
 const program = process.env.TRUDGEMERE_PROGRAM ?? path.resolve(path.dirname(screensTool), '../../trudgemere');
@@ -35,7 +36,7 @@ test('the live region reads a whole game as the lines the native game writes thr
   const seed = 2718;
   const answers = onePlayerAnswers('Ida', ['Jan', 'Kai', 'Lee', 'Mo', 'Nia'], '2');
   await page.goto(`${shared.browser.url}?speed=200&seed=${seed}`);
-  const year = await page.evaluate(() => new Date().getFullYear());
+  const year = browserYear();
   await waitForText(page, 'How many players');
   for (const answer of answers) {
     await page.waitForFunction(() => document.getElementById('prompt').textContent !== '' || !document.getElementById('game-over').hidden);

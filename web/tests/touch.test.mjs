@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
   openBrowser, goToNewGame, playAndCompare, screenRows, temporaryFolder, typeAnswer, waitForText,
+  browserYear,
 } from './browser.mjs';
 
 const phone = { isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
@@ -124,7 +125,7 @@ test('a whole two-player game by taps on an upright phone shows the native scree
     const page = await browser.context.newPage();
     const seed = 4243;
     await goToNewGame(page, `${browser.url}?speed=200&seed=${seed}`);
-    const year = await page.evaluate(() => new Date().getFullYear());
+    const year = browserYear();
     const sizes = await measure(page);
     assert.ok(sizes.zoom >= 14, `the enlarged rows' font: ${sizes.zoom}`);
     assert.ok(sizes.keyWidth >= 44 && sizes.keyHeight >= 44, `the smallest key: ${sizes.keyWidth} x ${sizes.keyHeight}`);
@@ -171,7 +172,7 @@ test('the same start held sideways and on a tablet, with legible text and keys',
       const page = await browser.context.newPage();
       const seed = 4243;
       await goToNewGame(page, `${browser.url}?speed=200&seed=${seed}`);
-      const year = await page.evaluate(() => new Date().getFullYear());
+      const year = browserYear();
       const sizes = await measure(page);
       assert.equal(sizes.zoom, null, `${name}: the grid alone is legible`);
       assert.ok(sizes.grid >= 12 && sizes.rowHeight >= 12, `${name}: the grid's font ${sizes.grid}, rows ${sizes.rowHeight}`);
@@ -195,7 +196,7 @@ test('names composed through the IME reach the game once each, in order', async 
     const page = await browser.context.newPage();
     const seed = 99;
     await goToNewGame(page, `${browser.url}?speed=200&seed=${seed}`);
-    const year = await page.evaluate(() => new Date().getFullYear());
+    const year = browserYear();
     const promptRow = async () => (await screenRows(page)).findLast((row) => row.includes(':'));
     const shows = async (text) => {
       const deadline = Date.now() + 5000;

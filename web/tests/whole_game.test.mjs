@@ -9,6 +9,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import {
   browserAndRecordFolder, playAndCompare, onePlayerAnswers, storedRecord,
+  browserYear,
 } from './browser.mjs';
 
 const recordNames = ['TR.TXT', 'TR2.TXT', 'TR3.TXT'];
@@ -50,7 +51,7 @@ test('two whole games show the native screens and keep the native record files',
   const page = await shared.browser.context.newPage();
   const seed = 4242;
   await page.goto(`${shared.browser.url}?speed=200&seed=${seed}`);
-  const year = await page.evaluate(() => new Date().getFullYear());
+  const year = browserYear();
 
   const first = await playAndCompare(page, firstGameAnswers(), seed, year, shared.records.folder);
   const all = first.map((screen) => screen.rows.join('\n'));
@@ -88,7 +89,7 @@ test('a coloured row has the PC colours of the native screen', async () => {
   const page = await shared.browser.context.newPage();
   const seed = 77;
   await page.goto(`${shared.browser.url}?speed=200&seed=${seed}`);
-  const year = await page.evaluate(() => new Date().getFullYear());
+  const year = browserYear();
   // The player count and the names: the game then stops at the first offer,
   // under the first status lists.
   const screens = await playAndCompare(page, firstGameAnswers().slice(0, 13), seed, year, shared.records.folder);
