@@ -15,6 +15,7 @@
 #include "platform/system_clock.h"
 #include "portable/clock_random.h"
 #include "session/journaled_game.h"
+#include "shared_records.h"
 #include "tokens.h"
 
 namespace trudgemere::server {
@@ -136,7 +137,7 @@ void Room::run() {
     std::unique_ptr<Clock> clock =
         setting_.makeClock ? setting_.makeClock() : std::make_unique<SystemClock>();
     SystemCalendar calendar;
-    RecordFolder files(folder);
+    RoomRecords files(*setting_.records, folder);
     PrintFile printer(folder + "/JOBLIST.TXT");
     ClockRandom random(clockSeed(*clock));
     RoomTerminal terminal(*this);
@@ -154,6 +155,14 @@ void Room::run() {
         if (examined && *examined) {
             unfinished = std::move(**examined);
             (void)journal->keepFirst(unfinished->wholeBytes);
+            // What the game read before it stopped is what its saves start from.
+            for (const JournalEntry& entry : unfinished->entries) {
+                if (entry.kind != JournalEntry::Kind::read ||
+                    entry.status == JournalEntry::Status::failed) {
+                    continue;
+                }
+                files.readBefore(entry.name, entry.number, entry.size, entry.lines);
+            }
         } else if (!examined) {
             const Result<std::string> aside = journal->setAside();
             say("journal cannot be carried on (" + examined.reason() + ")" +

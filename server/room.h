@@ -40,12 +40,16 @@ struct RoomKeys {
     std::string watcher;
 };
 
-// Where a room's folder and the server's log lines go, and the clock its
-// game runs on (the system's; the tests' skips its waits).
+class SharedRecords;
+
+// Where a room's folder and the server's log lines go, the server's record
+// files its game reads and saves into, and the clock its game runs on (the
+// system's; the tests' skips its waits).
 struct RoomSetting {
     std::string folder;
     std::function<void(const std::string&)> log;
     std::function<std::unique_ptr<Clock>()> makeClock;
+    SharedRecords* records = nullptr;
 };
 
 class Room {

@@ -20,14 +20,15 @@ Rooms::Rooms(std::string data, int maxRooms, std::function<void(const std::strin
     : data_(std::move(data)),
       maxRooms_(maxRooms),
       log_(std::move(log)),
-      makeClock_(std::move(makeClock)) {}
+      makeClock_(std::move(makeClock)),
+      records_(data_ + "/records") {}
 
 std::string Rooms::folderOf(const std::string& id) const {
     return data_ + "/rooms/" + id;
 }
 
-RoomSetting Rooms::settingFor(const std::string& id) const {
-    return {folderOf(id), log_, makeClock_};
+RoomSetting Rooms::settingFor(const std::string& id) {
+    return {folderOf(id), log_, makeClock_, &records_};
 }
 
 int Rooms::openRooms() const {
@@ -56,6 +57,10 @@ bool Rooms::holdFolder(std::string& why) {
         return false;
     }
     hold_ = std::move(held);
+    if (const Outcome made = records_.prepare(); !made) {
+        why = made.reason();
+        return false;
+    }
     return true;
 }
 
@@ -90,6 +95,7 @@ std::shared_ptr<Room> Rooms::make(int players, std::string& why) {
     keys.watcher = newToken();
     std::error_code error;
     fs::create_directories(fs::path(data_) / "rooms", error);
+    (void)records_.prepare();
     if (const std::string failed = saveRoomKeys(folderOf(keys.id), keys); !failed.empty()) {
         why = "the room's folder cannot be made: " + failed;
         return nullptr;

@@ -12,6 +12,7 @@
 
 #include "platform/file_descriptor.h"
 #include "room.h"
+#include "shared_records.h"
 
 namespace trudgemere::server {
 
@@ -22,8 +23,9 @@ class Rooms {
     ~Rooms() { stopAll(); }
 
     // Makes data/rooms/ and holds it, so that no other server plays its
-    // rooms at the same time; false (and why) when it cannot, or another
-    // server holds it.
+    // rooms at the same time, and makes data/records/, the halls of fame and
+    // career statistics of every room; false (and why) when it cannot, or
+    // another server holds the rooms.
     bool holdFolder(std::string& why);
     // Opens every unfinished room kept in data/rooms/ and carries its game on.
     void resumeAll();
@@ -37,13 +39,14 @@ class Rooms {
 
   private:
     std::string folderOf(const std::string& id) const;
-    RoomSetting settingFor(const std::string& id) const;
+    RoomSetting settingFor(const std::string& id);
     int openRooms() const;
 
     std::string data_;
     int maxRooms_;
     std::function<void(const std::string&)> log_;
     std::function<std::unique_ptr<Clock>()> makeClock_;
+    SharedRecords records_;  // data/records/, which outlives every room
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<Room>> rooms_;
     std::unique_ptr<FileDescriptor> hold_;  // data/rooms/.lock, locked
