@@ -1,12 +1,17 @@
 #include "room.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "model/game.h"
 #include "platform/journal_file.h"
@@ -20,6 +25,8 @@
 
 namespace trudgemere::server {
 
+namespace fs = std::filesystem;
+
 class Room::RoomTerminal : public Terminal {
   public:
     explicit RoomTerminal(Room& room) : room_(room) {}
@@ -30,8 +37,28 @@ class Room::RoomTerminal : public Terminal {
     Room& room_;
 };
 
+std::int64_t systemTime() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void removeRoomFolder(const std::string& folder) {
+    std::error_code error;
+    // The folder itself, never what a link in its place points to; a link
+    // inside it goes as a link.
+    if (!fs::is_directory(fs::symlink_status(folder, error))) return;
+    fs::remove_all(folder, error);
+}
+
 Room::Room(RoomKeys keys, RoomSetting setting)
-    : keys_(std::move(keys)), setting_(std::move(setting)) {}
+    : keys_(std::move(keys)), setting_(std::move(setting)) {
+    // A room carried on after a restart was last seen when its room.txt was.
+    struct stat status {};
+    lastSeen_ = ::lstat((setting_.folder + "/room.txt").c_str(), &status) == 0
+                    ? static_cast<std::int64_t>(status.st_mtime)
+                    : setting_.now();
+}
 
 Room::~Room() {
     stop();
@@ -54,6 +81,11 @@ void Room::start() {
 void Room::stop() {
     {
         const std::lock_guard lock(mutex_);
+        // A room that pages show as the server stops counts its day from
+        // here when the server starts again.
+        const bool shown = std::any_of(viewers_.begin(), viewers_.end(),
+                                       [](const auto& kept) { return !kept.expired(); });
+        if (shown && !stopping_) seenNow();
         stopping_ = true;
     }
     keyCame_.notify_all();
@@ -63,6 +95,35 @@ void Room::stop() {
 bool Room::ended() const {
     const std::lock_guard lock(mutex_);
     return ended_;
+}
+
+void Room::seenNow() {
+    lastSeen_ = setting_.now();
+    if (ended_) return;
+    const timespec times[2] = {{static_cast<time_t>(lastSeen_), 0},
+                               {static_cast<time_t>(lastSeen_), 0}};
+    (void)::utimensat(AT_FDCWD, (setting_.folder + "/room.txt").c_str(), times,
+                      AT_SYMLINK_NOFOLLOW);
+}
+
+int Room::pages() const {
+    const std::lock_guard lock(mutex_);
+    int live = 0;
+    for (const auto& kept : viewers_) live += kept.expired() ? 0 : 1;
+    return live;
+}
+
+std::int64_t Room::lastSeen(std::int64_t refresh) {
+    const std::lock_guard lock(mutex_);
+    const bool shown = std::any_of(viewers_.begin(), viewers_.end(),
+                                   [](const auto& kept) { return !kept.expired(); });
+    if (shown && setting_.now() - lastSeen_ >= refresh) seenNow();
+    return lastSeen_;
+}
+
+void Room::markSeen() {
+    const std::lock_guard lock(mutex_);
+    seenNow();
 }
 
 void Room::attach(const std::shared_ptr<Viewer>& viewer, int seat) {
@@ -76,6 +137,7 @@ void Room::attach(const std::shared_ptr<Viewer>& viewer, int seat) {
         viewer->show(whole.paint(*shown_));
     }
     viewers_.push_back(viewer);
+    seenNow();
 }
 
 void Room::detach(const Viewer* viewer) {
@@ -84,6 +146,7 @@ void Room::detach(const Viewer* viewer) {
         const auto held = kept.lock();
         return !held || held.get() == viewer;
     });
+    seenNow();
 }
 
 void Room::press(int seat, Key key) {
@@ -190,11 +253,13 @@ void Room::run() {
     }
     try {
         game->run();
-        (void)journal->remove();
-        // The room is over: a server started again does not open it.
+        // The room is over: a server started again does not open it, and
+        // nothing of it is kept (its pages still show the last screen).
         (void)std::remove((folder + "/room.txt").c_str());
+        (void)journal->remove();
         endRoom();
         say("game ended");
+        removeRoomFolder(folder);
     } catch (const InputClosed&) {
         // The server is stopping: the journal keeps the game.
     } catch (const JournalMismatch& mismatch) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -42,14 +43,22 @@ struct RoomKeys {
 
 class SharedRecords;
 
+// Seconds since 1970: when a room was last seen by a page.
+using WallClock = std::function<std::int64_t()>;
+
+// The system's time, in whole seconds since 1970.
+std::int64_t systemTime();
+
 // Where a room's folder and the server's log lines go, the server's record
-// files its game reads and saves into, and the clock its game runs on (the
-// system's; the tests' skips its waits).
+// files its game reads and saves into, the clock its game runs on (the
+// system's; the tests' skips its waits), and the time of day its pages come
+// and go by (the system's; the tests' is virtual).
 struct RoomSetting {
     std::string folder;
     std::function<void(const std::string&)> log;
     std::function<std::unique_ptr<Clock>()> makeClock;
     SharedRecords* records = nullptr;
+    WallClock now = systemTime;
 };
 
 class Room {
@@ -70,6 +79,16 @@ class Room {
     void stop();
     bool ended() const;
 
+    // How many pages show the room now.
+    int pages() const;
+    // When a page last showed the room, came or went: the time of room.txt
+    // in its folder, so that it is known again after a restart. A room that
+    // pages show is seen again whenever this is asked and it is older than
+    // `refresh` seconds.
+    std::int64_t lastSeen(std::int64_t refresh);
+    // Notes that the room is seen now: a new room.
+    void markSeen();
+
     // The page of a seat (0: a watcher) is shown the whole screen at once,
     // then every paint.
     void attach(const std::shared_ptr<Viewer>& viewer, int seat);
@@ -80,6 +99,8 @@ class Room {
   private:
     class RoomTerminal;
     void run();
+    // Notes that the room is seen now (mutex_ held).
+    void seenNow();
     void paint(Screen& screen);
     Key nextKey(Screen& screen);
 
@@ -94,8 +115,13 @@ class Room {
     ScreenPainter painter_{ColourMode::trueColour, TerminalCapabilities::all()};
     std::optional<Screen> shown_;  // the screen as last painted
     std::vector<std::weak_ptr<Viewer>> viewers_;
+    std::int64_t lastSeen_ = 0;
     std::thread thread_;
 };
+
+// Removes a room's folder and everything in it; a link in the folder's place
+// is left, and so is what any link inside it points to.
+void removeRoomFolder(const std::string& folder);
 
 // Writes room.txt into the room's folder (made, private to the server's
 // user); reads it back. Why not, on failure.

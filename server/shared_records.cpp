@@ -120,7 +120,7 @@ std::string mergedStatistics(std::string_view onDisk, std::string_view asRead,
 }
 
 struct SaveNote {
-    std::uint32_t saving = 0;  // the checksum of the game's bytes
+    std::uint32_t saving = 0;   // the checksum of the game's bytes
     std::uint32_t written = 0;  // and of the lines written, as read back
 };
 
@@ -145,10 +145,12 @@ Outcome SharedRecords::prepare() {
 Outcome SharedRecords::locked(const std::function<Outcome()>& work) {
     const std::lock_guard inProcess(mutex_);
     const std::string path = folder_ + "/.lock";
-    const FileDescriptor lock(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (lock.get() < 0) return Failure{std::string("its lock cannot be opened: ") + std::strerror(errno)};
-    const auto giveUp = std::chrono::steady_clock::now() +
-                        std::chrono::duration<double>(lockPatience);
+    const FileDescriptor lock(
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (lock.get() < 0)
+        return Failure{std::string("its lock cannot be opened: ") + std::strerror(errno)};
+    const auto giveUp =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(lockPatience);
     while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR) {
             return Failure{std::string("it cannot be locked: ") + std::strerror(errno)};
@@ -178,8 +180,8 @@ Outcome RoomRecords::replace(const std::string& name, const std::string& bytes) 
         RecordFolder files(shared_.folder());
         const auto before = read_.find(name);
         // The file now, read as the game read it.
-        const std::size_t maxLines = before != read_.end() ? before->second.maxLines
-                                                          : splitLines(bytes, SIZE_MAX).size();
+        const std::size_t maxLines =
+            before != read_.end() ? before->second.maxLines : splitLines(bytes, SIZE_MAX).size();
         const std::size_t maxLineLength =
             before != read_.end() ? before->second.maxLineLength : recordLineLength;
         const Result<std::optional<RecordText>> now =
@@ -216,7 +218,8 @@ Outcome RoomRecords::replace(const std::string& name, const std::string& bytes) 
 
 std::string mergedRecordFile(std::string_view name, std::string_view onDisk,
                              std::string_view asRead, std::string_view saving) {
-    if (asLines(onDisk, SIZE_MAX, recordLineLength) == asLines(asRead, SIZE_MAX, recordLineLength)) {
+    if (asLines(onDisk, SIZE_MAX, recordLineLength) ==
+        asLines(asRead, SIZE_MAX, recordLineLength)) {
         return std::string(saving);
     }
     if (name == careerStatisticsFile) return mergedStatistics(onDisk, asRead, saving);

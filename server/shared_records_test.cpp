@@ -17,10 +17,10 @@
 #include <thread>
 
 #include "game/run_game.h"
-#include "records/career_statistics.h"
-#include "records/hall_of_fame.h"
 #include "platform/record_folder.h"
 #include "portable/record_lines.h"
+#include "records/career_statistics.h"
+#include "records/hall_of_fame.h"
 #include "records/record_file_format.h"
 #include "testing/headless.h"
 #include "testing/test_platform.h"
@@ -78,8 +78,8 @@ TEST(MergedRecordFile, EachSaveKeepsWhatOthersSavedSinceItRead) {
          table({{"Bob (2026)", 50}}), empty, table({{"Ann (2026)", 70}}),
          table({{"Ann (2026)", 70}, {"Bob (2026)", 50}})},
         {"a tie lands after the entry already there, as the game inserts", "TR2.TXT",
-         table({{"Bob", 50}, {"Old", 10}}), table({{"Old", 10}}),
-         table({{"Ann", 50}, {"Old", 10}}), table({{"Bob", 50}, {"Ann", 50}, {"Old", 10}})},
+         table({{"Bob", 50}, {"Old", 10}}), table({{"Old", 10}}), table({{"Ann", 50}, {"Old", 10}}),
+         table({{"Bob", 50}, {"Ann", 50}, {"Old", 10}})},
         {"an entry another game pushed out is not brought back", "TR.TXT",
          table({{"Bob", 90}, {"Cat", 80}}), table({{"Old", 1}}), table({{"Ann", 85}, {"Old", 1}}),
          table({{"Bob", 90}, {"Ann", 85}, {"Cat", 80}})},
@@ -213,11 +213,9 @@ TEST_F(SharedRecordsTest, ASaveThatLandedBeforeARestartIsNotMadeAgain) {
 
     // A save that had not landed is made then.
     RoomRecords other(shared_, room("b"));
-    other.readBefore(careerStatisticsFile, careerStatisticsLines, recordLineLength,
-                     std::nullopt);
+    other.readBefore(careerStatisticsFile, careerStatisticsLines, recordLineLength, std::nullopt);
     ASSERT_TRUE(other.replace(careerStatisticsFile, statistics({1, 5})));
-    EXPECT_EQ(linesOf(fileText(records() / careerStatisticsFile)),
-              linesOf(statistics({4, 145})));
+    EXPECT_EQ(linesOf(fileText(records() / careerStatisticsFile)), linesOf(statistics({4, 145})));
 }
 
 TEST_F(SharedRecordsTest, ASaveWaitsForAnotherProgramsLock) {
