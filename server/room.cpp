@@ -159,6 +159,11 @@ void Room::press(int seat, Key key) {
     keyCame_.notify_all();
 }
 
+std::size_t Room::keysWaiting() const {
+    const std::lock_guard lock(mutex_);
+    return pending_.size();
+}
+
 void Room::paint(Screen& screen) {
     const std::lock_guard lock(mutex_);
     const std::string bytes = painter_.paint(screen);

@@ -95,6 +95,8 @@ class Room {
     void detach(const Viewer* viewer);
     // A key from a seat (0: the watcher), taken when it is that seat's turn.
     void press(int seat, Key key);
+    // How many keys wait for the game to take them.
+    std::size_t keysWaiting() const;
 
   private:
     class RoomTerminal;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -42,13 +43,13 @@ class RoomExpiry : public ::testing::Test {
     // A server's rooms on the test's data folder and time.
     void startServer() {
         rooms_.reset();
-        rooms_ = std::make_unique<Rooms>(
-            (top_ / "data").string(), 8,
-            [this](const std::string& line) {
-                const std::lock_guard lock(logMutex_);
-                log_ += line + "\n";
-            },
-            [] { return std::make_unique<testing::SkippingClock>(); }, [this] { return now_.load(); });
+        rooms_ = std::make_unique<Rooms>((top_ / "data").string(), 8,
+                                         [this](const std::string& line) {
+                                             const std::lock_guard lock(logMutex_);
+                                             log_ += line + "\n";
+                                         },
+                                         [] { return std::make_unique<testing::SkippingClock>(); },
+                                         [this] { return now_.load(); });
         std::string why;
         ASSERT_TRUE(rooms_->holdFolder(why)) << why;
         rooms_->resumeAll();
@@ -112,7 +113,8 @@ TEST_F(RoomExpiry, ARoomWithoutPagesIsKeptADayAndARoomWithAPageForEver) {
     EXPECT_FALSE(open(shownKeys));
 
     for (const RoomKeys* keys : {&idleKeys, &shownKeys}) {
-        for (const std::string& token : keys->seats) EXPECT_EQ(log().find(token), std::string::npos);
+        for (const std::string& token : keys->seats)
+            EXPECT_EQ(log().find(token), std::string::npos);
         EXPECT_EQ(log().find(keys->watcher), std::string::npos);
     }
 }
@@ -152,23 +154,49 @@ TEST_F(RoomExpiry, ARestartCountsTheDayFromWhatTheFolderKeeps) {
     EXPECT_TRUE(fs::is_directory(data / "records"));
 }
 
+// A one-player game's answers after the number of players, which the room
+// answers itself: every offer taken, so that the player enters the halls of fame.
+std::vector<std::string> answers() {
+    std::vector<std::string> script = testing::quietGameScript(1);
+    script.erase(script.begin());
+    for (std::string& line : script) {
+        if (line == "0") line = "1";
+    }
+    return script;
+}
+
+// Types the lines into the room's first seat and waits for the game to take them.
+void type(Room& room, const std::vector<std::string>& lines) {
+    // A new room's game answers its first question itself as it starts.
+    std::this_thread::sleep_for(100ms);
+    for (const std::string& line : lines) {
+        for (const char c : line)
+            room.press(1, Key{Key::Kind::character, static_cast<unsigned char>(c)});
+        room.press(1, Key{Key::Kind::enter, 0});
+        for (int i = 0; i < 500 && room.keysWaiting() > 0; ++i) std::this_thread::sleep_for(1ms);
+    }
+    // The last key taken is in the journal a moment later.
+    std::this_thread::sleep_for(50ms);
+}
+
+bool ends(Room& room) {
+    for (int i = 0; i < 1000 && !room.ended(); ++i) std::this_thread::sleep_for(10ms);
+    return room.ended();
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST_F(RoomExpiry, AnEndedRoomIsGoneOnceItsPagesLeave) {
     startServer();
     const auto room = make(1);
     const RoomKeys keys = room->keys();
     const auto page = std::make_shared<QuietPage>();
     room->attach(page, 1);
-    // The room answers the number of players itself.
-    const std::vector<std::string> script = testing::quietGameScript(1);
-    for (std::size_t line = 1; line < script.size(); ++line) {
-        for (const char c : script[line]) {
-            room->press(1, Key{Key::Kind::character, static_cast<unsigned char>(c)});
-        }
-        room->press(1, Key{Key::Kind::enter, 0});
-        std::this_thread::sleep_for(1ms);  // the room takes keys a few hundred at a time
-    }
-    for (int i = 0; i < 1000 && !room->ended(); ++i) std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(room->ended()) << log();
+    type(*room, answers());
+    ASSERT_TRUE(ends(*room)) << log();
     EXPECT_FALSE(fs::exists(folderOf(room))) << "nothing of an ended room is kept";
     EXPECT_TRUE(fs::exists(top_ / "data" / "records" / "TR3.TXT"));
 
@@ -177,6 +205,37 @@ TEST_F(RoomExpiry, AnEndedRoomIsGoneOnceItsPagesLeave) {
     room->detach(page.get());
     rooms_->expire();
     EXPECT_FALSE(open(keys));
+}
+
+TEST_F(RoomExpiry, ARoomCarriedOnAfterARestartRecordsAsTheUninterruptedGame) {
+    const std::vector<std::string> script = answers();
+    const std::size_t half = 6 + 15;  // the names and 15 years
+    const char* const files[] = {"TR.TXT", "TR2.TXT", "TR3.TXT"};
+
+    startServer();
+    const auto whole = make(1);
+    type(*whole, script);
+    ASSERT_TRUE(ends(*whole)) << log();
+    std::map<std::string, std::string> uninterrupted;
+    for (const char* name : files) {
+        uninterrupted[name] = fileText(top_ / "data" / "records" / name);
+        fs::remove(top_ / "data" / "records" / name);
+    }
+    ASSERT_NE(uninterrupted["TR.TXT"].find("Player 1"), std::string::npos)
+        << uninterrupted["TR.TXT"] << log();
+
+    const auto room = make(1);
+    const RoomKeys keys = room->keys();
+    type(*room, {script.begin(), script.begin() + half});
+    rooms_->stopAll();
+    startServer();
+    const auto found = rooms_->find(keys.seats[0]);
+    ASSERT_TRUE(found) << log();
+    type(*found->first, {script.begin() + half, script.end()});
+    ASSERT_TRUE(ends(*found->first)) << log();
+    for (const char* name : files) {
+        EXPECT_EQ(fileText(top_ / "data" / "records" / name), uninterrupted[name]) << name;
+    }
 }
 
 }  // namespace
