@@ -124,6 +124,9 @@ std::optional<std::pair<std::shared_ptr<Room>, int>> Rooms::find(std::string_vie
     for (const auto& [id, room] : rooms_) {
         if (const auto seat = room->seatOf(token)) found.emplace(room, *seat);
     }
+    // Seen now, under the same lock as expire(), so that a room a page is
+    // coming into is not removed before the page is in.
+    if (found) found->first->markSeen();
     return found;
 }
 

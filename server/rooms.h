@@ -41,7 +41,8 @@ class Rooms {
     // A new room for `players` (1..6) with its game begun; nullptr when as
     // many rooms as allowed are open, or its folder cannot be made (`why`).
     std::shared_ptr<Room> make(int players, std::string& why);
-    // The room a token opens and its seat (0: watching).
+    // The room a token opens and its seat (0: watching); the room counts as
+    // seen now.
     std::optional<std::pair<std::shared_ptr<Room>, int>> find(std::string_view token) const;
     // Lets go the rooms that are over: an ended room once no page shows it,
     // and a room that no page has shown for keptWithoutPages, whose game is

@@ -63,7 +63,12 @@ class RoomExpiry : public ::testing::Test {
     fs::path folderOf(const std::shared_ptr<Room>& room) const {
         return top_ / "data" / "rooms" / room->keys().id;
     }
+    // Whether a token opens the room (which counts as a page coming in).
     bool open(const RoomKeys& keys) const { return rooms_->find(keys.seats[0]).has_value(); }
+    // Whether the room is still kept, without a look that counts as a page's.
+    bool kept(const RoomKeys& keys) const {
+        return fs::exists(top_ / "data" / "rooms" / keys.id / "room.txt");
+    }
     std::string log() {
         const std::lock_guard lock(logMutex_);
         return log_;
@@ -90,8 +95,7 @@ TEST_F(RoomExpiry, ARoomWithoutPagesIsKeptADayAndARoomWithAPageForEver) {
 
     now_ += day - 1;
     rooms_->expire();
-    EXPECT_TRUE(open(idleKeys));
-    EXPECT_TRUE(fs::exists(idleFolder / "room.txt"));
+    EXPECT_TRUE(kept(idleKeys));
 
     now_ += 1;
     rooms_->expire();
@@ -101,13 +105,13 @@ TEST_F(RoomExpiry, ARoomWithoutPagesIsKeptADayAndARoomWithAPageForEver) {
 
     now_ += 30 * day;
     rooms_->expire();
-    EXPECT_TRUE(open(shownKeys)) << "a room that a page shows never expires";
+    EXPECT_TRUE(kept(shownKeys)) << "a room that a page shows never expires";
 
     // Its day begins when the last page leaves.
     shown->detach(page.get());
     now_ += day - 1;
     rooms_->expire();
-    EXPECT_TRUE(open(shownKeys));
+    EXPECT_TRUE(kept(shownKeys));
     now_ += 1;
     rooms_->expire();
     EXPECT_FALSE(open(shownKeys));
@@ -117,6 +121,16 @@ TEST_F(RoomExpiry, ARoomWithoutPagesIsKeptADayAndARoomWithAPageForEver) {
             EXPECT_EQ(log().find(token), std::string::npos);
         EXPECT_EQ(log().find(keys->watcher), std::string::npos);
     }
+}
+
+TEST_F(RoomExpiry, APageThatFindsItsRoomStartsItsDayAgain) {
+    startServer();
+    const RoomKeys keys = make(1)->keys();
+    now_ += day - 1;
+    ASSERT_TRUE(open(keys));  // a page has found its room and is about to come in
+    now_ += 1;
+    rooms_->expire();
+    EXPECT_TRUE(kept(keys));
 }
 
 TEST_F(RoomExpiry, ARestartCountsTheDayFromWhatTheFolderKeeps) {
@@ -139,11 +153,10 @@ TEST_F(RoomExpiry, ARestartCountsTheDayFromWhatTheFolderKeeps) {
 
     now_ += day - 10;
     startServer();
-    EXPECT_TRUE(open(stopped));
     rooms_->expire();
     EXPECT_FALSE(open(left)) << log();
     EXPECT_FALSE(fs::exists(data / "rooms" / left.id));
-    EXPECT_TRUE(open(stopped));
+    EXPECT_TRUE(kept(stopped));
     now_ += 10;
     rooms_->expire();
     EXPECT_FALSE(open(stopped));
