@@ -130,6 +130,24 @@ test('three pages play a seeded game online through a restart and end as the nat
   // The host makes the room and comes to seat 1, with the links.
   const host = await newPage();
   await host.goto(address);
+  // What a link's fragment names, and keys cut into messages that each hold whole keys.
+  const token = 'ab'.repeat(24);
+  const { links: parsedLinks, messages } = await host.evaluate(async (secret) => {
+    const { onlineLink, keyMessages } = await import('./online.js');
+    return {
+      links: [`#room=0123456789abcdef&seat=${secret}`, `#room=0123456789abcdef&watch=${secret}`, '#room=0123456789abcdef',
+        '#room=0123456789ABCDEF', '#room=0123456789abcdef&seat=zz', `#seat=${secret}`,
+        `#room=0123456789abcdef&seat=${secret}&x=1`].map(onlineLink),
+      messages: [keyMessages('a\x1b[Db'), keyMessages('x'.repeat(100)), keyMessages('£'.repeat(40)),
+        keyMessages(`${'x'.repeat(63)}\x1b[D`)],
+    };
+  }, token);
+  assert.deepEqual(parsedLinks, [
+    { room: '0123456789abcdef', role: 'seat', token }, { room: '0123456789abcdef', role: 'watch', token },
+    { room: '0123456789abcdef', role: null, token: null }, null, null, null, null]);
+  assert.deepEqual(messages, [['keys a\x1b[Db'], [`keys ${'x'.repeat(64)}`, `keys ${'x'.repeat(36)}`],
+    [`keys ${'£'.repeat(32)}`, `keys ${'£'.repeat(8)}`], [`keys ${'x'.repeat(63)}`, 'keys \x1b[D']]);
+
   await host.click('#play-online');
   await host.selectOption('#room-players', '3');
   await host.click('#make-room button[type=submit]');
