@@ -178,6 +178,7 @@ test('three pages play a seeded game online through a restart and end as the nat
   const reloadAt = 19 + 3 * 4 + 1;  // player 2's offer in year 5
   const killAt = 19 + 3 * 15 + 2;   // player 3's offer in year 16
   let reconnected = false;
+  const logs = [];
   // Prompt 0, the player count, is answered by the room.
   for (let i = 1; i < screens.length; ++i) {
     for (const [n, page] of pages.entries()) await waitForScreen(page, screens[i].rows, `prompt ${i} on page ${n + 1}`);
@@ -211,6 +212,7 @@ test('three pages play a seeded game online through a restart and end as the nat
       }
     }
     if (i === killAt) {
+      logs.push(shared.server.log);
       await killed(shared.server);
       await host.locator('#online-connection').waitFor({ state: 'visible' });
       assert.equal(await host.locator('#online-connection').innerText(), 'Reconnecting...');
@@ -230,5 +232,11 @@ test('three pages play a seeded game online through a restart and end as the nat
     assert.equal(stored.length, 1, `one ${name} kept by the server`);
     assert.deepEqual(readFileSync(stored[0]), readFileSync(path.join(shared.records.folder, name)), `${name} as native`);
   }
-  assert.doesNotMatch(shared.server.log, /[0-9a-f]{48}/, 'no token in the log');
+  logs.push(shared.server.log);
+  for (const log of logs) {
+    assert.match(log, /room [0-9a-f]{16} /);
+    assert.doesNotMatch(log, /[0-9a-f]{48}/, 'no token in the log');
+  }
+  assert.match(logs[1], /resumed: year 16 of 31: Ann, Bob, Cat/);
+  assert.match(logs[1], /game ended/);
 });
