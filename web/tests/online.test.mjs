@@ -155,6 +155,11 @@ test('three pages play a seeded game online through a restart and end as the nat
   const links = await host.locator('#room-links-list input').evaluateAll((fields) => fields.map((field) => field.value));
   assert.equal(links.length, 4);
   for (const link of links) assert.match(link, /^http:\/\/127\.0\.0\.1:\d+\/#room=[0-9a-f]{16}&(seat|watch)=[0-9a-f]{48}$/);
+  await host.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: address });
+  await host.click('#room-links-list li:nth-child(2) button');
+  assert.equal(await host.evaluate(() => navigator.clipboard.readText()), links[1], 'Copy gives player 2\'s link');
+  assert.equal(await host.locator('#room-links-list li:nth-child(2) button').innerText(), 'Copied');
+  await host.click('#terminal');  // back to the game, as a player does
   // The token is kept by the page, not left in its address.
   assert.match(host.url(), /#room=[0-9a-f]{16}$/);
 
