@@ -219,6 +219,8 @@ export function playOnline(terminal, link, stop) {
         connection.hidden = true;
         // The room paints its whole screen next, on a terminal made new.
         terminal.reset();
+        // A watcher's page takes no keys.
+        terminal.options.disableStdin = seat === 0;
       } else if (text.startsWith('status ')) {
         let status;
         try {
