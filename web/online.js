@@ -244,6 +244,8 @@ export function playOnline(terminal, link, stop) {
         connection.hidden = true;
         return;
       }
+      // Who is here is not known until the room tells it again.
+      hereLine.textContent = '';
       const wait = Math.min(lastRetry, firstRetry * 2 ** retries);
       retries += 1;
       connection.textContent = 'Reconnecting...';

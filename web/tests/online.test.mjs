@@ -212,7 +212,7 @@ test('three pages play a seeded game online through a restart and end as the nat
     }
     if (i === 60) {
       mkdirSync(shots, { recursive: true });
-      for (const [name, page] of [['host', host], ['player2', players[1]], ['watcher', watcher]]) {
+      for (const [name, page] of [['host', host], ['player2', players[1]], ['player3', players[2]], ['watcher', watcher]]) {
         await page.screenshot({ path: path.join(shots, `online-${name}.png`) });
       }
     }
@@ -221,6 +221,7 @@ test('three pages play a seeded game online through a restart and end as the nat
       await killed(shared.server);
       await host.locator('#online-connection').waitFor({ state: 'visible' });
       assert.equal(await host.locator('#online-connection').innerText(), 'Reconnecting...');
+      await players[1].screenshot({ path: path.join(shots, 'online-reconnecting.png') });
       shared.server = await startServer(port, data);
       for (const [n, page] of pages.entries()) await waitForScreen(page, screens[i].rows, `prompt ${i} on page ${n + 1} after the restart`, 20000);
       for (const page of pages) await page.locator('#online-connection').waitFor({ state: 'hidden' });
