@@ -255,6 +255,7 @@ TEST_F(Online, APlayerPlaysAWholeGameByKeysAndTheRoomLogsNoToken) {
     }
     EXPECT_TRUE(server.log.comes("room " + room.id + " game ended")) << server.log.all();
     EXPECT_TRUE(page.waitFor("I hope you enjoyed it"));
+    EXPECT_TRUE(page.waitForStatus(R"("over":true})")) << page.status();
     EXPECT_TRUE(page.faults().empty()) << page.faults().front();
     EXPECT_TRUE(server.log.has("room " + room.id + " made, 1 seats"));
     EXPECT_TRUE(server.log.has("room " + room.id + " seat 1 joined"));
