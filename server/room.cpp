@@ -2,12 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "model/cp437.h"
 #include "model/game.h"
 #include "platform/journal_file.h"
 #include "platform/print_file.h"
@@ -74,15 +76,17 @@ void Room::attach(const std::shared_ptr<Viewer>& viewer, int seat) {
         ScreenPainter whole(ColourMode::trueColour, TerminalCapabilities::all());
         viewer->show(whole.paint(*shown_));
     }
-    viewers_.push_back(viewer);
+    viewers_.push_back({viewer, seat});
+    tellAll();
 }
 
 void Room::detach(const Viewer* viewer) {
     const std::lock_guard lock(mutex_);
-    std::erase_if(viewers_, [&](const std::weak_ptr<Viewer>& kept) {
-        const auto held = kept.lock();
+    std::erase_if(viewers_, [&](const Shown& kept) {
+        const auto held = kept.viewer.lock();
         return !held || held.get() == viewer;
     });
+    tellAll();
 }
 
 void Room::press(int seat, Key key) {
@@ -103,14 +107,47 @@ void Room::paint(Screen& screen) {
     if (bytes.empty()) return;
     // A page that has gone is let go here; its last reference may be the
     // one taken here, so nothing it does as it goes may need this lock.
-    std::erase_if(viewers_, [](const std::weak_ptr<Viewer>& kept) { return kept.expired(); });
+    std::erase_if(viewers_, [](const Shown& kept) { return kept.viewer.expired(); });
     for (const auto& kept : viewers_) {
-        if (const auto viewer = kept.lock()) viewer->show(bytes);
+        if (const auto viewer = kept.viewer.lock()) viewer->show(bytes);
+    }
+}
+
+void Room::followTurn() {
+    const int turn = answering_ ? *answering_ : 0;
+    std::vector<std::string> names(static_cast<std::size_t>(keys_.players));
+    if (game_) {
+        const GameSummary summary = summaryOf(game_->state);
+        for (std::size_t p = 0; p < names.size() && p < summary.names.size(); ++p)
+            names[p] = toUtf8(summary.names[p]);
+    }
+    const std::lock_guard lock(mutex_);
+    if (turn == turn_ && names == names_) return;
+    turn_ = turn;
+    names_ = std::move(names);
+    tellAll();
+}
+
+void Room::tellAll() {
+    std::vector<int> seats;
+    int watchers = 0;
+    for (const auto& kept : viewers_) {
+        if (kept.viewer.expired()) continue;
+        if (kept.seat == 0)
+            ++watchers;
+        else if (std::find(seats.begin(), seats.end(), kept.seat) == seats.end())
+            seats.push_back(kept.seat);
+    }
+    std::sort(seats.begin(), seats.end());
+    const std::string status = statusOf(keys_.players, turn_, names_, seats, watchers, ended_);
+    for (const auto& kept : viewers_) {
+        if (const auto viewer = kept.viewer.lock()) viewer->tell(status);
     }
 }
 
 Key Room::nextKey(Screen& screen) {
     paint(screen);
+    followTurn();
     std::unique_lock lock(mutex_);
     for (;;) {
         keyCame_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
@@ -132,6 +169,11 @@ void Room::run() {
     const auto endRoom = [&] {
         const std::lock_guard lock(mutex_);
         ended_ = true;
+    };
+    const auto endRoomAndTell = [&] {
+        const std::lock_guard lock(mutex_);
+        ended_ = true;
+        tellAll();
     };
     std::unique_ptr<Clock> clock =
         setting_.makeClock ? setting_.makeClock() : std::make_unique<SystemClock>();
@@ -168,7 +210,7 @@ void Room::run() {
         game.emplace(live, *journal, *unfinished);
         say("resumed: " + describeGameBriefly(unfinished->summary));
     } else {
-        game.emplace(live, *journal, clockSeed(*clock));
+        game.emplace(live, *journal, setting_.seed ? *setting_.seed : clockSeed(*clock));
         // The room's number of players answers the game's first question.
         for (const char digit : std::to_string(keys_.players)) {
             press(1, Key{Key::Kind::character, static_cast<unsigned char>(digit)});
@@ -178,13 +220,14 @@ void Room::run() {
     {
         const std::lock_guard lock(mutex_);
         answering_ = &game->game().answering;
+        game_ = &game->game();
     }
     try {
         game->run();
         (void)journal->remove();
         // The room is over: a server started again does not open it.
         (void)std::remove((folder + "/room.txt").c_str());
-        endRoom();
+        endRoomAndTell();
         say("game ended");
     } catch (const InputClosed&) {
         // The server is stopping: the journal keeps the game.
@@ -198,6 +241,41 @@ void Room::run() {
     }
     const std::lock_guard lock(mutex_);
     answering_ = nullptr;
+    game_ = nullptr;
+}
+
+namespace {
+
+std::string jsonString(const std::string& utf8) {
+    std::string out = "\"";
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string statusOf(int players, int turn, const std::vector<std::string>& names,
+                     const std::vector<int>& seats, int watchers, bool over) {
+    std::string text = "status {\"players\":" + std::to_string(players) +
+                       ",\"turn\":" + std::to_string(turn) + ",\"names\":[";
+    for (std::size_t i = 0; i < names.size(); ++i) text += (i ? "," : "") + jsonString(names[i]);
+    text += "],\"seats\":[";
+    for (std::size_t i = 0; i < seats.size(); ++i)
+        text += (i ? "," : "") + std::to_string(seats[i]);
+    return text + "],\"watchers\":" + std::to_string(watchers) +
+           ",\"over\":" + (over ? "true" : "false") + "}";
 }
 
 std::string saveRoomKeys(const std::string& folder, const RoomKeys& keys) {

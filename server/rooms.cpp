@@ -16,18 +16,19 @@ namespace trudgemere::server {
 namespace fs = std::filesystem;
 
 Rooms::Rooms(std::string data, int maxRooms, std::function<void(const std::string&)> log,
-             std::function<std::unique_ptr<Clock>()> makeClock)
+             std::function<std::unique_ptr<Clock>()> makeClock, std::optional<std::uint32_t> seed)
     : data_(std::move(data)),
       maxRooms_(maxRooms),
       log_(std::move(log)),
-      makeClock_(std::move(makeClock)) {}
+      makeClock_(std::move(makeClock)),
+      seed_(seed) {}
 
 std::string Rooms::folderOf(const std::string& id) const {
     return data_ + "/rooms/" + id;
 }
 
 RoomSetting Rooms::settingFor(const std::string& id) const {
-    return {folderOf(id), log_, makeClock_};
+    return {folderOf(id), log_, makeClock_, seed_};
 }
 
 int Rooms::openRooms() const {

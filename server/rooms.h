@@ -2,6 +2,7 @@
 // carried on from the data folder when the server starts again.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,7 +19,8 @@ namespace trudgemere::server {
 class Rooms {
   public:
     Rooms(std::string data, int maxRooms, std::function<void(const std::string&)> log,
-          std::function<std::unique_ptr<Clock>()> makeClock = {});
+          std::function<std::unique_ptr<Clock>()> makeClock = {},
+          std::optional<std::uint32_t> seed = {});
     ~Rooms() { stopAll(); }
 
     // Makes data/rooms/ and holds it, so that no other server plays its
@@ -44,6 +46,7 @@ class Rooms {
     int maxRooms_;
     std::function<void(const std::string&)> log_;
     std::function<std::unique_ptr<Clock>()> makeClock_;
+    std::optional<std::uint32_t> seed_;
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<Room>> rooms_;
     std::unique_ptr<FileDescriptor> hold_;  // data/rooms/.lock, locked

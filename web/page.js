@@ -789,6 +789,37 @@ function download(name, bytes) {
   }
 }
 
+// "Play online" beside the local game, only where the page is served by
+// trudgemere-server (it answers online.json): the host picks the number of
+// players, the room is made and the page goes to the host's seat, showing
+// the links (web/online.js).
+function offerOnline() {
+  if (window.trudgemereInline || !/^https?:$/.test(window.location.protocol)) return;
+  fetch('online.json', { cache: 'no-store' })
+    .then((response) => (response.ok ? response.json() : null))
+    .then((answer) => {
+      if (answer?.rooms !== true) return;
+      const choice = document.getElementById('play-online');
+      const form = document.getElementById('make-room');
+      choice.hidden = false;
+      choice.addEventListener('click', () => {
+        form.hidden = false;
+        document.getElementById('room-players').focus();
+      });
+      document.getElementById('cancel-room').addEventListener('click', () => {
+        form.hidden = true;
+      });
+      form.addEventListener('submit', (event) => {
+        event.preventDefault();
+        const players = Number(document.getElementById('room-players').value);
+        import('./online.js')
+          .then(({ makeRoom, enterAsHost }) => makeRoom(players).then(enterAsHost))
+          .catch((error) => tell(error.message));
+      });
+    })
+    .catch(() => {});
+}
+
 // Shows one of the page's choices under the terminal (or none), the others hidden.
 function showChoice(id) {
   for (const choice of ['offer', 'other-tab', 'game-over']) document.getElementById(choice).hidden = choice !== id;
@@ -859,8 +890,11 @@ function start() {
   let over = false;
   let choosing = false;
   let started = false;
+  // A game played online takes the keys to its room instead.
+  let online = null;
   const send = (data) => {
-    if (!over && !choosing) keys.push(encoder.encode(data));
+    if (online) online.type(data);
+    else if (!over && !choosing) keys.push(encoder.encode(data));
   };
   terminal.onData(send);
 
@@ -887,6 +921,21 @@ function start() {
     showKeys(false);
     if (!coarse.matches) terminal.focus();
   });
+
+  // An address with a room in its fragment plays that room on the server:
+  // nothing of the local game is loaded.
+  if (/^#room=/.test(window.location.hash)) {
+    import('./online.js').then(({ onlineLink, playOnline }) => {
+      const link = onlineLink(window.location.hash);
+      if (!link) {
+        showMessage('This link is not whole: ask the host for it again.');
+        return;
+      }
+      online = playOnline(terminal, link, showMessage);
+    }).catch(() => showMessage('The online game could not be loaded from the site. Reloading the page may help.'));
+    return;
+  }
+  offerOnline();
 
   const hold = new GameHold(() => {
     over = true;
