@@ -12,6 +12,7 @@
 #include "options.h"
 #include "rooms.h"
 #include "session/journaled_game.h"
+#include "skipping_clock.h"
 #include "web_server.h"
 
 namespace {
@@ -56,7 +57,9 @@ int main(int argc, char** argv) {
     }
     try {
         boost::asio::io_context io;
-        Rooms rooms(options.data, options.maxRooms, logLine);
+        std::function<std::unique_ptr<trudgemere::Clock>()> clock;
+        if (options.skipWaits) clock = [] { return std::make_unique<WaitSkippingClock>(); };
+        Rooms rooms(options.data, options.maxRooms, logLine, clock, options.seed);
         if (std::string why; !rooms.holdFolder(why)) {
             logLine(why);
             return 1;

@@ -103,7 +103,8 @@ class Server {
 // A page of the room: what it is told, and its terminal.
 class Page {
   public:
-    explicit Page(unsigned short port, std::string origin = "") : socket_(io_) {
+    explicit Page(unsigned short port, std::string origin = "", const std::string& target = "/ws")
+        : socket_(io_) {
         tcp::resolver resolver(io_);
         auto& lowest = socket_.next_layer();
         asio::connect(lowest, resolver.resolve("127.0.0.1", std::to_string(port)));
@@ -114,7 +115,7 @@ class Page {
         if (origin.empty()) origin = "http://" + host;
         socket_.set_option(websocket::stream_base::decorator(
             [origin](websocket::request_type& request) { request.set("Origin", origin); }));
-        socket_.handshake(host, "/ws");
+        socket_.handshake(host, target);
     }
 
     void say(const std::string& message) {
@@ -122,8 +123,9 @@ class Page {
         socket_.write(asio::buffer(message));
     }
     void type(const std::string& keys) { say("keys " + keys); }
-    // The next text message; the painter's bytes before it go to the terminal.
-    // "" when the connection is closed.
+    // The next text message but the room's status, which is kept; the
+    // painter's bytes before it go to the terminal. "" when the connection
+    // is closed.
     std::string hear() {
         for (;;) {
             beast::flat_buffer buffer;
@@ -131,9 +133,17 @@ class Page {
             socket_.read(buffer, error);
             if (error) return "";
             const std::string message = beast::buffers_to_string(buffer.data());
-            if (socket_.got_text()) return message;
-            screen_.feed(message);
+            if (!socket_.got_text())
+                screen_.feed(message);
+            else if (!keptStatus(message))
+                return message;
         }
+    }
+    // The last status the room told, without "status ".
+    const std::string& status() const { return status_; }
+    // Reads until the room tells a status that holds `text`.
+    bool waitForStatus(const std::string& text) {
+        return waitUntil([&] { return status_.find(text) != std::string::npos; });
     }
     // Waits until everything typed before has reached the room's queue.
     void settle() {
@@ -152,7 +162,11 @@ class Page {
             beast::error_code error;
             socket_.read(buffer, error);
             if (error) return false;
-            if (!socket_.got_text()) screen_.feed(beast::buffers_to_string(buffer.data()));
+            const std::string message = beast::buffers_to_string(buffer.data());
+            if (!socket_.got_text())
+                screen_.feed(message);
+            else
+                keptStatus(message);
         }
         return true;
     }
@@ -173,9 +187,16 @@ class Page {
     const std::vector<std::string>& faults() const { return screen_.faults(); }
 
   private:
+    bool keptStatus(const std::string& message) {
+        if (message.rfind("status ", 0) != 0) return false;
+        status_ = message.substr(7);
+        return true;
+    }
+
     asio::io_context io_;
     websocket::stream<tcp::socket> socket_;
     testing::VirtualTerminal screen_;
+    std::string status_;
 };
 
 struct Made {
@@ -234,6 +255,7 @@ TEST_F(Online, APlayerPlaysAWholeGameByKeysAndTheRoomLogsNoToken) {
     }
     EXPECT_TRUE(server.log.comes("room " + room.id + " game ended")) << server.log.all();
     EXPECT_TRUE(page.waitFor("I hope you enjoyed it"));
+    EXPECT_TRUE(page.waitForStatus(R"("over":true})")) << page.status();
     EXPECT_TRUE(page.faults().empty()) << page.faults().front();
     EXPECT_TRUE(server.log.has("room " + room.id + " made, 1 seats"));
     EXPECT_TRUE(server.log.has("room " + room.id + " seat 1 joined"));
@@ -291,6 +313,45 @@ TEST_F(Online, EachPlayerAnswersOnlyTheirOwnPromptsAndWatchersNone) {
     EXPECT_TRUE(watcher.waitUntil([&] { return watcher.screenText() == late.screenText(); }))
         << late.screenText() << watcher.screenText();
     EXPECT_TRUE(late.faults().empty());
+}
+
+TEST_F(Online, PagesAreToldWhoseTurnItIsWhoIsNamedAndWhoIsHere) {
+    Server server(data_);
+    Page maker(server.port());
+    const Made room = makeRoom(maker, 2);
+    const std::string address = "/ws?room=" + room.id;
+    Page host(server.port(), "", address);
+    join(host, room.seats[0], "seat 1");
+    ASSERT_TRUE(host.waitForStatus(R"("turn":1,"names":["",""],"seats":[1],"watchers":0,)"))
+        << host.status();
+    std::optional<Page> watcher(std::in_place, server.port(), "", address);
+    join(*watcher, room.watcher, "watch");
+    ASSERT_TRUE(host.waitForStatus(R"("watchers":1,)")) << host.status();
+    host.type("Ann\rA1\rA2\rA3\rA4\rA5\r");
+    ASSERT_TRUE(watcher->waitForStatus(R"("turn":2,"names":["Ann",""],)")) << watcher->status();
+    Page second(server.port(), "", address);
+    join(second, room.seats[1], "seat 2");
+    second.settle();
+    EXPECT_EQ(
+        second.status(),
+        R"({"players":2,"turn":2,"names":["Ann",""],"seats":[1,2],"watchers":1,"over":false})");
+    watcher.reset();
+    EXPECT_TRUE(host.waitForStatus(R"("seats":[1,2],"watchers":0,)")) << host.status();
+
+    // A page of another room's address is refused this room's token.
+    Page other(server.port());
+    const Made elsewhere = makeRoom(other, 1);
+    Page astray(server.port(), "", "/ws?room=" + elsewhere.id);
+    astray.say("join " + room.seats[1]);
+    EXPECT_EQ(astray.hear(), "refused");
+    for (const char* target : {"/ws?room=", "/ws?room=../../x", "/wsx", "/ws?seat=1"})
+        EXPECT_THROW(Page(server.port(), "", target), beast::system_error) << target;
+}
+
+TEST(RoomStatus, IsJsonWithEveryNameEscaped) {
+    EXPECT_EQ(statusOf(3, 0, {"A\"b\\", "\x01\xc2\xa3", ""}, {1, 3}, 2, true),
+              R"(status {"players":3,"turn":0,"names":["A\"b\\","\u0001£",""],"seats":[1,3],)"
+              R"("watchers":2,"over":true})");
 }
 
 TEST_F(Online, AWrongTokenOrAForeignPageIsRefused) {
@@ -419,6 +480,10 @@ TEST_F(Online, TheSiteIsServedAndNothingOutsideIt) {
             << target;
     EXPECT_EQ(fetch(server.port(), http::verb::post, "/").result(),
               http::status::method_not_allowed);
+    // The page learns here that it may offer to play online.
+    const auto online = fetch(server.port(), http::verb::get, "/online.json");
+    EXPECT_EQ(online.result(), http::status::ok);
+    EXPECT_NE(online.body().find(R"("rooms":true)"), std::string::npos) << online.body();
 }
 
 TEST_F(Online, OneServerAtATimeKeepsADataFolder) {

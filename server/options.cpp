@@ -27,8 +27,12 @@ Parsed parseOptions(const std::vector<std::string>& arguments) {
         }
         if (name == "--help" && !hasValue) return ShowHelp{};
         if (name == "--version" && !hasValue) return ShowVersion{};
+        if (name == "--skip-waits" && !hasValue) {
+            options.skipWaits = true;
+            continue;
+        }
         const bool takesValue = name == "--listen" || name == "--data" || name == "--site" ||
-                                name == "--max-rooms" || name == "--origin";
+                                name == "--max-rooms" || name == "--origin" || name == "--seed";
         if (!takesValue) return BadOption{"unknown option '" + arguments[i] + "'"};
         if (!hasValue) {
             if (i + 1 == arguments.size()) return BadOption{"option '" + name + "' needs a value"};
@@ -49,6 +53,12 @@ Parsed parseOptions(const std::vector<std::string>& arguments) {
                 return BadOption{"--max-rooms '" + value + "' is not a number from 1 to 100000"};
             }
             options.maxRooms = static_cast<int>(rooms);
+        } else if (name == "--seed") {
+            long seed = 0;
+            if (!wholeNumber(value, 0, 4294967295L, seed)) {
+                return BadOption{"--seed '" + value + "' is not a number from 0 to 4294967295"};
+            }
+            options.seed = static_cast<std::uint32_t>(seed);
         } else if (value.empty()) {
             return BadOption{"option '" + name + "' needs a value"};
         } else if (name == "--data") {
@@ -72,6 +82,8 @@ std::string helpText() {
            "  --site DIR          the browser site's files (default build-web/site)\n"
            "  --max-rooms N       how many rooms may be open at once (default 100)\n"
            "  --origin ORIGIN     the page origin rooms accept (default http://<Host>)\n"
+           "  --seed N            for tests: every new room's game from seed N\n"
+           "  --skip-waits        for tests: the rooms' games pass over their waits at once\n"
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n";
 }

@@ -1,6 +1,8 @@
 // The server's command line.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,6 +16,10 @@ struct Options {
     std::string site = "build-web/site";  // the browser site's files
     int maxRooms = 100;
     std::string origin;  // the Origin a page must come from; "" for http://<Host>
+    // For tests: every new room's game from this seed, and a clock that
+    // passes over the game's waits at once.
+    std::optional<std::uint32_t> seed;
+    bool skipWaits = false;
 };
 
 // What the command line asks for: to serve, to print the help or the

@@ -14,7 +14,7 @@ namespace {
 TEST(ServerOptions, TakeEveryValueInEitherSpelling) {
     const Parsed parsed =
         parseOptions({"--listen", "0.0.0.0:9000", "--data=/srv/rooms", "--max-rooms", "7", "--site",
-                      "site", "--origin=https://x"});
+                      "site", "--origin=https://x", "--seed", "4294967295", "--skip-waits"});
     const auto* options = std::get_if<Options>(&parsed);
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->address, "0.0.0.0");
@@ -23,10 +23,14 @@ TEST(ServerOptions, TakeEveryValueInEitherSpelling) {
     EXPECT_EQ(options->maxRooms, 7);
     EXPECT_EQ(options->site, "site");
     EXPECT_EQ(options->origin, "https://x");
+    EXPECT_EQ(options->seed, 4294967295u);
+    EXPECT_TRUE(options->skipWaits);
     const Parsed none = parseOptions({});
     const auto* defaults = std::get_if<Options>(&none);
     ASSERT_NE(defaults, nullptr);
     EXPECT_EQ(defaults->address + ":" + std::to_string(defaults->port), "127.0.0.1:8080");
+    EXPECT_FALSE(defaults->seed);
+    EXPECT_FALSE(defaults->skipWaits);
 }
 
 TEST(ServerOptions, ABadOneIsNamedInItsMessage) {
@@ -44,6 +48,9 @@ TEST(ServerOptions, ABadOneIsNamedInItsMessage) {
         {{"--data"}, "'--data'"},
         {{"--data="}, "'--data'"},
         {{"--help=yes"}, "'--help=yes'"},
+        {{"--seed", "4294967296"}, "'4294967296'"},
+        {{"--seed", "-1"}, "'-1'"},
+        {{"--skip-waits=1"}, "'--skip-waits=1'"},
         {{"stray"}, "'stray'"},
     };
     for (const auto& c : cases) {

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "model/cp437.h"
 #include "model/game.h"
 #include "platform/journal_file.h"
 #include "platform/print_file.h"
@@ -84,7 +85,7 @@ void Room::stop() {
         // A room that pages show as the server stops counts its day from
         // here when the server starts again.
         const bool shown = std::any_of(viewers_.begin(), viewers_.end(),
-                                       [](const auto& kept) { return !kept.expired(); });
+                                       [](const auto& kept) { return !kept.viewer.expired(); });
         if (shown && !stopping_) seenNow();
         stopping_ = true;
     }
@@ -109,14 +110,14 @@ void Room::seenNow() {
 int Room::pages() const {
     const std::lock_guard lock(mutex_);
     int live = 0;
-    for (const auto& kept : viewers_) live += kept.expired() ? 0 : 1;
+    for (const auto& kept : viewers_) live += kept.viewer.expired() ? 0 : 1;
     return live;
 }
 
 std::int64_t Room::lastSeen(std::int64_t refresh) {
     const std::lock_guard lock(mutex_);
     const bool shown = std::any_of(viewers_.begin(), viewers_.end(),
-                                   [](const auto& kept) { return !kept.expired(); });
+                                   [](const auto& kept) { return !kept.viewer.expired(); });
     if (shown && setting_.now() - lastSeen_ >= refresh) seenNow();
     return lastSeen_;
 }
@@ -136,17 +137,19 @@ void Room::attach(const std::shared_ptr<Viewer>& viewer, int seat) {
         ScreenPainter whole(ColourMode::trueColour, TerminalCapabilities::all());
         viewer->show(whole.paint(*shown_));
     }
-    viewers_.push_back(viewer);
+    viewers_.push_back({viewer, seat});
     seenNow();
+    tellAll();
 }
 
 void Room::detach(const Viewer* viewer) {
     const std::lock_guard lock(mutex_);
-    std::erase_if(viewers_, [&](const std::weak_ptr<Viewer>& kept) {
-        const auto held = kept.lock();
+    std::erase_if(viewers_, [&](const Shown& kept) {
+        const auto held = kept.viewer.lock();
         return !held || held.get() == viewer;
     });
     seenNow();
+    tellAll();
 }
 
 void Room::press(int seat, Key key) {
@@ -172,14 +175,47 @@ void Room::paint(Screen& screen) {
     if (bytes.empty()) return;
     // A page that has gone is let go here; its last reference may be the
     // one taken here, so nothing it does as it goes may need this lock.
-    std::erase_if(viewers_, [](const std::weak_ptr<Viewer>& kept) { return kept.expired(); });
+    std::erase_if(viewers_, [](const Shown& kept) { return kept.viewer.expired(); });
     for (const auto& kept : viewers_) {
-        if (const auto viewer = kept.lock()) viewer->show(bytes);
+        if (const auto viewer = kept.viewer.lock()) viewer->show(bytes);
+    }
+}
+
+void Room::followTurn() {
+    const int turn = answering_ ? *answering_ : 0;
+    std::vector<std::string> names(static_cast<std::size_t>(keys_.players));
+    if (game_) {
+        const GameSummary summary = summaryOf(game_->state);
+        for (std::size_t p = 0; p < names.size() && p < summary.names.size(); ++p)
+            names[p] = toUtf8(summary.names[p]);
+    }
+    const std::lock_guard lock(mutex_);
+    if (turn == turn_ && names == names_) return;
+    turn_ = turn;
+    names_ = std::move(names);
+    tellAll();
+}
+
+void Room::tellAll() {
+    std::vector<int> seats;
+    int watchers = 0;
+    for (const auto& kept : viewers_) {
+        if (kept.viewer.expired()) continue;
+        if (kept.seat == 0)
+            ++watchers;
+        else if (std::find(seats.begin(), seats.end(), kept.seat) == seats.end())
+            seats.push_back(kept.seat);
+    }
+    std::sort(seats.begin(), seats.end());
+    const std::string status = statusOf(keys_.players, turn_, names_, seats, watchers, ended_);
+    for (const auto& kept : viewers_) {
+        if (const auto viewer = kept.viewer.lock()) viewer->tell(status);
     }
 }
 
 Key Room::nextKey(Screen& screen) {
     paint(screen);
+    followTurn();
     std::unique_lock lock(mutex_);
     for (;;) {
         keyCame_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
@@ -201,6 +237,11 @@ void Room::run() {
     const auto endRoom = [&] {
         const std::lock_guard lock(mutex_);
         ended_ = true;
+    };
+    const auto endRoomAndTell = [&] {
+        const std::lock_guard lock(mutex_);
+        ended_ = true;
+        tellAll();
     };
     std::unique_ptr<Clock> clock =
         setting_.makeClock ? setting_.makeClock() : std::make_unique<SystemClock>();
@@ -245,7 +286,7 @@ void Room::run() {
         game.emplace(live, *journal, *unfinished);
         say("resumed: " + describeGameBriefly(unfinished->summary));
     } else {
-        game.emplace(live, *journal, clockSeed(*clock));
+        game.emplace(live, *journal, setting_.seed ? *setting_.seed : clockSeed(*clock));
         // The room's number of players answers the game's first question.
         for (const char digit : std::to_string(keys_.players)) {
             press(1, Key{Key::Kind::character, static_cast<unsigned char>(digit)});
@@ -255,6 +296,7 @@ void Room::run() {
     {
         const std::lock_guard lock(mutex_);
         answering_ = &game->game().answering;
+        game_ = &game->game();
     }
     try {
         game->run();
@@ -262,7 +304,7 @@ void Room::run() {
         // nothing of it is kept (its pages still show the last screen).
         (void)std::remove((folder + "/room.txt").c_str());
         (void)journal->remove();
-        endRoom();
+        endRoomAndTell();
         say("game ended");
         removeRoomFolder(folder);
     } catch (const InputClosed&) {
@@ -277,6 +319,41 @@ void Room::run() {
     }
     const std::lock_guard lock(mutex_);
     answering_ = nullptr;
+    game_ = nullptr;
+}
+
+namespace {
+
+std::string jsonString(const std::string& utf8) {
+    std::string out = "\"";
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string statusOf(int players, int turn, const std::vector<std::string>& names,
+                     const std::vector<int>& seats, int watchers, bool over) {
+    std::string text = "status {\"players\":" + std::to_string(players) +
+                       ",\"turn\":" + std::to_string(turn) + ",\"names\":[";
+    for (std::size_t i = 0; i < names.size(); ++i) text += (i ? "," : "") + jsonString(names[i]);
+    text += "],\"seats\":[";
+    for (std::size_t i = 0; i < seats.size(); ++i)
+        text += (i ? "," : "") + std::to_string(seats[i]);
+    return text + "],\"watchers\":" + std::to_string(watchers) +
+           ",\"over\":" + (over ? "true" : "false") + "}";
 }
 
 std::string saveRoomKeys(const std::string& folder, const RoomKeys& keys) {

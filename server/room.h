@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/game.h"
 #include "model/platform.h"
 #include "model/screen.h"
 #include "portable/key_decoder.h"
@@ -25,12 +26,13 @@
 
 namespace trudgemere::server {
 
-// A page that shows the room: the painter's bytes are handed to it in order,
-// from the room's game thread or the server's.
+// A page that shows the room: the painter's bytes, and the room's status as
+// text, are handed to it in order, from the room's game thread or the server's.
 class Viewer {
   public:
     virtual ~Viewer() = default;
     virtual void show(std::string bytes) = 0;
+    virtual void tell(std::string text) = 0;
 };
 
 // What a room is made of, as kept in its folder's room.txt.
@@ -57,6 +59,7 @@ struct RoomSetting {
     std::string folder;
     std::function<void(const std::string&)> log;
     std::function<std::unique_ptr<Clock>()> makeClock;
+    std::optional<std::uint32_t> seed;  // a new game's, for tests; else from the clock
     SharedRecords* records = nullptr;
     WallClock now = systemTime;
 };
@@ -90,7 +93,8 @@ class Room {
     void markSeen();
 
     // The page of a seat (0: a watcher) is shown the whole screen at once,
-    // then every paint.
+    // then every paint; every page is told the room's status (statusOf) as
+    // it comes and whenever the turn, the names or who is here change.
     void attach(const std::shared_ptr<Viewer>& viewer, int seat);
     void detach(const Viewer* viewer);
     // A key from a seat (0: the watcher), taken when it is that seat's turn.
@@ -105,6 +109,11 @@ class Room {
     void seenNow();
     void paint(Screen& screen);
     Key nextKey(Screen& screen);
+    // The game's turn and names as they are now, from the game's thread;
+    // every page is told when they changed.
+    void followTurn();
+    // Tells every page the status; the lock is held.
+    void tellAll();
 
     RoomKeys keys_;
     RoomSetting setting_;
@@ -114,9 +123,16 @@ class Room {
     bool stopping_ = false;
     bool ended_ = false;
     const int* answering_ = nullptr;  // the game's, while it runs
+    const Game* game_ = nullptr;      // the game, for its thread alone
+    int turn_ = -1;                   // the seat answered (0: any), -1 before the first prompt
+    std::vector<std::string> names_;  // the players' names so far, UTF-8
     ScreenPainter painter_{ColourMode::trueColour, TerminalCapabilities::all()};
     std::optional<Screen> shown_;  // the screen as last painted
-    std::vector<std::weak_ptr<Viewer>> viewers_;
+    struct Shown {
+        std::weak_ptr<Viewer> viewer;
+        int seat;
+    };
+    std::vector<Shown> viewers_;
     std::int64_t lastSeen_ = 0;
     std::thread thread_;
 };
@@ -124,6 +140,15 @@ class Room {
 // Removes a room's folder and everything in it; a link in the folder's place
 // is left, and so is what any link inside it points to.
 void removeRoomFolder(const std::string& folder);
+
+// "status {...}": the message that tells a page where the room stands, as
+// JSON: {"players":N,"turn":K,"names":[...],"seats":[...],"watchers":W,
+// "over":false}. `turn` is the seat whose answer the game waits for, 0 when
+// any seat's key is taken, -1 before the game asks anything; `names` the
+// players' names so far ("" for one not yet named); `seats` the seats with
+// a page in the room; `watchers` how many watchers' pages are in it.
+std::string statusOf(int players, int turn, const std::vector<std::string>& names,
+                     const std::vector<int>& seats, int watchers, bool over);
 
 // Writes room.txt into the room's folder (made, private to the server's
 // user); reads it back. Why not, on failure.

@@ -16,11 +16,13 @@ namespace trudgemere::server {
 namespace fs = std::filesystem;
 
 Rooms::Rooms(std::string data, int maxRooms, std::function<void(const std::string&)> log,
-             std::function<std::unique_ptr<Clock>()> makeClock, WallClock now)
+             std::function<std::unique_ptr<Clock>()> makeClock, std::optional<std::uint32_t> seed,
+             WallClock now)
     : data_(std::move(data)),
       maxRooms_(maxRooms),
       log_(std::move(log)),
       makeClock_(std::move(makeClock)),
+      seed_(seed),
       records_(data_ + "/records"),
       now_(std::move(now)) {}
 
@@ -29,7 +31,7 @@ std::string Rooms::folderOf(const std::string& id) const {
 }
 
 RoomSetting Rooms::settingFor(const std::string& id) {
-    return {folderOf(id), log_, makeClock_, &records_, now_};
+    return {folderOf(id), log_, makeClock_, seed_, &records_, now_};
 }
 
 int Rooms::openRooms() const {

@@ -28,7 +28,8 @@ class Rooms {
     static constexpr std::int64_t seenRefresh = 60 * 60;
 
     Rooms(std::string data, int maxRooms, std::function<void(const std::string&)> log,
-          std::function<std::unique_ptr<Clock>()> makeClock = {}, WallClock now = systemTime);
+          std::function<std::unique_ptr<Clock>()> makeClock = {},
+          std::optional<std::uint32_t> seed = {}, WallClock now = systemTime);
     ~Rooms() { stopAll(); }
 
     // Makes data/rooms/ and holds it, so that no other server plays its
@@ -63,6 +64,7 @@ class Rooms {
     int maxRooms_;
     std::function<void(const std::string&)> log_;
     std::function<std::unique_ptr<Clock>()> makeClock_;
+    std::optional<std::uint32_t> seed_;
     SharedRecords records_;  // data/records/, which outlives every room
     WallClock now_;
     mutable std::mutex mutex_;

@@ -27,6 +27,7 @@ constexpr std::int64_t day = Rooms::keptWithoutPages;
 
 struct QuietPage : Viewer {
     void show(std::string) override {}
+    void tell(std::string) override {}
 };
 
 class RoomExpiry : public ::testing::Test {
@@ -49,7 +50,7 @@ class RoomExpiry : public ::testing::Test {
                                              log_ += line + "\n";
                                          },
                                          [] { return std::make_unique<testing::SkippingClock>(); },
-                                         [this] { return now_.load(); });
+                                         std::nullopt, [this] { return now_.load(); });
         std::string why;
         ASSERT_TRUE(rooms_->holdFolder(why)) << why;
         rooms_->resumeAll();

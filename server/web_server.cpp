@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "portable/key_decoder.h"
+#include "tokens.h"
 
 namespace trudgemere::server {
 
@@ -24,8 +25,9 @@ constexpr std::size_t mostQueued = 8u << 20;
 
 class SocketSession : public Viewer, public std::enable_shared_from_this<SocketSession> {
   public:
-    SocketSession(beast::tcp_stream stream, Rooms& rooms)
-        : socket_(std::move(stream)), rooms_(rooms) {}
+    // `room`: the room named by the address (/ws?room=ID), "" for none.
+    SocketSession(beast::tcp_stream stream, Rooms& rooms, std::string room)
+        : socket_(std::move(stream)), rooms_(rooms), wantedRoom_(std::move(room)) {}
 
     void run(http::request<http::string_body> request) {
         socket_.read_message_max(maxMessage);
@@ -40,6 +42,12 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
         asio::post(socket_.get_executor(),
                    [self = shared_from_this(), bytes = std::move(bytes)]() mutable {
                        self->send(std::move(bytes), false);
+                   });
+    }
+    void tell(std::string text) override {
+        asio::post(socket_.get_executor(),
+                   [self = shared_from_this(), text = std::move(text)]() mutable {
+                       self->send(std::move(text), true);
                    });
     }
 
@@ -74,7 +82,9 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
             while (const auto key = decoder_.nextKey()) room_->press(seat_, *key);
         } else if (verb == "join" && !room_) {
             const auto found = rooms_.find(rest);
-            if (!found) return refuse();
+            // A page that named its room in the address joins only that room.
+            if (!found || (!wantedRoom_.empty() && found->first->keys().id != wantedRoom_))
+                return refuse();
             room_ = found->first;
             seat_ = found->second;
             send(seat_ == 0 ? "watch" : "seat " + std::to_string(seat_), true);
@@ -144,6 +154,7 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
     };
     websocket::stream<beast::tcp_stream> socket_;
     Rooms& rooms_;
+    std::string wantedRoom_;
     beast::flat_buffer buffer_;
     std::shared_ptr<Room> room_;
     int seat_ = 0;
@@ -173,16 +184,20 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
   private:
     void answer(http::request<http::string_body> request) {
+        const std::string_view target(request.target().data(), request.target().size());
         if (websocket::is_upgrade(request)) {
-            if (request.target() != "/ws") return reply(request, http::status::not_found);
+            const auto room = socketRoom(target);
+            if (!room) return reply(request, http::status::not_found);
             if (!originAllowed(request)) return reply(request, http::status::forbidden);
             stream_.expires_never();
-            std::make_shared<SocketSession>(std::move(stream_), rooms_)->run(std::move(request));
+            std::make_shared<SocketSession>(std::move(stream_), rooms_, *room)
+                ->run(std::move(request));
             return;
         }
         if (request.method() != http::verb::get && request.method() != http::verb::head) {
             return reply(request, http::status::method_not_allowed);
         }
+        if (target == onlineTarget) return replyOnline(request);
         const auto path = setting_->site.resolve(
             std::string_view(request.target().data(), request.target().size()));
         if (!path) return reply(request, http::status::not_found);
@@ -196,6 +211,29 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         response->set(http::field::content_type, std::string(contentTypeOf(*path)));
         response->set(http::field::cache_control, "no-cache");
         response->set("X-Content-Type-Options", "nosniff");
+        response->keep_alive(request.keep_alive());
+        response->prepare_payload();
+        sendResponse(response, request.method() == http::verb::head);
+    }
+
+    // The room a WebSocket's address names: "" for /ws, the id for
+    // /ws?room=ID; nothing for any other address.
+    static std::optional<std::string> socketRoom(std::string_view target) {
+        if (target == "/ws") return std::string();
+        constexpr std::string_view named = "/ws?room=";
+        if (target.substr(0, named.size()) != named) return std::nullopt;
+        const std::string_view id = target.substr(named.size());
+        if (!isRoomId(id)) return std::nullopt;
+        return std::string(id);
+    }
+
+    // What tells the page that it is served with rooms, so it offers to play online.
+    void replyOnline(const http::request<http::string_body>& request) {
+        auto response = std::make_shared<http::response<http::string_body>>(http::status::ok,
+                                                                            request.version());
+        response->set(http::field::content_type, "application/json");
+        response->set(http::field::cache_control, "no-store");
+        response->body() = "{\"rooms\":true,\"players\":[1,6]}\n";
         response->keep_alive(request.keep_alive());
         response->prepare_payload();
         sendResponse(response, request.method() == http::verb::head);

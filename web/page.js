@@ -212,17 +212,25 @@ class Speech {
 }
 
 // Scales the font so that the whole grid fits a box of width x height: the
-// grid's size is measured at one size and scaled, then stepped down while it
-// overflows (the cells are whole pixels, so the scaling is not exact).
+// grid's size is measured once at one size (again when the pixel ratio
+// changes) and scaled, then stepped down while it overflows (the cells are
+// whole pixels, so the scaling is not exact). Every change of the font makes
+// xterm.js measure and draw the grid again, so as few are made as can be.
 // Returns the font size.
+const probeFont = 20;
+const gridAtProbe = new WeakMap();
 function fitGrid(terminal, width, height) {
   const screen = terminal.element.querySelector('.xterm-screen');
-  const probe = 20;
-  terminal.options.fontSize = probe;
-  const measured = screen.getBoundingClientRect();
+  let probe = gridAtProbe.get(terminal);
+  if (probe?.ratio !== window.devicePixelRatio) {
+    terminal.options.fontSize = probeFont;
+    const { width: probeWidth, height: probeHeight } = screen.getBoundingClientRect();
+    probe = { ratio: window.devicePixelRatio, width: probeWidth, height: probeHeight };
+    gridAtProbe.set(terminal, probe);
+  }
   width = Math.max(1, width);
   height = Math.max(1, height);
-  let size = Math.max(4, Math.floor(probe * Math.min(width / measured.width, height / measured.height) * 2) / 2);
+  let size = Math.max(4, Math.floor(probeFont * Math.min(width / probe.width, height / probe.height) * 2) / 2);
   terminal.options.fontSize = size;
   while (size > 4) {
     const box = screen.getBoundingClientRect();
@@ -781,6 +789,37 @@ function download(name, bytes) {
   }
 }
 
+// "Play online" beside the local game, only where the page is served by
+// trudgemere-server (it answers online.json): the host picks the number of
+// players, the room is made and the page goes to the host's seat, showing
+// the links (web/online.js).
+function offerOnline() {
+  if (window.trudgemereInline || !/^https?:$/.test(window.location.protocol)) return;
+  fetch('online.json', { cache: 'no-store' })
+    .then((response) => (response.ok ? response.json() : null))
+    .then((answer) => {
+      if (answer?.rooms !== true) return;
+      const choice = document.getElementById('play-online');
+      const form = document.getElementById('make-room');
+      choice.hidden = false;
+      choice.addEventListener('click', () => {
+        form.hidden = false;
+        document.getElementById('room-players').focus();
+      });
+      document.getElementById('cancel-room').addEventListener('click', () => {
+        form.hidden = true;
+      });
+      form.addEventListener('submit', (event) => {
+        event.preventDefault();
+        const players = Number(document.getElementById('room-players').value);
+        import('./online.js')
+          .then(({ makeRoom, enterAsHost }) => makeRoom(players).then(enterAsHost))
+          .catch((error) => tell(error.message));
+      });
+    })
+    .catch(() => {});
+}
+
 // Shows one of the page's choices under the terminal (or none), the others hidden.
 function showChoice(id) {
   for (const choice of ['offer', 'other-tab', 'game-over']) document.getElementById(choice).hidden = choice !== id;
@@ -851,8 +890,11 @@ function start() {
   let over = false;
   let choosing = false;
   let started = false;
+  // A game played online takes the keys to its room instead.
+  let online = null;
   const send = (data) => {
-    if (!over && !choosing) keys.push(encoder.encode(data));
+    if (online) online.type(data);
+    else if (!over && !choosing) keys.push(encoder.encode(data));
   };
   terminal.onData(send);
 
@@ -879,6 +921,21 @@ function start() {
     showKeys(false);
     if (!coarse.matches) terminal.focus();
   });
+
+  // An address with a room in its fragment plays that room on the server:
+  // nothing of the local game is loaded.
+  if (/^#room=/.test(window.location.hash)) {
+    import('./online.js').then(({ onlineLink, playOnline }) => {
+      const link = onlineLink(window.location.hash);
+      if (!link) {
+        showMessage('This link is not whole: ask the host for it again.');
+        return;
+      }
+      online = playOnline(terminal, link, showMessage);
+    }).catch(() => showMessage('The online game could not be loaded from the site. Reloading the page may help.'));
+    return;
+  }
+  offerOnline();
 
   const hold = new GameHold(() => {
     over = true;

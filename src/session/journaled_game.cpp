@@ -8,8 +8,6 @@
 
 namespace trudgemere {
 
-namespace {
-
 GameSummary summaryOf(const GameState& state) {
     GameSummary summary;
     // A count the game refused is asked for again: nobody plays yet.
@@ -30,6 +28,8 @@ GameSummary summaryOf(const GameState& state) {
     summary.year = yearsLeft > 30 ? 1 : yearsLeft < 0 ? 31 : 31 - yearsLeft;
     return summary;
 }
+
+namespace {
 
 std::string namesOf(const GameSummary& summary) {
     std::string names;

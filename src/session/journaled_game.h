@@ -29,6 +29,9 @@ struct GameSummary {
     bool ended = false;              // the 31 years are over: the closing screens
 };
 
+// Where a game stands, from its state: who is named so far, which year.
+GameSummary summaryOf(const GameState& state);
+
 // "2 players (Ann, Bob), year 14 of 31", in UTF-8.
 std::string describeGame(const GameSummary& summary);
 // "year 14 of 31: Ann, Bob", in UTF-8.

@@ -26,7 +26,7 @@ export function findChromium() {
 }
 
 // The flags that keep Chromium quiet on a machine without a network.
-const chromiumFlags = [
+export const chromiumFlags = [
   '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync',
 ];

@@ -26,8 +26,12 @@ test('the page is titled, shows 80 x 25 cells and fetches nothing from elsewhere
   const page = await browser.context.newPage();
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
+  const asked = page.waitForResponse((response) => response.url().endsWith('/online.json'));
   await page.goto(browser.url);
   const rows = await waitForText(page, firstPrompt);
+  // The plain static site has no rooms: the page asks, and offers no online game.
+  assert.equal((await asked).status(), 404);
+  assert.ok(await page.locator('#play-online').isHidden(), 'no "Play online" on the static site');
   assert.equal(await page.title(), 'Trudgemere');
   assert.equal(rows.length, 25);
   assert.equal(rows[0], '-'.repeat(80), 'the banner\'s rule fills the 80 columns');
