@@ -169,7 +169,8 @@ std::string trimmed(std::string text) {
 }
 
 bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // The seat (0-based) whose name prompt is at `row`: the one whose names are
@@ -245,7 +246,7 @@ Answer answerFor(const trudgemere::testing::VirtualTerminal& screen, int seat, u
 
 struct Totals {
     std::mutex mutex;
-    std::vector<double> latencies;  // seconds, every key of every page
+    std::vector<double> latencies;   // seconds, every key of every page
     std::vector<long> payloadBytes;  // every page's, over its game
     std::vector<long> wireBytes;     // the same with the WebSocket frames' headers
     std::vector<std::string> faults;
@@ -275,8 +276,8 @@ class Page : public std::enable_shared_from_this<Page> {
             where, [self = shared_from_this()](beast::error_code error) {
                 if (error) return self->fail("connect: " + error.message());
                 const std::string host = "127.0.0.1:" + std::to_string(self->port_);
-                self->socket_.set_option(websocket::stream_base::decorator(
-                    [host](websocket::request_type& request) {
+                self->socket_.set_option(
+                    websocket::stream_base::decorator([host](websocket::request_type& request) {
                         request.set("Origin", "http://" + host);
                     }));
                 self->socket_.async_handshake(host, "/ws", [self](beast::error_code error) {
@@ -453,7 +454,8 @@ void Page::fail(const std::string& why) {
     done_ = true;
     ++totals_.failed;
     const std::lock_guard lock(totals_.mutex);
-    if (totals_.faults.size() < 10) totals_.faults.push_back("seat " + std::to_string(seat_ + 1) + ": " + why);
+    if (totals_.faults.size() < 10)
+        totals_.faults.push_back("seat " + std::to_string(seat_ + 1) + ": " + why);
     room_.reset();
 }
 
@@ -591,13 +593,14 @@ int main(int argc, char** argv) {
     std::printf("server memory: %.1f MB at start, %.1f MB at most, %.0f kB a room held\n",
                 startKilobytes / 1024.0, peakKilobytes / 1024.0,
                 totals.mostLive ? double(peakKilobytes - startKilobytes) / totals.mostLive : 0.0);
-    std::printf("sent to a page for a game: median %ld bytes of paints (%ld on the wire), "
-                "most %ld, over %d pages\n",
-                median(totals.payloadBytes), median(totals.wireBytes),
-                totals.payloadBytes.empty()
-                    ? 0L
-                    : *std::max_element(totals.payloadBytes.begin(), totals.payloadBytes.end()),
-                players);
+    std::printf(
+        "sent to a page for a game: median %ld bytes of paints (%ld on the wire), "
+        "most %ld, over %d pages\n",
+        median(totals.payloadBytes), median(totals.wireBytes),
+        totals.payloadBytes.empty()
+            ? 0L
+            : *std::max_element(totals.payloadBytes.begin(), totals.payloadBytes.end()),
+        players);
     for (const auto& fault : totals.faults) std::printf("fault: %s\n", fault.c_str());
     // The first room that did not end, as its host saw it last.
     for (const auto& room : rooms) {
