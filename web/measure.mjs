@@ -1,6 +1,6 @@
 // The figures of the site (make web-figures): its size gzipped by file, the
-// time from navigation to the first prompt in headless Chromium (median of
-// five loads), the page's processor time as a share of the wall time over
+// time from navigation to the first prompt in headless Chromium on a desktop
+// and on an emulated phone (median of five loads), the page's processor time as a share of the wall time over
 // 2-second waits at a prompt and during a message's pause, from the DevTools
 // protocol's Performance.getMetrics, and the cost of an entry of the journal
 // over a whole six-player game. A screenshot goes to SITE/../page.png.
@@ -24,23 +24,67 @@ for (const name of readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name)).
 }
 console.log(`  ${'total'.padEnd(18)} ${' '.repeat(14)}${(total / 1024).toFixed(1).padStart(6)} KB`);
 
-const browser = await openBrowser();
-try {
-  // Navigation to the first prompt: the page's own clock (0 at navigation
-  // start) read on the first frame that shows the prompt.
+// Navigation to the first prompt: the page's own clock (0 at navigation
+// start) read on the first frame that shows the prompt, the median of five
+// loads; on the phone with its processor slowed four times, as Lighthouse's
+// mobile audit does.
+async function firstPrompt(browser, slowDown) {
   const times = [];
   for (let i = 0; i < 5; ++i) {
     const page = await browser.context.newPage();
+    if (slowDown > 1) {
+      const session = await page.context().newCDPSession(page);
+      await session.send('Emulation.setCPUThrottlingRate', { rate: slowDown });
+    }
     await page.goto(browser.url, { waitUntil: 'commit' });
     const handle = await page.waitForFunction(() => {
       const rows = document.querySelector('.xterm-rows');
       return rows && rows.textContent.includes('How many players (1-6):') && performance.now();
-    }, null, { polling: 'raf', timeout: 10000 });
+    }, null, { polling: 'raf', timeout: 20000 });
     times.push(await handle.jsonValue());
     await page.close();
   }
   times.sort((a, b) => a - b);
-  console.log(`Navigation to the first prompt: median ${times[2].toFixed(0)} ms (of ${times.map((t) => t.toFixed(0)).join(', ')})`);
+  return `median ${times[2].toFixed(0)} ms (of ${times.map((t) => t.toFixed(0)).join(', ')})`;
+}
+
+// The text's size at the first prompt on touch screens: the grid's font
+// and, where it is shown, the enlarged rows'.
+const touchScreens = [
+  ['phone upright', { width: 390, height: 844 }, { deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+  ['phone sideways', { width: 844, height: 390 }, { deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+  ['small phone upright', { width: 375, height: 667 }, { deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
+  ['small phone sideways', { width: 667, height: 375 }, { deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
+  ['tablet upright', { width: 820, height: 1180 }, { deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
+  ['tablet sideways', { width: 1180, height: 820 }, { deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
+];
+console.log('Text at the first prompt (CSS px):');
+for (const [name, viewport, device] of touchScreens) {
+  const browser = await openBrowser({ viewport, device });
+  try {
+    if (name === 'phone upright') {
+      console.log(`  navigation to the first prompt, processor 4 x slower: ${await firstPrompt(browser, 4)}`);
+    }
+    const page = await browser.context.newPage();
+    await page.goto(browser.url);
+    await waitForText(page, 'How many players (1-6):');
+    const sizes = await page.evaluate(() => {
+      const zoom = document.getElementById('zoom');
+      return {
+        grid: parseFloat(getComputedStyle(document.querySelector('.xterm-rows')).fontSize),
+        zoom: zoom.hidden ? null : parseFloat(getComputedStyle(zoom).fontSize),
+      };
+    });
+    console.log(`  ${`${name} (${viewport.width} x ${viewport.height})`.padEnd(32)} grid ${sizes.grid} px` +
+      (sizes.zoom ? `, enlarged rows ${sizes.zoom} px` : ''));
+  } finally {
+    await browser.close();
+  }
+}
+
+const browser = await openBrowser();
+try {
+  console.log(`Navigation to the first prompt, desktop: ${await firstPrompt(browser, 1)}`);
 
   const page = await browser.context.newPage();
   await page.goto(browser.url);

@@ -212,17 +212,25 @@ class Speech {
 }
 
 // Scales the font so that the whole grid fits a box of width x height: the
-// grid's size is measured at one size and scaled, then stepped down while it
-// overflows (the cells are whole pixels, so the scaling is not exact).
+// grid's size is measured once at one size (again when the pixel ratio
+// changes) and scaled, then stepped down while it overflows (the cells are
+// whole pixels, so the scaling is not exact). Every change of the font makes
+// xterm.js measure and draw the grid again, so as few are made as can be.
 // Returns the font size.
+const probeFont = 20;
+const gridAtProbe = new WeakMap();
 function fitGrid(terminal, width, height) {
   const screen = terminal.element.querySelector('.xterm-screen');
-  const probe = 20;
-  terminal.options.fontSize = probe;
-  const measured = screen.getBoundingClientRect();
+  let probe = gridAtProbe.get(terminal);
+  if (probe?.ratio !== window.devicePixelRatio) {
+    terminal.options.fontSize = probeFont;
+    const { width: probeWidth, height: probeHeight } = screen.getBoundingClientRect();
+    probe = { ratio: window.devicePixelRatio, width: probeWidth, height: probeHeight };
+    gridAtProbe.set(terminal, probe);
+  }
   width = Math.max(1, width);
   height = Math.max(1, height);
-  let size = Math.max(4, Math.floor(probe * Math.min(width / measured.width, height / measured.height) * 2) / 2);
+  let size = Math.max(4, Math.floor(probeFont * Math.min(width / probe.width, height / probe.height) * 2) / 2);
   terminal.options.fontSize = size;
   while (size > 4) {
     const box = screen.getBoundingClientRect();

@@ -5,7 +5,7 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
 # Debian's emscripten finds its JavaScript tools through Node's module path.
 WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
-.PHONY: web serve-web web-deps browser-test-deps web-figures
+.PHONY: web serve-web web-deps browser-test-deps web-figures web-lighthouse
 web-deps:
 	@scripts/install-build-deps emscripten nodejs npm librsvg2-bin
 
@@ -28,3 +28,10 @@ serve-web: web
 # Chromium.
 web-figures: web browser-test-deps
 	@node web/measure.mjs $(WEB_BUILD)/site
+
+# Lighthouse's mobile audit of the site, its four scores (web/lighthouse.mjs).
+web/lighthouse/node_modules/.package-lock.json: web/lighthouse/package.json web/lighthouse/package-lock.json
+	@cd web/lighthouse && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+
+web-lighthouse: web browser-test-deps web/lighthouse/node_modules/.package-lock.json
+	@node web/lighthouse.mjs $(WEB_BUILD)/site

@@ -138,7 +138,7 @@ async function axeViolations(page) {
 // Answers up to the first status screen, which has coloured rows.
 const toStatusScreen = ['1', 'Una', 'Vi', 'Wes', 'Xan', 'Yul', 'Zed'];
 
-test('with the brighter colours axe-core finds no violations, at a prompt and on a coloured status screen', async () => {
+test('with the brighter colours axe-core finds no violations, at a prompt and on a coloured status screen, at every size', async () => {
   // The PC colours themselves fall short: axe-core sees it.
   const plain = await shared.browser.context.newPage();
   await goToNewGame(plain, `${shared.browser.url}?speed=200&seed=77`);
@@ -156,16 +156,23 @@ test('with the brighter colours axe-core finds no violations, at a prompt and on
   assert.deepEqual(await axeViolations(page), [], 'on the status screen');
   await page.close();
 
-  // A phone held upright, with the rows around the cursor enlarged under the grid.
-  const phone = await openBrowser({
-    viewport: { width: 390, height: 844 }, device: { isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
-  });
-  try {
-    const upright = await phone.context.newPage();
-    await goToNewGame(upright, `${phone.url}?speed=200&seed=77&contrast=high`);
-    await upright.locator('#zoom').waitFor({ state: 'visible' });
-    assert.deepEqual(await axeViolations(upright), [], 'the enlarged rows on a phone');
-  } finally {
-    await phone.close();
+  // Touch screens: a phone upright (the rows around the cursor enlarged under
+  // the grid) and sideways (keys beside the grid), and a tablet.
+  const touchScreens = [
+    ['a phone upright', { width: 390, height: 844 }, true],
+    ['a phone sideways', { width: 844, height: 390 }, false],
+    ['a tablet', { width: 820, height: 1180 }, false],
+  ];
+  for (const [name, viewport, enlarged] of touchScreens) {
+    const touch = await openBrowser({ viewport, device: { isMobile: true, hasTouch: true, deviceScaleFactor: 2 } });
+    try {
+      const shown = await touch.context.newPage();
+      await goToNewGame(shown, `${touch.url}?speed=200&seed=77&contrast=high`);
+      if (enlarged) await shown.locator('#zoom').waitFor({ state: 'visible' });
+      await shown.locator('#keys').waitFor({ state: 'visible' });
+      assert.deepEqual(await axeViolations(shown), [], name);
+    } finally {
+      await touch.close();
+    }
   }
 });

@@ -162,7 +162,7 @@ test('a whole two-player game by taps on an upright phone shows the native scree
   });
 });
 
-test('the same start held sideways and on a tablet, with legible text and keys', async () => {
+test('the same game by taps held sideways and on a tablet, with legible text and keys', async () => {
   const devices = [
     { name: 'a phone held sideways', viewport: { width: 844, height: 390 }, device: phone, side: true },
     { name: 'an upright tablet', viewport: { width: 820, height: 1180 }, device: tablet, side: false },
@@ -185,7 +185,9 @@ test('the same start held sideways and on a tablet, with legible text and keys',
       } else {
         assert.ok(sizes.keysBox.top >= sizes.gridBox.bottom - 0.5, `${name}: the keys under the grid`);
       }
-      await playAndCompare(page, gameAnswers(1), seed, year, folder, tapAnswer);
+      const screens = await playAndCompare(page, gameAnswers(), seed, year, folder, tapAnswer);
+      assert.ok(screens.at(-1).rows.join('\n').includes('Press RETURN to finish'), `${name}: the closing screen was compared`);
+      await page.locator('#game-over').waitFor({ state: 'visible' });
       console.log(`${name}: ${JSON.stringify(sizes)}`);
       // The page's controls are one tap away: with the keys hidden, if not at once.
       if (side) {
