@@ -402,7 +402,9 @@ void Page::take(const std::string& message, bool text) {
             }
             for (int seat = 1; seat < seatsPerRoom; ++seat) room_->pages[seat]->join(tokens[seat]);
             say("join " + tokens[0]);
-        } else if (message.rfind("seat ", 0) != 0) {
+        } else if (message.rfind("seat ", 0) != 0 && message.rfind("status ", 0) != 0) {
+            // A seat taken and where the room stands are fine; anything else
+            // is a refusal.
             fail("told: " + message);
         }
         return;
