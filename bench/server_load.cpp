@@ -144,6 +144,16 @@ long threadsOf(pid_t pid) {
     return 0;
 }
 
+long descriptorsOf(pid_t pid) {
+    std::error_code error;
+    long count = 0;
+    for (fs::directory_iterator entry("/proc/" + std::to_string(pid) + "/fd", error), end;
+         !error && entry != end; entry.increment(error)) {
+        ++count;
+    }
+    return count;
+}
+
 // ----------------------------------------------------------------- the pages
 
 // What a page does next, read off its screen.
@@ -561,9 +571,11 @@ int main(int argc, char** argv) {
 
     // Watched from here: the server's memory and threads at their highest.
     long mostThreads = 0;
+    long mostDescriptors = 0;
     const auto deadline = began + std::chrono::seconds(settings.seconds);
     while (totals.finished < settings.rooms && totals.failed == 0 && Clock::now() < deadline) {
         mostThreads = std::max(mostThreads, threadsOf(server));
+        mostDescriptors = std::max(mostDescriptors, descriptorsOf(server));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     const double wall = std::chrono::duration<double>(Clock::now() - began).count();
@@ -584,8 +596,11 @@ int main(int argc, char** argv) {
     std::printf("rooms: %d of %d games ended (%ld by the server's count), %d failed, in %.1f s\n",
                 totals.finished.load(), settings.rooms, figures.gamesEnded, totals.failed.load(),
                 wall);
-    std::printf("rooms held at once: %d (%d pages), server threads at most %ld\n",
-                totals.mostLive.load(), totals.mostLive.load() * seatsPerRoom, mostThreads);
+    std::printf(
+        "rooms held at once: %d (%d pages), server threads at most %ld, "
+        "descriptors at most %ld\n",
+        totals.mostLive.load(), totals.mostLive.load() * seatsPerRoom, mostThreads,
+        mostDescriptors);
     std::printf("key to paint: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms (%zu keys)\n",
                 1e3 * percentile(totals.latencies, 0.5), 1e3 * percentile(totals.latencies, 0.99),
                 1e3 * percentile(totals.latencies, 1.0), totals.latencies.size());
