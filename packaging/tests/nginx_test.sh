@@ -75,7 +75,10 @@ async def main():
         await page.send("join " + seat)
         said = await asyncio.wait_for(page.recv(), 10)
         assert said == "seat 1", said
+        # The room's status (text) comes beside its paints (binary).
         paint = await asyncio.wait_for(page.recv(), 10)
+        while isinstance(paint, str) and paint.startswith("status "):
+            paint = await asyncio.wait_for(page.recv(), 10)
         assert isinstance(paint, bytes) and len(paint) > 100, paint
         print("room made and seat taken, first paint", len(paint), "bytes")
     try:
