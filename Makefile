@@ -45,14 +45,18 @@ soak: configure
 
 # Whole six-player headless games a second on one core, waits skipped; then
 # the bytes the painter sends against ncurses for the same screens; then what
-# the journal costs (an entry on this disk, a resume, a whole game's size).
+# the journal costs (an entry on this disk, a resume, a whole game's size);
+# then the server under load: ROOMS rooms of three scripted pages each, all
+# playing whole games at once over loopback.
+ROOMS ?= 300
 bench: configure
 	@scripts/install-build-deps libncurses-dev
 	@cmake -S . -B $(BUILD) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target trudgemere_bench trudgemere_paint_bench trudgemere_journal_bench
+	@cmake --build $(BUILD) -j $(JOBS) --target trudgemere_bench trudgemere_paint_bench trudgemere_journal_bench trudgemere_server_load
 	@$(BUILD)/trudgemere_bench
 	@$(BUILD)/trudgemere_paint_bench
 	@$(BUILD)/trudgemere_journal_bench
+	@$(BUILD)/trudgemere_server_load --rooms $(ROOMS) --data $(BUILD) --check
 
 # Every fuzz target of fuzz/ (clang's libFuzzer), each for FUZZ_SECONDS
 # seconds from its seed corpus; fails on the first fault found.

@@ -26,7 +26,8 @@ foreach(document ${documents})
 endforeach()
 
 # Stripped as dh_strip strips: the debugging symbols and the compiler's notes.
-foreach(program trudgemere trudgemere-lab)
+file(GLOB programs RELATIVE "${root}/games" "${root}/games/*")
+foreach(program ${programs})
   execute_process(
     COMMAND "${CPACK_TRUDGEMERE_STRIP}" --remove-section=.comment --remove-section=.note
             --strip-unneeded "${root}/games/${program}"

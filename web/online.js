@@ -219,8 +219,9 @@ export function playOnline(terminal, link, stop) {
         connection.hidden = true;
         // The room paints its whole screen next, on a terminal made new.
         terminal.reset();
-        // A watcher's page takes no keys.
+        // A watcher's page takes no keys, and shows none.
         terminal.options.disableStdin = seat === 0;
+        document.body.classList.toggle('watching', seat === 0);
       } else if (text.startsWith('status ')) {
         let status;
         try {

@@ -28,15 +28,26 @@ stage="$work/stage" other="$work/other"
 mkdir -p "$stage/usr/local/games" "$other"
 track "$stage" install "$build" /usr/local
 track "$other" install "$build" /usr/local
-expectSame "the installed files" "\
-./usr/local/games/trudgemere
-./usr/local/games/trudgemere-lab
-./usr/local/share/applications/trudgemere.desktop
-./usr/local/share/doc/trudgemere/README
-./usr/local/share/doc/trudgemere/copyright
-./usr/local/share/icons/hicolor/scalable/apps/trudgemere.svg
-./usr/local/share/man/man6/trudgemere-lab.6.gz
-./usr/local/share/man/man6/trudgemere.6.gz" "$(cd "$stage" && find . ! -type d | sort)"
+# The rooms server and what goes with it come where Boost built the server;
+# the browser site's files where the web build made them.
+installed=(
+    ./usr/local/games/trudgemere
+    ./usr/local/games/trudgemere-lab
+    ./usr/local/share/applications/trudgemere.desktop
+    ./usr/local/share/doc/trudgemere/README
+    ./usr/local/share/doc/trudgemere/copyright
+    ./usr/local/share/icons/hicolor/scalable/apps/trudgemere.svg
+    ./usr/local/share/man/man6/trudgemere-lab.6.gz
+    ./usr/local/share/man/man6/trudgemere.6.gz)
+if [ -x "$build/trudgemere-server" ]; then
+    installed+=(
+        ./usr/local/games/trudgemere-server
+        ./usr/local/lib/systemd/system/trudgemere-server.service
+        ./usr/local/share/doc/trudgemere/nginx-trudgemere.conf
+        ./usr/local/share/man/man6/trudgemere-server.6.gz)
+fi
+expectSame "the installed files" "$(printf '%s\n' "${installed[@]}" | sort)" \
+    "$(cd "$stage" && find . ! -type d ! -path './usr/local/share/games/trudgemere/site/*' | sort)"
 
 program="$stage/usr/local/games/trudgemere"
 [ -x "$program" ] || fail "the installed program is not executable"

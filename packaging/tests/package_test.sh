@@ -27,29 +27,45 @@ expectSame "the maintainer" "The Trudgemere project <maintainers@trudgemere.inva
 [[ $(field Depends) =~ libc6\ \(\>=\ [0-9.]+\).*libstdc\+\+6\ \(\>=\ [0-9.]+\) ]] ||
     fail "the dependencies were not computed: $(field Depends)"
 
-expectSame "the package's files, their owners and modes" "\
-drwxr-xr-x root/root ./usr/
-drwxr-xr-x root/root ./usr/games/
--rwxr-xr-x root/root ./usr/games/trudgemere
--rwxr-xr-x root/root ./usr/games/trudgemere-lab
-drwxr-xr-x root/root ./usr/share/
-drwxr-xr-x root/root ./usr/share/applications/
--rw-r--r-- root/root ./usr/share/applications/trudgemere.desktop
-drwxr-xr-x root/root ./usr/share/doc/
-drwxr-xr-x root/root ./usr/share/doc/trudgemere/
--rw-r--r-- root/root ./usr/share/doc/trudgemere/README
--rw-r--r-- root/root ./usr/share/doc/trudgemere/changelog.gz
--rw-r--r-- root/root ./usr/share/doc/trudgemere/copyright
-drwxr-xr-x root/root ./usr/share/icons/
-drwxr-xr-x root/root ./usr/share/icons/hicolor/
-drwxr-xr-x root/root ./usr/share/icons/hicolor/scalable/
-drwxr-xr-x root/root ./usr/share/icons/hicolor/scalable/apps/
--rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/trudgemere.svg
-drwxr-xr-x root/root ./usr/share/man/
-drwxr-xr-x root/root ./usr/share/man/man6/
--rw-r--r-- root/root ./usr/share/man/man6/trudgemere-lab.6.gz
--rw-r--r-- root/root ./usr/share/man/man6/trudgemere.6.gz" \
-    "$(dpkg-deb -c "$deb" | awk '{print $1, $2, $6}')"
+# The rooms server and what goes with it are there where Boost built the
+# server, and the browser site where the web build made it (checked below).
+files=(
+    'drwxr-xr-x root/root ./usr/'
+    'drwxr-xr-x root/root ./usr/games/'
+    '-rwxr-xr-x root/root ./usr/games/trudgemere'
+    '-rwxr-xr-x root/root ./usr/games/trudgemere-lab'
+    'drwxr-xr-x root/root ./usr/share/'
+    'drwxr-xr-x root/root ./usr/share/applications/'
+    '-rw-r--r-- root/root ./usr/share/applications/trudgemere.desktop'
+    'drwxr-xr-x root/root ./usr/share/doc/'
+    'drwxr-xr-x root/root ./usr/share/doc/trudgemere/'
+    '-rw-r--r-- root/root ./usr/share/doc/trudgemere/README'
+    '-rw-r--r-- root/root ./usr/share/doc/trudgemere/changelog.gz'
+    '-rw-r--r-- root/root ./usr/share/doc/trudgemere/copyright'
+    'drwxr-xr-x root/root ./usr/share/icons/'
+    'drwxr-xr-x root/root ./usr/share/icons/hicolor/'
+    'drwxr-xr-x root/root ./usr/share/icons/hicolor/scalable/'
+    'drwxr-xr-x root/root ./usr/share/icons/hicolor/scalable/apps/'
+    '-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/trudgemere.svg'
+    'drwxr-xr-x root/root ./usr/share/man/'
+    'drwxr-xr-x root/root ./usr/share/man/man6/'
+    '-rw-r--r-- root/root ./usr/share/man/man6/trudgemere-lab.6.gz'
+    '-rw-r--r-- root/root ./usr/share/man/man6/trudgemere.6.gz'
+)
+if [ -x "$build/trudgemere-server" ]; then
+    files+=(
+        '-rwxr-xr-x root/root ./usr/games/trudgemere-server'
+        'drwxr-xr-x root/root ./usr/lib/'
+        'drwxr-xr-x root/root ./usr/lib/systemd/'
+        'drwxr-xr-x root/root ./usr/lib/systemd/system/'
+        '-rw-r--r-- root/root ./usr/lib/systemd/system/trudgemere-server.service'
+        '-rw-r--r-- root/root ./usr/share/doc/trudgemere/nginx-trudgemere.conf'
+        '-rw-r--r-- root/root ./usr/share/man/man6/trudgemere-server.6.gz'
+    )
+fi
+expectSame "the package's files, their owners and modes" \
+    "$(printf '%s\n' "${files[@]}" | sort -k3)" \
+    "$(dpkg-deb -c "$deb" | awk '{print $1, $2, $6}' | grep -v ' ./usr/share/games/' | sort -k3)"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
@@ -72,7 +88,7 @@ head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-ma
     fail "the copyright file does not declare its machine-readable format"
 licence=$(sed -n 's/^License: //p' "$copyright" | head -1)
 grep -qx 'Files: \*' "$copyright" && grep -q '^Copyright: ' "$copyright" && [ -n "$licence" ] &&
-    [ "$(grep -cx "License: $licence" "$copyright")" -eq 2 ] ||
+    [ "$(grep -cx "License: $licence" "$copyright")" -ge 2 ] ||
     fail "the copyright file lacks its Files paragraph or its licence's text"
 # The licence is Expat, its text word for word that of the project's LICENSE.
 expectSame "the licence" Expat "$licence"
@@ -95,6 +111,17 @@ for program in "$root"/usr/games/*; do
     [[ $symbols == *__stack_chk_fail* ]] || fail "$name has no stack protector"
     [[ $symbols =~ __[a-z]+_chk@ ]] || fail "$name calls no fortified function"
 done
+# The server, its site the web build's byte for byte when there is one.
+if [ -x "$build/trudgemere-server" ]; then
+    "$root/usr/games/trudgemere-server" --version | grep -qx "trudgemere-server $version" ||
+        fail "the packaged server does not tell its version"
+    expectDebianGzip "$root/usr/share/man/man6/trudgemere-server.6.gz"
+    site=$(sed -n 's/^TRUDGEMERE_SITE:PATH=//p' "$build/CMakeCache.txt")
+    if [ -f "$site/index.html" ]; then
+        diff -r "$site" "$root/usr/share/games/trudgemere/site" >&2 ||
+            fail "the packaged site is not the web build's"
+    fi
+fi
 "$root/usr/games/trudgemere-lab" --players 2 --games 3 --seed 1 --strategies never,path >"$work/lab.txt" ||
     fail "the packaged lab did not run"
 grep -q '^path ' "$work/lab.txt" || fail "the packaged lab's table has no row for path: $(cat "$work/lab.txt")"

@@ -64,7 +64,9 @@ done
 second="$work/second"
 cmake -S "$source" -B "$second" "$@" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >"$work/configure.log" 2>&1 ||
     { cat "$work/configure.log" >&2; fail "configuring the second build failed"; }
-cmake --build "$second" -j "$(nproc)" --target trudgemere trudgemere-lab trudgemere_packaging_files \
+targets=(trudgemere trudgemere-lab trudgemere_packaging_files)
+[ ! -x "$build/trudgemere-server" ] || targets+=(trudgemere-server)
+cmake --build "$second" -j "$(nproc)" --target "${targets[@]}" \
     >"$work/build.log" 2>&1 || { tail -20 "$work/build.log" >&2; fail "the second build failed"; }
 again=$(packageFrom "$second" "$work/again")
 

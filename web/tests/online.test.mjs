@@ -174,6 +174,9 @@ test('three pages play a seeded game online through a restart and end as the nat
   const pages = [...players, watcher];
   await waitForTurn(players[1], /^Waiting for player 1\.$/, 'player 2 at the first name');
   assert.equal(await watcher.locator('#online-seat').innerText(), 'Watching');
+  assert.ok(await watcher.locator('#keys-switch').isHidden() && await watcher.locator('#keys').isHidden(),
+    'a watcher is offered no keys');
+  assert.ok(await players[1].locator('#keys-switch').isVisible(), 'a player is offered the keys');
   const here = () => host.locator('#online-here').innerText();
   for (let i = 0; i < 100 && await here() !== 'Here: players 1, 2, 3; 1 watching.'; ++i) await host.waitForTimeout(20);
   assert.equal(await here(), 'Here: players 1, 2, 3; 1 watching.');
