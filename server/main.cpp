@@ -4,6 +4,7 @@
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/system/system_error.hpp>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
         WebServer server(io, {address, options.port},
                          WebSetting{std::move(site), options.origin, logLine}, rooms);
         rooms.resumeAll();
+        rooms.expireEvery(std::chrono::minutes(1));
         boost::asio::signal_set stop(io, SIGINT, SIGTERM);
         stop.async_wait([&](const boost::system::error_code&, int) { io.stop(); });
         logLine("listening on " + options.address + ":" + std::to_string(server.port()));

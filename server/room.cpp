@@ -1,13 +1,17 @@
 #include "room.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "model/cp437.h"
 #include "model/game.h"
@@ -17,9 +21,12 @@
 #include "platform/system_clock.h"
 #include "portable/clock_random.h"
 #include "session/journaled_game.h"
+#include "shared_records.h"
 #include "tokens.h"
 
 namespace trudgemere::server {
+
+namespace fs = std::filesystem;
 
 class Room::RoomTerminal : public Terminal {
   public:
@@ -31,8 +38,28 @@ class Room::RoomTerminal : public Terminal {
     Room& room_;
 };
 
+std::int64_t systemTime() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void removeRoomFolder(const std::string& folder) {
+    std::error_code error;
+    // The folder itself, never what a link in its place points to; a link
+    // inside it goes as a link.
+    if (!fs::is_directory(fs::symlink_status(folder, error))) return;
+    fs::remove_all(folder, error);
+}
+
 Room::Room(RoomKeys keys, RoomSetting setting)
-    : keys_(std::move(keys)), setting_(std::move(setting)) {}
+    : keys_(std::move(keys)), setting_(std::move(setting)) {
+    // A room carried on after a restart was last seen when its room.txt was.
+    struct stat status {};
+    lastSeen_ = ::lstat((setting_.folder + "/room.txt").c_str(), &status) == 0
+                    ? static_cast<std::int64_t>(status.st_mtime)
+                    : setting_.now();
+}
 
 Room::~Room() {
     stop();
@@ -55,6 +82,11 @@ void Room::start() {
 void Room::stop() {
     {
         const std::lock_guard lock(mutex_);
+        // A room that pages show as the server stops counts its day from
+        // here when the server starts again.
+        const bool shown = std::any_of(viewers_.begin(), viewers_.end(),
+                                       [](const auto& kept) { return !kept.viewer.expired(); });
+        if (shown && !stopping_) seenNow();
         stopping_ = true;
     }
     keyCame_.notify_all();
@@ -64,6 +96,35 @@ void Room::stop() {
 bool Room::ended() const {
     const std::lock_guard lock(mutex_);
     return ended_;
+}
+
+void Room::seenNow() {
+    lastSeen_ = setting_.now();
+    if (ended_) return;
+    const timespec times[2] = {{static_cast<time_t>(lastSeen_), 0},
+                               {static_cast<time_t>(lastSeen_), 0}};
+    (void)::utimensat(AT_FDCWD, (setting_.folder + "/room.txt").c_str(), times,
+                      AT_SYMLINK_NOFOLLOW);
+}
+
+int Room::pages() const {
+    const std::lock_guard lock(mutex_);
+    int live = 0;
+    for (const auto& kept : viewers_) live += kept.viewer.expired() ? 0 : 1;
+    return live;
+}
+
+std::int64_t Room::lastSeen(std::int64_t refresh) {
+    const std::lock_guard lock(mutex_);
+    const bool shown = std::any_of(viewers_.begin(), viewers_.end(),
+                                   [](const auto& kept) { return !kept.viewer.expired(); });
+    if (shown && setting_.now() - lastSeen_ >= refresh) seenNow();
+    return lastSeen_;
+}
+
+void Room::markSeen() {
+    const std::lock_guard lock(mutex_);
+    seenNow();
 }
 
 void Room::attach(const std::shared_ptr<Viewer>& viewer, int seat) {
@@ -77,6 +138,7 @@ void Room::attach(const std::shared_ptr<Viewer>& viewer, int seat) {
         viewer->show(whole.paint(*shown_));
     }
     viewers_.push_back({viewer, seat});
+    seenNow();
     tellAll();
 }
 
@@ -86,6 +148,7 @@ void Room::detach(const Viewer* viewer) {
         const auto held = kept.viewer.lock();
         return !held || held.get() == viewer;
     });
+    seenNow();
     tellAll();
 }
 
@@ -97,6 +160,11 @@ void Room::press(int seat, Key key) {
         pending_.emplace_back(seat, key);
     }
     keyCame_.notify_all();
+}
+
+std::size_t Room::keysWaiting() const {
+    const std::lock_guard lock(mutex_);
+    return pending_.size();
 }
 
 void Room::paint(Screen& screen) {
@@ -178,7 +246,7 @@ void Room::run() {
     std::unique_ptr<Clock> clock =
         setting_.makeClock ? setting_.makeClock() : std::make_unique<SystemClock>();
     SystemCalendar calendar;
-    RecordFolder files(folder);
+    RoomRecords files(*setting_.records, folder);
     PrintFile printer(folder + "/JOBLIST.TXT");
     ClockRandom random(clockSeed(*clock));
     RoomTerminal terminal(*this);
@@ -196,6 +264,14 @@ void Room::run() {
         if (examined && *examined) {
             unfinished = std::move(**examined);
             (void)journal->keepFirst(unfinished->wholeBytes);
+            // What the game read before it stopped is what its saves start from.
+            for (const JournalEntry& entry : unfinished->entries) {
+                if (entry.kind != JournalEntry::Kind::read ||
+                    entry.status == JournalEntry::Status::failed) {
+                    continue;
+                }
+                files.readBefore(entry.name, entry.number, entry.size, entry.lines);
+            }
         } else if (!examined) {
             const Result<std::string> aside = journal->setAside();
             say("journal cannot be carried on (" + examined.reason() + ")" +
@@ -224,11 +300,13 @@ void Room::run() {
     }
     try {
         game->run();
-        (void)journal->remove();
-        // The room is over: a server started again does not open it.
+        // The room is over: a server started again does not open it, and
+        // nothing of it is kept (its pages still show the last screen).
         (void)std::remove((folder + "/room.txt").c_str());
+        (void)journal->remove();
         endRoomAndTell();
         say("game ended");
+        removeRoomFolder(folder);
     } catch (const InputClosed&) {
         // The server is stopping: the journal keeps the game.
     } catch (const JournalMismatch& mismatch) {

@@ -43,13 +43,25 @@ struct RoomKeys {
     std::string watcher;
 };
 
-// Where a room's folder and the server's log lines go, and the clock its
-// game runs on (the system's; the tests' skips its waits).
+class SharedRecords;
+
+// Seconds since 1970: when a room was last seen by a page.
+using WallClock = std::function<std::int64_t()>;
+
+// The system's time, in whole seconds since 1970.
+std::int64_t systemTime();
+
+// Where a room's folder and the server's log lines go, the server's record
+// files its game reads and saves into, the clock its game runs on (the
+// system's; the tests' skips its waits), and the time of day its pages come
+// and go by (the system's; the tests' is virtual).
 struct RoomSetting {
     std::string folder;
     std::function<void(const std::string&)> log;
     std::function<std::unique_ptr<Clock>()> makeClock;
     std::optional<std::uint32_t> seed;  // a new game's, for tests; else from the clock
+    SharedRecords* records = nullptr;
+    WallClock now = systemTime;
 };
 
 class Room {
@@ -70,6 +82,16 @@ class Room {
     void stop();
     bool ended() const;
 
+    // How many pages show the room now.
+    int pages() const;
+    // When a page last showed the room, came or went: the time of room.txt
+    // in its folder, so that it is known again after a restart. A room that
+    // pages show is seen again whenever this is asked and it is older than
+    // `refresh` seconds.
+    std::int64_t lastSeen(std::int64_t refresh);
+    // Notes that the room is seen now: a new room.
+    void markSeen();
+
     // The page of a seat (0: a watcher) is shown the whole screen at once,
     // then every paint; every page is told the room's status (statusOf) as
     // it comes and whenever the turn, the names or who is here change.
@@ -77,10 +99,14 @@ class Room {
     void detach(const Viewer* viewer);
     // A key from a seat (0: the watcher), taken when it is that seat's turn.
     void press(int seat, Key key);
+    // How many keys wait for the game to take them.
+    std::size_t keysWaiting() const;
 
   private:
     class RoomTerminal;
     void run();
+    // Notes that the room is seen now (mutex_ held).
+    void seenNow();
     void paint(Screen& screen);
     Key nextKey(Screen& screen);
     // The game's turn and names as they are now, from the game's thread;
@@ -107,8 +133,13 @@ class Room {
         int seat;
     };
     std::vector<Shown> viewers_;
+    std::int64_t lastSeen_ = 0;
     std::thread thread_;
 };
+
+// Removes a room's folder and everything in it; a link in the folder's place
+// is left, and so is what any link inside it points to.
+void removeRoomFolder(const std::string& folder);
 
 // "status {...}": the message that tells a page where the room stands, as
 // JSON: {"players":N,"turn":K,"names":[...],"seats":[...],"watchers":W,

@@ -16,19 +16,22 @@ namespace trudgemere::server {
 namespace fs = std::filesystem;
 
 Rooms::Rooms(std::string data, int maxRooms, std::function<void(const std::string&)> log,
-             std::function<std::unique_ptr<Clock>()> makeClock, std::optional<std::uint32_t> seed)
+             std::function<std::unique_ptr<Clock>()> makeClock, std::optional<std::uint32_t> seed,
+             WallClock now)
     : data_(std::move(data)),
       maxRooms_(maxRooms),
       log_(std::move(log)),
       makeClock_(std::move(makeClock)),
-      seed_(seed) {}
+      seed_(seed),
+      records_(data_ + "/records"),
+      now_(std::move(now)) {}
 
 std::string Rooms::folderOf(const std::string& id) const {
     return data_ + "/rooms/" + id;
 }
 
-RoomSetting Rooms::settingFor(const std::string& id) const {
-    return {folderOf(id), log_, makeClock_, seed_};
+RoomSetting Rooms::settingFor(const std::string& id) {
+    return {folderOf(id), log_, makeClock_, seed_, &records_, now_};
 }
 
 int Rooms::openRooms() const {
@@ -57,6 +60,10 @@ bool Rooms::holdFolder(std::string& why) {
         return false;
     }
     hold_ = std::move(held);
+    if (const Outcome made = records_.prepare(); !made) {
+        why = made.reason();
+        return false;
+    }
     return true;
 }
 
@@ -66,7 +73,14 @@ void Rooms::resumeAll() {
     std::vector<std::shared_ptr<Room>> found;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const std::string id = entry.path().filename().string();
-        if (!isRoomId(id) || !entry.is_directory(error)) continue;
+        if (!isRoomId(id) || !entry.is_directory(error) || entry.is_symlink(error)) continue;
+        // A room whose game ended, or that was never made whole, has no
+        // room.txt: nothing of it is wanted.
+        if (!fs::exists(fs::symlink_status(entry.path() / "room.txt", error)) && !error) {
+            removeRoomFolder(folderOf(id));
+            log_("room " + id + " removed (its game is over)");
+            continue;
+        }
         std::optional<RoomKeys> keys = loadRoomKeys(folderOf(id), id);
         if (!keys) continue;
         found.push_back(std::make_shared<Room>(std::move(*keys), settingFor(id)));
@@ -91,6 +105,7 @@ std::shared_ptr<Room> Rooms::make(int players, std::string& why) {
     keys.watcher = newToken();
     std::error_code error;
     fs::create_directories(fs::path(data_) / "rooms", error);
+    (void)records_.prepare();
     if (const std::string failed = saveRoomKeys(folderOf(keys.id), keys); !failed.empty()) {
         why = "the room's folder cannot be made: " + failed;
         return nullptr;
@@ -98,6 +113,7 @@ std::shared_ptr<Room> Rooms::make(int players, std::string& why) {
     // Ended rooms make way for new ones.
     std::erase_if(rooms_, [](const auto& kept) { return kept.second->ended(); });
     auto room = std::make_shared<Room>(keys, settingFor(keys.id));
+    room->markSeen();
     rooms_[keys.id] = room;
     log_("room " + keys.id + " made, " + std::to_string(players) + " seats");
     room->start();
@@ -110,10 +126,59 @@ std::optional<std::pair<std::shared_ptr<Room>, int>> Rooms::find(std::string_vie
     for (const auto& [id, room] : rooms_) {
         if (const auto seat = room->seatOf(token)) found.emplace(room, *seat);
     }
+    // Seen now, under the same lock as expire(), so that a room a page is
+    // coming into is not removed before the page is in.
+    if (found) found->first->markSeen();
     return found;
 }
 
+void Rooms::expire() {
+    std::vector<std::pair<std::shared_ptr<Room>, bool>> gone;  // and whether it had ended
+    {
+        const std::lock_guard lock(mutex_);
+        const std::int64_t now = now_();
+        for (auto kept = rooms_.begin(); kept != rooms_.end();) {
+            const std::shared_ptr<Room>& room = kept->second;
+            const bool ended = room->ended();
+            const std::int64_t seen = room->lastSeen(seenRefresh);
+            if (room->pages() == 0 && (ended || now - seen >= keptWithoutPages)) {
+                gone.emplace_back(room, ended);
+                kept = rooms_.erase(kept);
+            } else {
+                ++kept;
+            }
+        }
+    }
+    for (const auto& [room, ended] : gone) {
+        room->stop();
+        const std::string& id = room->keys().id;
+        if (ended) {
+            log_("room " + id + " closed");
+        } else {
+            removeRoomFolder(folderOf(id));
+            log_("room " + id + " removed after a day without players");
+        }
+    }
+}
+
+void Rooms::expireEvery(std::chrono::milliseconds interval) {
+    expiry_ = std::thread([this, interval] {
+        std::unique_lock lock(expiryMutex_);
+        while (!expiryWake_.wait_for(lock, interval, [this] { return expiryStopping_; })) {
+            lock.unlock();
+            expire();
+            lock.lock();
+        }
+    });
+}
+
 void Rooms::stopAll() {
+    {
+        const std::lock_guard lock(expiryMutex_);
+        expiryStopping_ = true;
+    }
+    expiryWake_.notify_all();
+    if (expiry_.joinable()) expiry_.join();
     std::map<std::string, std::shared_ptr<Room>> rooms;
     {
         const std::lock_guard lock(mutex_);

@@ -20,7 +20,8 @@ namespace {
 
 // The file always holds 50 career pairs, whatever the catalogue's size.
 constexpr int fileCareers = 50;
-constexpr std::size_t statisticsLines = 2 + 2 * fileCareers;
+constexpr std::size_t statisticsLines = careerStatisticsLines;
+static_assert(statisticsLines == 2 + 2 * fileCareers);
 constexpr int salaryRows = 18;
 constexpr int popularLines = 15;
 constexpr int salaryLevels = 130;  // the salary screens look at levels 0..129
@@ -45,18 +46,6 @@ float& statistic(Game& game, std::size_t i) {
 
 bool readableInThisRun(const Game& game) {
     return game.state.unreadableRecordFiles.count(careerStatisticsFile) == 0;
-}
-
-// A number as the file holds it now plus what this game added to it. Where
-// the file still holds what the game read, the game's value itself: the
-// difference added back need not give it exactly (one far larger than the
-// game's value loses it). Held within a float's range, as the file's reader
-// holds what is beyond it.
-float addedToFile(float inFile, float atStart, float now) {
-    if (inFile == atStart) return now;
-    const double sum = static_cast<double>(inFile) + (static_cast<double>(now) - atStart);
-    return static_cast<float>(
-        std::clamp(sum, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 bool isWarCareer(const Career& career) {
@@ -161,6 +150,13 @@ void endSalaryScreen(Game& game) {
 }
 
 }  // namespace
+
+float addedToFile(float inFile, float atStart, float now) {
+    if (inFile == atStart) return now;
+    const double sum = static_cast<double>(inFile) + (static_cast<double>(now) - atStart);
+    return static_cast<float>(
+        std::clamp(sum, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
 
 void loadCareerStatistics(Game& game) {
     const RecordText lines = loadRecordLines(game, careerStatisticsFile, statisticsLines);

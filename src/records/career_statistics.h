@@ -2,11 +2,22 @@
 // popularity screens that close the game.
 #pragma once
 
+#include <cstddef>
+
 #include "model/game.h"
 
 namespace trudgemere {
 
 inline constexpr const char* careerStatisticsFile = "TR3.TXT";
+// Its lines: games played, the grand total, then each career's offers and acceptances.
+inline constexpr std::size_t careerStatisticsLines = 102;
+
+// A number as the file holds it now plus what a game added to it since it
+// read `atStart` there. Where the file still holds what the game read, the
+// game's value itself: the difference added back need not give it exactly
+// (one far larger than the game's value loses it). Held within a float's
+// range, as the file's reader holds what is beyond it.
+float addedToFile(float inFile, float atStart, float now);
 
 // Fills gamesPlayed, grandTotal and every career's offer counts from "TR3.TXT"
 // (102 lines), and keeps them as read. A missing file, or one that ends early,
