@@ -1,0 +1,41 @@
+// The page's messages to the server, as they come off the WebSocket: a frame
+// becomes one message or the reason it is refused. Pure (no I/O, no state):
+// what a message may do in a connection's state (keys before a seat, a second
+// join) is the connection's to decide. A message's views point into the frame.
+//
+//   "ping"          answered "pong" once everything before it was taken
+//   "make N"        a room for N players, N one digit from 1 to 6
+//   "join TOKEN"    a seat's or the watcher's token: 48 lower-case hex digits
+//   "keys BYTES"    typed keys, as the terminal on the page sends them (one or more bytes)
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <variant>
+
+namespace trudgemere::server {
+
+// The largest frame a page may send; Beast closes a connection whose frame is larger.
+inline constexpr std::size_t maxMessage = 4096;
+
+struct Ping {};
+struct MakeRoom {
+    int players;
+};
+struct JoinRoom {
+    std::string_view token;
+};
+struct TypedKeys {
+    std::string_view bytes;
+};
+// Why a frame is refused: a fixed text, which never quotes the frame (it may
+// hold a token) and so may be logged.
+struct Refused {
+    std::string_view reason;
+};
+using PageMessage = std::variant<Refused, Ping, MakeRoom, JoinRoom, TypedKeys>;
+
+// `text` is false for a binary frame, which no page sends.
+PageMessage parsePageMessage(bool text, std::string_view frame);
+
+}  // namespace trudgemere::server
