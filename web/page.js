@@ -111,6 +111,27 @@ function useBrighterColours(terminal, brighter) {
   document.documentElement.classList.toggle('brighter', brighter);
 }
 
+// The player's choice of the brighter colours is kept for the next visit,
+// apart from the record files (a storage that cannot be used forgets it).
+const brighterSetting = 'trudgemere-page/brighter';
+
+function rememberedBrighter() {
+  try {
+    return window.localStorage.getItem(brighterSetting) === 'yes';
+  } catch {
+    return false;
+  }
+}
+
+function rememberBrighter(brighter) {
+  try {
+    if (brighter) window.localStorage.setItem(brighterSetting, 'yes');
+    else window.localStorage.removeItem(brighterSetting);
+  } catch {
+    // Only the choice is forgotten.
+  }
+}
+
 // The contrast of two '#rrggbb' colours, as the WCAG defines it.
 function contrast(one, other) {
   const luminance = (hex) => {
@@ -218,6 +239,9 @@ const legibleFont = 12;
 // fewest lines it has room for.
 const zoomLineHeight = 20;
 const zoomFewestLines = 3;
+// The smallest font of the grid that is still shown beside the enlarged
+// rows, for the shape of the screen.
+const glanceFont = 6;
 
 // The part of the window that is seen: the visual viewport, which shrinks
 // when a phone's keyboard opens, unless the page is pinched to a zoom (then
@@ -240,6 +264,7 @@ function layOut(terminal, touch, zoom) {
   const body = document.body;
   const panel = document.getElementById('panel');
   body.classList.toggle('touch', touch);
+  body.classList.remove('no-grid');
   if (!touch) {
     body.style.cssText = '';
     zoom.show(false);
@@ -260,8 +285,11 @@ function layOut(terminal, touch, zoom) {
     return;
   }
   const fewest = zoomFewestLines * zoomLineHeight + 6;
-  fitGrid(terminal, width, height - fewest);
-  const grid = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+  // A grid too small to make out even the shape of the screen (sideways,
+  // with the keyboard open) gives all its room to the enlarged rows.
+  const glance = fitGrid(terminal, width, height - fewest) >= glanceFont;
+  body.classList.toggle('no-grid', !glance);
+  const grid = glance ? terminal.element.querySelector('.xterm-screen').getBoundingClientRect() : { height: 0 };
   zoom.show(true, Math.max(fewest, Math.floor(height - grid.height)));
 }
 
@@ -484,6 +512,17 @@ class TypingField {
     this.sent = now.join('');
     const bytes = keyBytes.backspace.repeat(before.length - same) + now.slice(same).join('');
     if (bytes) this.send(bytes);
+  }
+
+  // The answer as the game kept it, once it has taken every key sent: a
+  // character it has no letter for is dropped and one past the longest
+  // answer is not kept, so the field shows the answer as the game has it and
+  // a Backspace in it takes back what the player sees. Nothing changes while
+  // a composition is in progress.
+  follow(kept) {
+    if (this.composing || kept === this.sent) return;
+    this.input.value = kept;
+    this.sent = kept;
   }
 
   // A key of the buttons (or Esc, or Enter in the field). What the field
@@ -796,10 +835,11 @@ function start() {
 
   const options = pageOptions(window.location.search);
   const brighter = document.getElementById('brighter');
-  brighter.checked = options.brighter;
+  brighter.checked = options.brighter || rememberedBrighter();
   useBrighterColours(terminal, brighter.checked);
   brighter.addEventListener('change', () => {
     useBrighterColours(terminal, brighter.checked);
+    rememberBrighter(brighter.checked);
     zoom.schedule();
   });
   const speech = new Speech();
@@ -857,7 +897,10 @@ function start() {
       arguments: moduleArguments,
       page: {
         write: (bytes) => terminal.write(bytes),
-        speak: (text, typed) => speech.speak(text, typed),
+        speak: (text, typed) => {
+          speech.speak(text, typed);
+          if (keys.length === 0) typing.follow(typed);
+        },
         waitForKeys: (timeout) => keys.wait(timeout),
         takeKeys: (capacity) => keys.take(capacity),
         loadRecord,

@@ -116,6 +116,13 @@ test('Tab leaves the terminal for the page\'s controls, Shift+Tab comes back, an
   assert.equal(await focused(), 'xterm-helper-textarea');
   await page.keyboard.type('2');
   await waitForText(page, 'How many players (1-6):2');
+  // The choice is kept for the next visit, and so is taking it back.
+  await goToNewGame(page, `${shared.browser.url}?speed=200`);
+  assert.ok(await page.isChecked('#brighter'), 'the brighter colours are remembered');
+  assert.ok(await page.evaluate(() => document.documentElement.classList.contains('brighter')));
+  await page.uncheck('#brighter');
+  await goToNewGame(page, `${shared.browser.url}?speed=200`);
+  assert.ok(!(await page.isChecked('#brighter')), 'the PC colours are remembered');
   await page.close();
 });
 

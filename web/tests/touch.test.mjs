@@ -187,6 +187,13 @@ test('the same start held sideways and on a tablet, with legible text and keys',
       }
       await playAndCompare(page, gameAnswers(1), seed, year, folder, tapAnswer);
       console.log(`${name}: ${JSON.stringify(sizes)}`);
+      // The page's controls are one tap away: with the keys hidden, if not at once.
+      if (side) {
+        assert.ok(await page.locator('#brighter').isHidden(), `${name}: the keys take the controls' room`);
+        await page.tap('#hide-keys');
+      }
+      await page.locator('#brighter').tap();
+      assert.ok(await page.isChecked('#brighter'), `${name}: the brighter colours are chosen by a tap`);
     });
   }
 });
@@ -244,11 +251,24 @@ test('names composed through the IME reach the game once each, in order', async 
         await commit(page, 'd');
         await shows(':Cyd');
       },
+      // A character the game has no letter for is dropped: the field shows
+      // the name as the game keeps it, so that Backspace takes back the
+      // letter that is seen, not the one that is gone.
+      dee: async () => {
+        await commit(page, 'De€');
+        await shows(':De');
+        await page.waitForFunction(() => document.getElementById('typing').value === 'De');
+        await page.keyboard.press('Backspace');
+        await shows(':D');
+        await commit(page, 'ee');
+        await shows(':Dee');
+        assert.equal(await page.inputValue('#typing'), 'Dee');
+      },
     };
-    const answers = [['2'], [steps.anna], [steps.bea], [steps.cyd], ['Dee', fieldEnter], ['Eve'], ['Fay'],
+    const answers = [['2'], [steps.anna], [steps.bea], [steps.cyd], [steps.dee, fieldEnter], ['Eve'], ['Fay'],
       ['Ben'], ['Gus'], ['Hal'], ['Ivy'], ['Jo'], ['Kit']];
     const nativeAnswers = answers.map((answer) => answer.filter((part) => part !== fieldEnter)
-      .map((part) => (part === steps.anna ? 'Anna' : part === steps.bea ? 'Bea' : part === steps.cyd ? 'Cyd' : part)));
+      .map((part) => (part === steps.anna ? 'Anna' : part === steps.bea ? 'Bea' : part === steps.cyd ? 'Cyd' : part === steps.dee ? 'Dee' : part)));
     // The native game is given the names as typed whole; the page's screens
     // must be the same at every prompt.
     const screens = await playAndCompare(page, nativeAnswers, seed, year, folder, (p, answer) => {
@@ -256,7 +276,7 @@ test('names composed through the IME reach the game once each, in order', async 
       return tapAnswer(p, answers[index]);
     });
     const all = screens.map((screen) => screen.rows.join('\n')).join('\n');
-    for (const name of ['Anna', 'Bea', 'Cyd']) assert.ok(all.includes(name), `${name} on the native screens`);
+    for (const name of ['Anna', 'Bea', 'Cyd', 'Dee']) assert.ok(all.includes(name), `${name} on the native screens`);
     assert.equal(await page.inputValue('#typing'), '', 'the field is emptied by Enter');
   });
 });
@@ -277,10 +297,12 @@ function fakeViewport() {
 
 test('when the keyboard opens the rows of the prompt stay in view', async () => {
   const cases = [
-    { name: 'upright', viewport: { width: 390, height: 844 }, seen: 500 },
-    { name: 'sideways', viewport: { width: 844, height: 390 }, seen: 200 },
+    // Upright the grid stays above the enlarged rows; sideways it would be
+    // too small to see, and the enlarged rows take its room.
+    { name: 'upright', viewport: { width: 390, height: 844 }, seen: 500, grid: true },
+    { name: 'sideways', viewport: { width: 844, height: 390 }, seen: 200, grid: false },
   ];
-  for (const { name, viewport, seen } of cases) {
+  for (const { name, viewport, seen, grid } of cases) {
     await withBrowser(viewport, phone, async (browser) => {
       const page = await browser.context.newPage();
       await page.addInitScript(fakeViewport);
@@ -298,10 +320,14 @@ test('when the keyboard opens the rows of the prompt stay in view', async () => 
           row: row?.textContent, box: row?.querySelector('.cursor').getBoundingClientRect().toJSON(),
           field: document.getElementById('typing').getBoundingClientRect().toJSON(),
           zoom: parseFloat(getComputedStyle(document.getElementById('zoom')).fontSize),
+          lines: document.querySelectorAll('#zoom > div').length,
+          grid: getComputedStyle(document.getElementById('terminal')).visibility === 'visible',
         };
       });
       await page.screenshot({ path: `${process.env.TRUDGEMERE_SHOTS ?? '/tmp'}/touch-keyboard-${name}.png` });
       assert.match(shown.row ?? '', /Player's Name.*:Zo *$/, `${name}: the prompt's row is enlarged`);
+      assert.ok(shown.lines >= 6, `${name}: ${shown.lines} rows enlarged`);
+      assert.equal(shown.grid, grid, `${name}: the grid ${grid ? 'stays' : 'is not shown'}`);
       assert.ok(shown.zoom >= 14, `${name}: enlarged at ${shown.zoom}`);
       assertWithin(shown.box, viewport.width, seen, `${name}: the cursor on the prompt's row`);
       assertWithin(shown.field, viewport.width, seen, `${name}: the field`);
@@ -309,6 +335,7 @@ test('when the keyboard opens the rows of the prompt stay in view', async () => 
       // Closing the keyboard gives the whole layout back.
       await page.evaluate(() => window.setSeenHeight(null));
       await page.waitForFunction((height) => document.body.getBoundingClientRect().height === height, viewport.height);
+      await page.waitForFunction(() => getComputedStyle(document.getElementById('terminal')).visibility === 'visible');
     });
   }
 });
