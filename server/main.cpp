@@ -60,8 +60,12 @@ int main(int argc, char** argv) {
             logLine(why);
             return 1;
         }
+        Limits limits;
+        limits.connectionsPerAddress = options.connectionsPerAddress;
+        limits.roomsPerAddress = options.roomsPerAddress;
+        limits.idleTimeout = std::chrono::seconds(options.idleSeconds);
         WebServer server(io, {address, options.port},
-                         WebSetting{std::move(site), options.origin, logLine}, rooms);
+                         WebSetting{std::move(site), options.origin, logLine, limits}, rooms);
         rooms.resumeAll();
         boost::asio::signal_set stop(io, SIGINT, SIGTERM);
         stop.async_wait([&](const boost::system::error_code&, int) { io.stop(); });

@@ -6,7 +6,12 @@
 //   "ping"          answered "pong" once everything before it was taken
 //   "make N"        a room for N players, N one digit from 1 to 6
 //   "join TOKEN"    a seat's or the watcher's token: 48 lower-case hex digits
-//   "keys BYTES"    typed keys, as the terminal on the page sends them (one or more bytes)
+//   "keys BYTES"    typed keys, as the terminal on the page sends them: 1 to
+//                   maxKeyBytes bytes (a key, a few keys typed fast, a name pasted)
+//
+// Each kind is bounded: a frame longer than its kind allows is refused (the
+// longest, keys, sets maxMessage), and Beast closes the connection of a frame
+// longer than maxMessage before it is read whole.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +20,9 @@
 
 namespace trudgemere::server {
 
-// The largest frame a page may send; Beast closes a connection whose frame is larger.
-inline constexpr std::size_t maxMessage = 4096;
+// The most bytes of keys in one message, and the largest frame a page may send.
+inline constexpr std::size_t maxKeyBytes = 128;
+inline constexpr std::size_t maxMessage = 5 + maxKeyBytes;
 
 struct Ping {};
 struct MakeRoom {

@@ -69,9 +69,11 @@ TEST(PageMessages, AreTakenOrRefusedAsTheProtocolSays) {
 
 TEST(PageMessages, ABinaryOrOversizedFrameIsRefusedWhateverItHolds) {
     EXPECT_EQ(described(parsePageMessage(false, "ping")), "refused: a binary frame");
-    EXPECT_EQ(described(parsePageMessage(true, "keys " + std::string(maxMessage - 5, 'x'))),
-              "keys [" + std::string(maxMessage - 5, 'x') + "]");
-    EXPECT_EQ(described(parsePageMessage(true, "keys " + std::string(maxMessage - 4, 'x'))),
+    EXPECT_EQ(described(parsePageMessage(true, "keys " + std::string(maxKeyBytes, 'x'))),
+              "keys [" + std::string(maxKeyBytes, 'x') + "]");
+    EXPECT_EQ(described(parsePageMessage(true, "keys " + std::string(maxKeyBytes + 1, 'x'))),
+              "refused: a message over the size allowed");
+    EXPECT_EQ(described(parsePageMessage(true, "ping" + std::string(maxMessage, ' '))),
               "refused: a message over the size allowed");
 }
 

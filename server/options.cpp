@@ -28,7 +28,9 @@ Parsed parseOptions(const std::vector<std::string>& arguments) {
         if (name == "--help" && !hasValue) return ShowHelp{};
         if (name == "--version" && !hasValue) return ShowVersion{};
         const bool takesValue = name == "--listen" || name == "--data" || name == "--site" ||
-                                name == "--max-rooms" || name == "--origin";
+                                name == "--max-rooms" || name == "--origin" ||
+                                name == "--connections-per-address" ||
+                                name == "--rooms-per-address" || name == "--idle-timeout";
         if (!takesValue) return BadOption{"unknown option '" + arguments[i] + "'"};
         if (!hasValue) {
             if (i + 1 == arguments.size()) return BadOption{"option '" + name + "' needs a value"};
@@ -49,6 +51,19 @@ Parsed parseOptions(const std::vector<std::string>& arguments) {
                 return BadOption{"--max-rooms '" + value + "' is not a number from 1 to 100000"};
             }
             options.maxRooms = static_cast<int>(rooms);
+        } else if (name == "--connections-per-address" || name == "--rooms-per-address" ||
+                   name == "--idle-timeout") {
+            const bool seconds = name == "--idle-timeout";
+            const long least = seconds ? 10 : 1;
+            const long most = seconds ? 86400 : 100000;
+            long number = 0;
+            if (!wholeNumber(value, least, most, number)) {
+                return BadOption{name + " '" + value + "' is not a number from " +
+                                 std::to_string(least) + " to " + std::to_string(most)};
+            }
+            (name == "--connections-per-address" ? options.connectionsPerAddress
+             : name == "--rooms-per-address"     ? options.roomsPerAddress
+                                                 : options.idleSeconds) = static_cast<int>(number);
         } else if (value.empty()) {
             return BadOption{"option '" + name + "' needs a value"};
         } else if (name == "--data") {
@@ -71,6 +86,13 @@ std::string helpText() {
            "  --site DIR          the browser site's files (default build-web/site)\n"
            "  --max-rooms N       how many rooms may be open at once (default 100)\n"
            "  --origin ORIGIN     the page origin rooms accept (default http://<Host>)\n"
+           "  --connections-per-address N\n"
+           "                      connections open at once from one address (default 32)\n"
+           "  --rooms-per-address N\n"
+           "                      rooms open at once made from one address (default 4)\n"
+           "  --idle-timeout SECONDS\n"
+           "                      close a page that sends nothing, not even a pong\n"
+           "                      (default 300; it is pinged halfway)\n"
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n";
 }

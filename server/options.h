@@ -14,6 +14,9 @@ struct Options {
     std::string site = "build-web/site";  // the browser site's files
     int maxRooms = 100;
     std::string origin;  // the Origin a page must come from; "" for http://<Host>
+    int connectionsPerAddress = 32;
+    int roomsPerAddress = 4;
+    int idleSeconds = 300;  // a WebSocket that sends nothing, not even a pong, is closed
 };
 
 // What the command line asks for: to serve, to print the help or the

@@ -25,11 +25,13 @@
 namespace trudgemere::server {
 
 // A page that shows the room: the painter's bytes are handed to it in order,
-// from the room's game thread or the server's.
+// from the room's game thread or the server's, under the room's lock. `whole`
+// says they paint the whole screen on any terminal; the others change the
+// screen before them into the next one.
 class Viewer {
   public:
     virtual ~Viewer() = default;
-    virtual void show(std::string bytes) = 0;
+    virtual void show(std::string bytes, bool whole) = 0;
 };
 
 // What a room is made of, as kept in its folder's room.txt.
@@ -70,6 +72,9 @@ class Room {
     // then every paint.
     void attach(const std::shared_ptr<Viewer>& viewer, int seat);
     void detach(const Viewer* viewer);
+    // The page is shown the whole screen again, in order with the paints: a
+    // page that let paints go comes back to the room's screen.
+    void repaint(const Viewer* viewer);
     // A key from a seat (0: the watcher), taken when it is that seat's turn.
     void press(int seat, Key key);
 
@@ -77,6 +82,7 @@ class Room {
     class RoomTerminal;
     void run();
     void paint(Screen& screen);
+    void showWhole(Viewer& viewer);  // under mutex_
     Key nextKey(Screen& screen);
 
     RoomKeys keys_;
