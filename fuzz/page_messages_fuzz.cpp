@@ -28,7 +28,8 @@ std::string written(const PageMessage& message, std::string_view frame) {
         return "join " + std::string(join->token);
     }
     if (const auto* keys = std::get_if<TypedKeys>(&message)) {
-        if (!inside(keys->bytes, frame) || keys->bytes.empty()) std::abort();
+        if (!inside(keys->bytes, frame) || keys->bytes.empty() || keys->bytes.size() > maxKeyBytes)
+            std::abort();
         return "keys " + std::string(keys->bytes);
     }
     if (std::holds_alternative<Ping>(message)) return "ping";

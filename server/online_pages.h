@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <boost/asio/connect.hpp>
@@ -99,13 +98,15 @@ class Server {
 };
 
 // How a page comes to the server: from which loopback address, with which
-// Origin (none at all when `withOrigin` is false), and with how small a
-// receive buffer (0: the system's).
+// Origin (none at all when `withOrigin` is false), with how small a receive
+// buffer (0: the system's).
 struct Dial {
-    std::string origin;  // "" for the server's own
+    std::string origin = {};  // "" for the server's own
     bool withOrigin = true;
     std::string from = "127.0.0.1";
     int receiveBuffer = 0;
+    int waitSeconds =
+        5;  // a page that hears nothing for this long fails its test rather than hang it
 };
 
 // A page of the room: what it is told, and its terminal.
@@ -121,9 +122,8 @@ class Page {
             lowest.set_option(asio::socket_base::receive_buffer_size(dial.receiveBuffer));
         }
         lowest.connect({asio::ip::make_address("127.0.0.1"), port});
-        // A page that hears nothing for this long fails its test rather than hang it.
-        const timeval wait{5, 0};
-        ::setsockopt(lowest.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        // A read waits as long as it takes (Asio waits again on a socket's
+        // own timeout): a test that hangs is stopped by ctest's time limit.
         const std::string host = "127.0.0.1:" + std::to_string(port);
         const std::string origin = dial.origin.empty() ? "http://" + host : dial.origin;
         const bool withOrigin = dial.withOrigin;
@@ -134,8 +134,8 @@ class Page {
         socket_.handshake(host, "/ws");
     }
 
-    void say(const std::string& message) {
-        socket_.text(true);
+    void say(const std::string& message, bool binary = false) {
+        socket_.text(!binary);
         socket_.write(asio::buffer(message));
     }
     void type(const std::string& keys) { say("keys " + keys); }
@@ -251,6 +251,5 @@ class Online : public ::testing::Test {
     void TearDown() override { fs::remove_all(data_); }
     fs::path data_;
 };
-
 
 }  // namespace trudgemere::server::online

@@ -40,6 +40,9 @@ struct Limits {
     // screens rather than grow the server. Messages other than paints over
     // it close the page (it reads nothing).
     std::size_t mostQueued = 256u << 10;
+    // The kernel's send buffer for each connection, in bytes; 0 leaves the
+    // system's (which grows as the connection needs it, to some megabytes).
+    int sendBuffer = 0;
 };
 
 }  // namespace trudgemere::server

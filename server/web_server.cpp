@@ -228,6 +228,10 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
             // whole screen is asked for once what is on its way has gone.
             letPaintsGo();
             behind_ = true;
+            if (!toldBehind_)
+                state_.log("page from " + admission_->address() +
+                           " falls behind: paints let go for a whole screen");
+            toldBehind_ = true;  // once a connection: a slow page may fall behind often
             return;
         }
         if (queued_ + bytes.size() > most && !queue_.empty()) {
@@ -301,6 +305,7 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
     bool closed_ = false;
     bool behind_ = false;      // paints were let go: the next whole screen is awaited
     bool askedWhole_ = false;  // and was asked for
+    bool toldBehind_ = false;
 };
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
@@ -440,6 +445,9 @@ void WebServer::admit(tcp::socket socket) {
     beast::error_code error;
     const tcp::endpoint remote = socket.remote_endpoint(error);
     if (error) return;  // gone already
+    if (const int bytes = served_->setting.limits.sendBuffer; bytes > 0) {
+        socket.set_option(asio::socket_base::send_buffer_size(bytes), error);
+    }
     if (!served_->enter(remote.address())) {
         socket.close(error);
         return;
