@@ -7,7 +7,9 @@
 //   "make N"        a room for N players, N one digit from 1 to 6
 //   "join TOKEN"    a seat's or the watcher's token: 48 lower-case hex digits
 //   "keys BYTES"    typed keys, as the terminal on the page sends them: 1 to
-//                   maxKeyBytes bytes (a key, a few keys typed fast, a name pasted)
+//                   maxKeyBytes bytes (a key, a few keys typed fast, a name
+//                   pasted); a page sends a longer paste in pieces, within the
+//                   rate of server_limits.h
 //
 // Each kind is bounded: a frame longer than its kind allows is refused (the
 // longest, keys, sets maxMessage), and Beast closes the connection of a frame

@@ -8,7 +8,8 @@
 //   page -> server  "ping"        answered "pong"
 //                   "make N"      a room for N players (1..6)
 //                   "join TOKEN"  take a seat, or watch, with a link's token
-//                   "keys BYTES"  typed keys, as the terminal on the page sends them
+//                   "keys BYTES"  typed keys, as the terminal on the page sends them,
+//                                 at most maxKeyBytes (128) a message
 //                   (messages.h parses them)
 //   server -> page  "pong"
 //                   "made ID SEAT1 .. SEATN WATCHER"   the new room's tokens
