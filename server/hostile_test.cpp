@@ -42,10 +42,10 @@ std::string clientFrame(unsigned char first, const std::string& payload) {
 
 struct BadPage {
     const char* what;
-    bool seated;          // joins seat 2 first
-    std::string message;  // sent as a text frame...
-    bool binary = false;  // ...or a binary one
-    std::string raw = {};  // or these bytes as they are, after the handshake
+    bool seated;                   // joins seat 2 first
+    std::string message;           // sent as a text frame...
+    bool binary = false;           // ...or a binary one
+    std::string raw = {};          // or these bytes as they are, after the handshake
     const char* told = "refused";  // what the page hears before it is closed
     bool thenStop = false;         // and then its sending side is shut
 };
@@ -81,8 +81,8 @@ TEST_F(Hostile, EachBadFrameClosesItsOwnConnectionAndTheRoomBesidePlaysOn) {
         {"a reserved opcode", true, "", false, clientFrame(0x83, "ping"), ""},
         {"text that is not UTF-8", true, "", false, clientFrame(0x81, "keys \xff\xfe"), ""},
         {"a control frame in pieces", true, "", false, clientFrame(0x09, "x"), ""},
-        {"a frame that stops short", true, "", false, std::string("\x81\xfe\xff\xff\0\0\0\0keys", 12),
-         "", true},
+        {"a frame that stops short", true, "", false,
+         std::string("\x81\xfe\xff\xff\0\0\0\0keys", 12), "", true},
     };
     std::atomic<bool> attacking = true;
     std::thread attacks([&] {
@@ -216,7 +216,8 @@ TEST_F(Hostile, OneAddressOpensNoMoreConnectionsOrRoomsThanItMay) {
     EXPECT_EQ(log.find(refused), log.rfind(refused)) << log;
     // A page that goes makes way for another.
     pages.clear();
-    for (int i = 0; i < 200 && server.web().connections() > 1; ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 200 && server.web().connections() > 1; ++i)
+        std::this_thread::sleep_for(10ms);
     Page again(server.port());
     again.settle();
 }
