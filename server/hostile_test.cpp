@@ -186,8 +186,12 @@ TEST_F(Hostile, APageThatNeverReadsCostsNoMoreThanItsBoundAndCatchesUpWhole) {
     EXPECT_LE(mostSeen, limits.mostQueued) << mostSeen;
     EXPECT_FALSE(server.log.has("took nothing")) << server.log.all();
 
-    // Woken, it is shown the room's last screen.
-    EXPECT_TRUE(sleeper.waitUntil([&] { return sleeper.screenText() == host.screenText(); }))
+    // Woken, it is shown the room's last screen, as a page that comes in now is.
+    Page late(server.port());
+    join(late, room.watcher, "watch");
+    late.settle();
+    EXPECT_TRUE(late.shows("I hope you enjoyed it"));
+    EXPECT_TRUE(sleeper.waitUntil([&] { return sleeper.screenText() == late.screenText(); }))
         << sleeper.screenText();
     EXPECT_TRUE(sleeper.faults().empty());
 }
