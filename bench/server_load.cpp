@@ -280,8 +280,13 @@ class Page : public std::enable_shared_from_this<Page> {
           room_(std::move(room)),
           draw_(static_cast<unsigned>(seat + 1) * 2654435761u) {}
 
-    // Connects; the host asks for a room, the others wait for `join`.
-    void open(const tcp::endpoint& where) {
+    // Connects from `from`; the host asks for a room, the others wait for `join`.
+    void open(const tcp::endpoint& where, const asio::ip::address& from) {
+        auto& lowest = beast::get_lowest_layer(socket_).socket();
+        beast::error_code error;
+        lowest.open(tcp::v4(), error);
+        if (!error) lowest.bind({from, 0}, error);
+        if (error) return fail("bind: " + error.message());
         beast::get_lowest_layer(socket_).async_connect(
             where, [self = shared_from_this()](beast::error_code error) {
                 if (error) return self->fail("connect: " + error.message());
@@ -564,7 +569,11 @@ int main(int argc, char** argv) {
         for (int seat = 0; seat < seatsPerRoom; ++seat) {
             room->pages.push_back(std::make_shared<Page>(io, port, seat, totals, room));
         }
-        for (const auto& page : room->pages) page->open(where);
+        // Each room's pages from an address of their own, as players at home
+        // are: the server's caps per address hold as they would for them.
+        const auto from = asio::ip::make_address_v4(asio::ip::address_v4::uint_type{0x7f000002u} +
+                                                    static_cast<std::uint32_t>(r));
+        for (const auto& page : room->pages) page->open(where, from);
     }
     std::vector<std::thread> threads;
     for (int t = 0; t < settings.clientThreads; ++t) threads.emplace_back([&] { io.run(); });

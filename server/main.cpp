@@ -64,8 +64,12 @@ int main(int argc, char** argv) {
             logLine(why);
             return 1;
         }
+        Limits limits;
+        limits.connectionsPerAddress = options.connectionsPerAddress;
+        limits.roomsPerAddress = options.roomsPerAddress;
+        limits.idleTimeout = std::chrono::seconds(options.idleSeconds);
         WebServer server(io, {address, options.port},
-                         WebSetting{std::move(site), options.origin, logLine}, rooms);
+                         WebSetting{std::move(site), options.origin, logLine, limits}, rooms);
         rooms.resumeAll();
         rooms.expireEvery(std::chrono::minutes(1));
         boost::asio::signal_set stop(io, SIGINT, SIGTERM);

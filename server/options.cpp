@@ -32,7 +32,9 @@ Parsed parseOptions(const std::vector<std::string>& arguments) {
             continue;
         }
         const bool takesValue = name == "--listen" || name == "--data" || name == "--site" ||
-                                name == "--max-rooms" || name == "--origin" || name == "--seed";
+                                name == "--max-rooms" || name == "--origin" || name == "--seed" ||
+                                name == "--connections-per-address" ||
+                                name == "--rooms-per-address" || name == "--idle-timeout";
         if (!takesValue) return BadOption{"unknown option '" + arguments[i] + "'"};
         if (!hasValue) {
             if (i + 1 == arguments.size()) return BadOption{"option '" + name + "' needs a value"};
@@ -59,6 +61,19 @@ Parsed parseOptions(const std::vector<std::string>& arguments) {
                 return BadOption{"--seed '" + value + "' is not a number from 0 to 4294967295"};
             }
             options.seed = static_cast<std::uint32_t>(seed);
+        } else if (name == "--connections-per-address" || name == "--rooms-per-address" ||
+                   name == "--idle-timeout") {
+            const bool seconds = name == "--idle-timeout";
+            const long least = seconds ? 10 : 1;
+            const long most = seconds ? 86400 : 100000;
+            long number = 0;
+            if (!wholeNumber(value, least, most, number)) {
+                return BadOption{name + " '" + value + "' is not a number from " +
+                                 std::to_string(least) + " to " + std::to_string(most)};
+            }
+            (name == "--connections-per-address" ? options.connectionsPerAddress
+             : name == "--rooms-per-address"     ? options.roomsPerAddress
+                                                 : options.idleSeconds) = static_cast<int>(number);
         } else if (value.empty()) {
             return BadOption{"option '" + name + "' needs a value"};
         } else if (name == "--data") {
@@ -82,6 +97,13 @@ std::string helpText() {
            "  --site DIR          the browser site's files (default build-web/site)\n"
            "  --max-rooms N       how many rooms may be open at once (default 100)\n"
            "  --origin ORIGIN     the page origin rooms accept (default http://<Host>)\n"
+           "  --connections-per-address N\n"
+           "                      connections open at once from one address (default 32)\n"
+           "  --rooms-per-address N\n"
+           "                      rooms open at once made from one address (default 4)\n"
+           "  --idle-timeout SECONDS\n"
+           "                      close a page that sends nothing, not even a pong\n"
+           "                      (default 300; it is pinged halfway)\n"
            "  --seed N            for tests: every new room's game from seed N\n"
            "  --skip-waits        for tests: the rooms' games pass over their waits at once\n"
            "  --help              show this help and exit\n"

@@ -20,6 +20,9 @@ struct Options {
     // passes over the game's waits at once.
     std::optional<std::uint32_t> seed;
     bool skipWaits = false;
+    int connectionsPerAddress = 32;
+    int roomsPerAddress = 4;
+    int idleSeconds = 300;  // a WebSocket that sends nothing, not even a pong, is closed
 };
 
 // What the command line asks for: to serve, to print the help or the

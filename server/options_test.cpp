@@ -12,9 +12,10 @@ namespace trudgemere::server {
 namespace {
 
 TEST(ServerOptions, TakeEveryValueInEitherSpelling) {
-    const Parsed parsed =
-        parseOptions({"--listen", "0.0.0.0:9000", "--data=/srv/rooms", "--max-rooms", "7", "--site",
-                      "site", "--origin=https://x", "--seed", "4294967295", "--skip-waits"});
+    const Parsed parsed = parseOptions(
+        {"--listen", "0.0.0.0:9000", "--data=/srv/rooms", "--max-rooms", "7", "--site", "site",
+         "--origin=https://x", "--seed", "4294967295", "--skip-waits", "--connections-per-address",
+         "8", "--rooms-per-address=2", "--idle-timeout", "60"});
     const auto* options = std::get_if<Options>(&parsed);
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->address, "0.0.0.0");
@@ -25,6 +26,9 @@ TEST(ServerOptions, TakeEveryValueInEitherSpelling) {
     EXPECT_EQ(options->origin, "https://x");
     EXPECT_EQ(options->seed, 4294967295u);
     EXPECT_TRUE(options->skipWaits);
+    EXPECT_EQ(options->connectionsPerAddress, 8);
+    EXPECT_EQ(options->roomsPerAddress, 2);
+    EXPECT_EQ(options->idleSeconds, 60);
     const Parsed none = parseOptions({});
     const auto* defaults = std::get_if<Options>(&none);
     ASSERT_NE(defaults, nullptr);
@@ -45,6 +49,9 @@ TEST(ServerOptions, ABadOneIsNamedInItsMessage) {
         {{"--listen", ":80"}, "':80'"},
         {{"--max-rooms", "0"}, "'0'"},
         {{"--max-rooms", "3x"}, "'3x'"},
+        {{"--connections-per-address", "0"}, "'0'"},
+        {{"--rooms-per-address", "-1"}, "'-1'"},
+        {{"--idle-timeout", "9"}, "'9'"},
         {{"--data"}, "'--data'"},
         {{"--data="}, "'--data'"},
         {{"--help=yes"}, "'--help=yes'"},

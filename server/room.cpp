@@ -133,13 +133,23 @@ void Room::attach(const std::shared_ptr<Viewer>& viewer, int seat) {
         (seat == 0 ? std::string("watcher joined") : "seat " + std::to_string(seat) + " joined"));
     const std::lock_guard lock(mutex_);
     // The page comes in on a screen it has never seen: all of it, at once.
-    if (shown_) {
-        ScreenPainter whole(ColourMode::trueColour, TerminalCapabilities::all());
-        viewer->show(whole.paint(*shown_));
-    }
+    showWhole(*viewer);
     viewers_.push_back({viewer, seat});
     seenNow();
     tellAll();
+}
+
+void Room::repaint(const Viewer* viewer) {
+    const std::lock_guard lock(mutex_);
+    for (const auto& kept : viewers_) {
+        if (const auto held = kept.viewer.lock(); held && held.get() == viewer) showWhole(*held);
+    }
+}
+
+void Room::showWhole(Viewer& viewer) {
+    if (!shown_) return;
+    ScreenPainter whole(ColourMode::trueColour, TerminalCapabilities::all());
+    viewer.show(whole.paint(*shown_), true);
 }
 
 void Room::detach(const Viewer* viewer) {
@@ -177,7 +187,7 @@ void Room::paint(Screen& screen) {
     // one taken here, so nothing it does as it goes may need this lock.
     std::erase_if(viewers_, [](const Shown& kept) { return kept.viewer.expired(); });
     for (const auto& kept : viewers_) {
-        if (const auto viewer = kept.viewer.lock()) viewer->show(bytes);
+        if (const auto viewer = kept.viewer.lock()) viewer->show(bytes, false);
     }
 }
 

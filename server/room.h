@@ -27,11 +27,13 @@
 namespace trudgemere::server {
 
 // A page that shows the room: the painter's bytes, and the room's status as
-// text, are handed to it in order, from the room's game thread or the server's.
+// text, are handed to it in order, from the room's game thread or the server's,
+// under the room's lock. `whole` says the bytes paint the whole screen on any
+// terminal; the others change the screen before them into the next one.
 class Viewer {
   public:
     virtual ~Viewer() = default;
-    virtual void show(std::string bytes) = 0;
+    virtual void show(std::string bytes, bool whole) = 0;
     virtual void tell(std::string text) = 0;
 };
 
@@ -97,6 +99,9 @@ class Room {
     // it comes and whenever the turn, the names or who is here change.
     void attach(const std::shared_ptr<Viewer>& viewer, int seat);
     void detach(const Viewer* viewer);
+    // The page is shown the whole screen again, in order with the paints: a
+    // page that let paints go comes back to the room's screen.
+    void repaint(const Viewer* viewer);
     // A key from a seat (0: the watcher), taken when it is that seat's turn.
     void press(int seat, Key key);
     // How many keys wait for the game to take them.
@@ -108,6 +113,7 @@ class Room {
     // Notes that the room is seen now (mutex_ held).
     void seenNow();
     void paint(Screen& screen);
+    void showWhole(Viewer& viewer);  // under mutex_
     Key nextKey(Screen& screen);
     // The game's turn and names as they are now, from the game's thread;
     // every page is told when they changed.

@@ -92,7 +92,17 @@ void Rooms::resumeAll() {
     }
 }
 
-std::shared_ptr<Room> Rooms::make(int players, std::string& why) {
+int Rooms::openRoomsOf(const std::string& owner) const {
+    const std::lock_guard lock(mutex_);
+    int open = 0;
+    for (const auto& [id, room] : rooms_) {
+        const auto made = owners_.find(id);
+        open += made != owners_.end() && made->second == owner && !room->ended() ? 1 : 0;
+    }
+    return open;
+}
+
+std::shared_ptr<Room> Rooms::make(int players, std::string& why, const std::string& owner) {
     const std::lock_guard lock(mutex_);
     if (openRooms() >= maxRooms_) {
         why = "as many rooms as allowed are open";
@@ -111,10 +121,15 @@ std::shared_ptr<Room> Rooms::make(int players, std::string& why) {
         return nullptr;
     }
     // Ended rooms make way for new ones.
-    std::erase_if(rooms_, [](const auto& kept) { return kept.second->ended(); });
+    std::erase_if(rooms_, [&](const auto& kept) {
+        if (!kept.second->ended()) return false;
+        owners_.erase(kept.first);
+        return true;
+    });
     auto room = std::make_shared<Room>(keys, settingFor(keys.id));
     room->markSeen();
     rooms_[keys.id] = room;
+    if (!owner.empty()) owners_[keys.id] = owner;
     log_("room " + keys.id + " made, " + std::to_string(players) + " seats");
     room->start();
     return room;
@@ -183,6 +198,7 @@ void Rooms::stopAll() {
     {
         const std::lock_guard lock(mutex_);
         rooms.swap(rooms_);
+        owners_.clear();
     }
     for (const auto& [id, room] : rooms) room->stop();
 }

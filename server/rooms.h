@@ -39,9 +39,12 @@ class Rooms {
     bool holdFolder(std::string& why);
     // Opens every unfinished room kept in data/rooms/ and carries its game on.
     void resumeAll();
-    // A new room for `players` (1..6) with its game begun; nullptr when as
-    // many rooms as allowed are open, or its folder cannot be made (`why`).
-    std::shared_ptr<Room> make(int players, std::string& why);
+    // A new room for `players` (1..6) with its game begun, made by `owner`
+    // (the remote address of its host); nullptr when as many rooms as allowed
+    // are open, or its folder cannot be made (`why`).
+    std::shared_ptr<Room> make(int players, std::string& why, const std::string& owner = "");
+    // The rooms made by `owner` whose games go on.
+    int openRoomsOf(const std::string& owner) const;
     // The room a token opens and its seat (0: watching); the room counts as
     // seen now.
     std::optional<std::pair<std::shared_ptr<Room>, int>> find(std::string_view token) const;
@@ -73,7 +76,8 @@ class Rooms {
     std::condition_variable expiryWake_;
     bool expiryStopping_ = false;
     std::thread expiry_;
-    std::unique_ptr<FileDescriptor> hold_;  // data/rooms/.lock, locked
+    std::map<std::string, std::string> owners_;  // room id -> the address that made it
+    std::unique_ptr<FileDescriptor> hold_;       // data/rooms/.lock, locked
 };
 
 }  // namespace trudgemere::server

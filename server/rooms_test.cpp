@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 constexpr std::int64_t day = Rooms::keptWithoutPages;
 
 struct QuietPage : Viewer {
-    void show(std::string) override {}
+    void show(std::string, bool) override {}
     void tell(std::string) override {}
 };
 

@@ -12,8 +12,9 @@ namespace trudgemere::server {
 // std::runtime_error when the source cannot be read.
 std::string randomHex(std::size_t bytes);
 // A seat's or a watcher's token: 24 random bytes, 48 hex digits.
+inline constexpr std::size_t tokenDigits = 48;
 inline std::string newToken() {
-    return randomHex(24);
+    return randomHex(tokenDigits / 2);
 }
 // A room's id: 8 random bytes, 16 hex digits; it names the room's folder.
 inline std::string newRoomId() {

@@ -1,13 +1,17 @@
 #include "web_server.h"
 
+#include <atomic>
 #include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
+#include <map>
+#include <mutex>
 #include <string_view>
 
 #include "portable/key_decoder.h"
+#include "token_bucket.h"
 #include "tokens.h"
 
 namespace trudgemere::server {
@@ -18,30 +22,108 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
+// What every connection shares: the setting, the rooms, and the count of
+// connections open from each remote address and of bytes waiting to be sent.
+// A connection's last reference may go on a room's thread, so the counts are
+// kept under a lock or atomic.
+struct ServedState {
+    ServedState(WebSetting setting, Rooms& rooms) : setting(std::move(setting)), rooms(rooms) {}
+
+    void log(const std::string& line) const {
+        if (setting.log) setting.log(line);
+    }
+    // Counts a connection from `address` in, or says false when it has as
+    // many open as it may (logged once a spell, not each connection of it).
+    bool enter(const asio::ip::address& address) {
+        const std::lock_guard lock(mutex);
+        From& from = addresses[address];
+        if (from.open >= setting.limits.connectionsPerAddress) {
+            if (!from.told) {
+                log("connections from " + address.to_string() +
+                    " refused: as many as one address may open are open");
+            }
+            from.told = true;
+            return false;
+        }
+        from.told = false;
+        ++from.open;
+        ++open;
+        return true;
+    }
+    void leave(const asio::ip::address& address) {
+        const std::lock_guard lock(mutex);
+        --open;
+        const auto found = addresses.find(address);
+        if (--found->second.open == 0) addresses.erase(found);
+    }
+
+    const WebSetting setting;
+    Rooms& rooms;
+    std::atomic<std::size_t> queued{0};
+    std::atomic<int> open{0};
+
+  private:
+    struct From {
+        int open = 0;
+        bool told = false;  // a refusal was logged since it was last under its cap
+    };
+    std::mutex mutex;
+    std::map<asio::ip::address, From> addresses;
+};
+
 namespace {
 
-// A page that has more than this waiting to be sent is too slow to keep.
-constexpr std::size_t mostQueued = 8u << 20;
+// One connection counted against its remote address (ServedState::enter),
+// while it lives.
+class Admission {
+  public:
+    Admission(std::shared_ptr<ServedState> state, asio::ip::address address)
+        : state_(std::move(state)), address_(std::move(address)) {}
+    ~Admission() { state_->leave(address_); }
+    Admission(const Admission&) = delete;
+    Admission& operator=(const Admission&) = delete;
+    const std::shared_ptr<ServedState>& state() const { return state_; }
+    std::string address() const { return address_.to_string(); }
+
+  private:
+    std::shared_ptr<ServedState> state_;
+    asio::ip::address address_;
+};
 
 class SocketSession : public Viewer, public std::enable_shared_from_this<SocketSession> {
   public:
     // `room`: the room named by the address (/ws?room=ID), "" for none.
-    SocketSession(beast::tcp_stream stream, Rooms& rooms, std::string room)
-        : socket_(std::move(stream)), rooms_(rooms), wantedRoom_(std::move(room)) {}
+    SocketSession(beast::tcp_stream stream, std::unique_ptr<Admission> admission, std::string room)
+        : socket_(std::move(stream)),
+          admission_(std::move(admission)),
+          state_(*admission_->state()),
+          keys_(state_.setting.limits.keysPerSecond, state_.setting.limits.keyBurst,
+                std::chrono::steady_clock::now()),
+          wantedRoom_(std::move(room)) {}
+
+    ~SocketSession() override { state_.queued -= queued_; }
 
     void run(http::request<http::string_body> request) {
+        const Limits& limits = state_.setting.limits;
         socket_.read_message_max(maxMessage);
-        socket_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        websocket::stream_base::timeout timeout{};
+        timeout.handshake_timeout = limits.requestTimeout;
+        // Beast pings a page it has heard nothing from for half the idle
+        // time, and closes it when nothing, not even the pong, has come by then.
+        timeout.idle_timeout = limits.idleTimeout;
+        timeout.keep_alive_pings = true;
+        socket_.set_option(timeout);
         socket_.async_accept(request, [self = shared_from_this()](beast::error_code error) {
             if (!error) self->read();
         });
     }
 
-    // From a room's game thread or this one: queued on this one.
-    void show(std::string bytes) override {
+    // From a room's game thread or this one, under the room's lock: queued
+    // on this one in the order shown.
+    void show(std::string bytes, bool whole) override {
         asio::post(socket_.get_executor(),
-                   [self = shared_from_this(), bytes = std::move(bytes)]() mutable {
-                       self->send(std::move(bytes), false);
+                   [self = shared_from_this(), bytes = std::move(bytes), whole]() mutable {
+                       self->paint(std::move(bytes), whole);
                    });
     }
     void tell(std::string text) override {
@@ -56,7 +138,11 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
         socket_.async_read(buffer_,
                            [self = shared_from_this()](beast::error_code error, std::size_t) {
                                if (error) {
-                                   // Closed, or a message too large: this page alone goes.
+                                   // Closed, timed out, or a frame too large or not WebSocket:
+                                   // this page alone goes.
+                                   if (error == websocket::error::message_too_big) {
+                                       self->log("a message over the size allowed");
+                                   }
                                    if (self->room_) self->room_->detach(self.get());
                                    return;
                                }
@@ -66,22 +152,32 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
                            });
     }
 
-    void take(const std::string& message) {
-        const std::string_view text = message;
-        const auto space = text.find(' ');
-        const std::string_view verb = text.substr(0, space);
-        const std::string_view rest = space == text.npos ? "" : text.substr(space + 1);
-        if (!socket_.got_text()) return refuse();
-        if (verb == "ping" && rest.empty()) {
+    void take(const std::string& frame) {
+        const PageMessage message = parsePageMessage(socket_.got_text(), frame);
+        if (const auto* refused = std::get_if<Refused>(&message)) {
+            log(refused->reason);
+            return refuse();
+        }
+        if (std::holds_alternative<Ping>(message)) {
             // Answered once everything sent before it was taken.
-            send("pong", true);
-        } else if (verb == "keys" && room_) {
-            decoder_.feed(rest);
+            return send("pong", true);
+        }
+        if (const auto* keys = std::get_if<TypedKeys>(&message)) {
+            if (!room_) return refuse();
+            if (!keys_.take(static_cast<double>(keys->bytes.size()),
+                            std::chrono::steady_clock::now())) {
+                log("keys faster than allowed");
+                return refuse();
+            }
+            decoder_.feed(keys->bytes);
             // A message holds whole keys: an Esc left waiting is a lone Esc.
             if (decoder_.waitingForMore()) decoder_.timeOut();
             while (const auto key = decoder_.nextKey()) room_->press(seat_, *key);
-        } else if (verb == "join" && !room_) {
-            const auto found = rooms_.find(rest);
+            return;
+        }
+        if (room_) return refuse();  // one join a connection, and no room made after it
+        if (const auto* join = std::get_if<JoinRoom>(&message)) {
+            const auto found = state_.rooms.find(join->token);
             // A page that named its room in the address joins only that room.
             if (!found || (!wantedRoom_.empty() && found->first->keys().id != wantedRoom_))
                 return refuse();
@@ -89,20 +185,29 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
             seat_ = found->second;
             send(seat_ == 0 ? "watch" : "seat " + std::to_string(seat_), true);
             room_->attach(shared_from_this(), seat_);
-        } else if (verb == "make" && !room_ && rest.size() == 1 && rest[0] >= '1' &&
-                   rest[0] <= '6') {
-            std::string why;
-            const auto room = rooms_.make(rest[0] - '0', why);
-            if (!room) {
-                send("full", true);
-                return close();
-            }
-            std::string made = "made " + room->keys().id;
-            for (const std::string& seat : room->keys().seats) made += " " + seat;
-            send(made + " " + room->keys().watcher, true);
-        } else {
-            refuse();
+            return;
         }
+        const int players = std::get<MakeRoom>(message).players;
+        const std::string owner = admission_->address();
+        if (state_.rooms.openRoomsOf(owner) >= state_.setting.limits.roomsPerAddress) {
+            log("as many rooms as one address may make are open");
+            send("full", true);
+            return close();
+        }
+        std::string why;
+        const auto room = state_.rooms.make(players, why, owner);
+        if (!room) {
+            send("full", true);
+            return close();
+        }
+        std::string made = "made " + room->keys().id;
+        for (const std::string& seat : room->keys().seats) made += " " + seat;
+        send(made + " " + room->keys().watcher, true);
+    }
+
+    // A line about this page: its address and what it did, never what it sent.
+    void log(std::string_view what) const {
+        state_.log("page from " + admission_->address() + " closed: " + std::string(what));
     }
 
     void refuse() {
@@ -117,16 +222,53 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
                             [self = shared_from_this()](beast::error_code) {});
     }
 
+    // A paint of the room. A page behind lets every paint go until the whole
+    // screen it asked for comes; what follows that builds on it.
+    void paint(std::string bytes, bool whole) {
+        if (behind_ && !whole) return;
+        behind_ = false;
+        askedWhole_ = false;
+        send(std::move(bytes), false);
+    }
+
     void send(std::string bytes, bool text) {
         if (closed_) return;
-        queued_ += bytes.size();
-        if (queued_ > mostQueued) {
+        const std::size_t most = state_.setting.limits.mostQueued;
+        if (queued_ + bytes.size() > most && !text && !queue_.empty()) {
+            // Too slow for the room: the paints waiting are let go, and the
+            // whole screen is asked for once what is on its way has gone.
+            letPaintsGo();
+            behind_ = true;
+            if (!toldBehind_)
+                state_.log("page from " + admission_->address() +
+                           " falls behind: paints let go for a whole screen");
+            toldBehind_ = true;  // once a connection: a slow page may fall behind often
+            return;
+        }
+        if (queued_ + bytes.size() > most && !queue_.empty()) {
+            log("it took nothing that was sent to it");
             closed_ = true;
             beast::get_lowest_layer(socket_).close();
             return;
         }
+        queued_ += bytes.size();
+        state_.queued += bytes.size();
         queue_.push_back({std::move(bytes), text});
         if (!writing_) write();
+    }
+
+    // Every paint waiting but the one being written.
+    void letPaintsGo() {
+        auto waiting = queue_.begin() + (writing_ ? 1 : 0);
+        while (waiting != queue_.end()) {
+            if (waiting->text) {
+                ++waiting;
+                continue;
+            }
+            queued_ -= waiting->bytes.size();
+            state_.queued -= waiting->bytes.size();
+            waiting = queue_.erase(waiting);
+        }
     }
 
     void write() {
@@ -134,18 +276,25 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
         socket_.text(queue_.front().text);
         socket_.async_write(asio::buffer(queue_.front().bytes),
                             [self = shared_from_this()](beast::error_code error, std::size_t) {
-                                self->queued_ -= self->queue_.front().bytes.size();
-                                self->queue_.pop_front();
-                                self->writing_ = false;
-                                if (error) {
-                                    self->closed_ = true;
-                                    return;
-                                }
-                                if (!self->queue_.empty())
-                                    self->write();
-                                else if (self->closing_)
-                                    self->close();
+                                self->written(error);
                             });
+    }
+
+    void written(beast::error_code error) {
+        queued_ -= queue_.front().bytes.size();
+        state_.queued -= queue_.front().bytes.size();
+        queue_.pop_front();
+        writing_ = false;
+        if (error) {
+            closed_ = true;
+            return;
+        }
+        if (!queue_.empty()) return write();
+        if (closing_) return close();
+        if (behind_ && !askedWhole_ && room_) {
+            askedWhole_ = true;
+            room_->repaint(this);
+        }
     }
 
     struct Outgoing {
@@ -153,7 +302,9 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
         bool text;
     };
     websocket::stream<beast::tcp_stream> socket_;
-    Rooms& rooms_;
+    std::unique_ptr<Admission> admission_;
+    ServedState& state_;
+    TokenBucket keys_;
     std::string wantedRoom_;
     beast::flat_buffer buffer_;
     std::shared_ptr<Room> room_;
@@ -164,18 +315,24 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
     bool writing_ = false;
     bool closing_ = false;
     bool closed_ = false;
+    bool behind_ = false;      // paints were let go: the next whole screen is awaited
+    bool askedWhole_ = false;  // and was asked for
+    bool toldBehind_ = false;
 };
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
   public:
-    HttpSession(tcp::socket socket, std::shared_ptr<const WebSetting> setting, Rooms& rooms)
-        : stream_(std::move(socket)), setting_(std::move(setting)), rooms_(rooms) {}
+    HttpSession(tcp::socket socket, std::unique_ptr<Admission> admission)
+        : stream_(std::move(socket)),
+          admission_(std::move(admission)),
+          state_(*admission_->state()) {}
 
     void read() {
         parser_.emplace();
         parser_->header_limit(8192);
         parser_->body_limit(4096);
-        stream_.expires_after(std::chrono::seconds(30));
+        // The whole request by then, and the next one on a connection kept alive.
+        stream_.expires_after(state_.setting.limits.requestTimeout);
         http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code error, std::size_t) {
                              if (!error) self->answer(self->parser_->release());
@@ -189,8 +346,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
             const auto room = socketRoom(target);
             if (!room) return reply(request, http::status::not_found);
             if (!originAllowed(request)) return reply(request, http::status::forbidden);
+            // The WebSocket keeps its own times from here.
             stream_.expires_never();
-            std::make_shared<SocketSession>(std::move(stream_), rooms_, *room)
+            std::make_shared<SocketSession>(std::move(stream_), std::move(admission_), *room)
                 ->run(std::move(request));
             return;
         }
@@ -198,7 +356,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
             return reply(request, http::status::method_not_allowed);
         }
         if (target == onlineTarget) return replyOnline(request);
-        const auto path = setting_->site.resolve(
+        const auto path = state_.setting.site.resolve(
             std::string_view(request.target().data(), request.target().size()));
         if (!path) return reply(request, http::status::not_found);
         http::file_body::value_type file;
@@ -242,9 +400,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     bool originAllowed(const http::request<http::string_body>& request) const {
         const auto origin = request.find(http::field::origin);
         if (origin == request.end()) return false;
-        const std::string wanted = setting_->origin.empty()
+        const std::string wanted = state_.setting.origin.empty()
                                        ? "http://" + std::string(request[http::field::host])
-                                       : setting_->origin;
+                                       : state_.setting.origin;
         return origin->value() == wanted;
     }
 
@@ -269,6 +427,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
             }
             self->read();
         };
+        stream_.expires_after(state_.setting.limits.responseTimeout);
         if (headOnly) {
             auto serializer =
                 std::make_shared<http::response_serializer<typename Response::body_type>>(
@@ -282,8 +441,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     }
 
     beast::tcp_stream stream_;
-    std::shared_ptr<const WebSetting> setting_;
-    Rooms& rooms_;
+    std::unique_ptr<Admission> admission_;
+    ServedState& state_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
 };
@@ -294,20 +453,46 @@ WebServer::WebServer(asio::io_context& io, const tcp::endpoint& where, WebSettin
                      Rooms& rooms)
     : io_(io),
       acceptor_(io, where),
-      setting_(std::make_shared<const WebSetting>(std::move(setting))),
+      served_(std::make_shared<ServedState>(std::move(setting), rooms)),
       rooms_(rooms) {
     accept();
 }
+
+WebServer::~WebServer() = default;
 
 unsigned short WebServer::port() const {
     return acceptor_.local_endpoint().port();
 }
 
+std::size_t WebServer::queuedBytes() const {
+    return served_->queued;
+}
+
+int WebServer::connections() const {
+    return served_->open;
+}
+
 void WebServer::accept() {
     acceptor_.async_accept(io_, [this](beast::error_code error, tcp::socket socket) {
-        if (!error) std::make_shared<HttpSession>(std::move(socket), setting_, rooms_)->read();
+        if (!error) admit(std::move(socket));
         if (acceptor_.is_open()) accept();
     });
+}
+
+void WebServer::admit(tcp::socket socket) {
+    beast::error_code error;
+    const tcp::endpoint remote = socket.remote_endpoint(error);
+    if (error) return;  // gone already
+    if (const int bytes = served_->setting.limits.sendBuffer; bytes > 0) {
+        socket.set_option(asio::socket_base::send_buffer_size(bytes), error);
+    }
+    if (!served_->enter(remote.address())) {
+        socket.close(error);
+        return;
+    }
+    std::make_shared<HttpSession>(std::move(socket),
+                                  std::make_unique<Admission>(served_, remote.address()))
+        ->read();
 }
 
 }  // namespace trudgemere::server

@@ -8,13 +8,17 @@
 //
 // The WebSocket is at /ws, or /ws?room=ID for a page of room ID (so that a
 // load balancer may send all of a room's pages to one server; such a page
-// joins only that room). It speaks text frames, each at most maxMessage bytes
-// (a larger one closes that connection only):
-//   page -> server  "make N"      a room for N players (1..6)
+// joins only that room, or makes it with that name). It speaks text frames,
+// each no larger than its kind allows (messages.h; a larger one closes that
+// connection only):
+//   page -> server  "ping"        answered "pong" once what came before is taken
+//                   "make N"      a room for N players (1..6)
 //                   "join TOKEN"  take a seat, or watch, with a link's token
-//                   "keys BYTES"  typed keys, as the terminal on the page sends them
-//                   "ping"        answered "pong" once what came before is taken
-//   server -> page  "made ID SEAT1 .. SEATN WATCHER"   the new room's tokens
+//                   "keys BYTES"  typed keys, as the terminal on the page sends them,
+//                                 at most maxKeyBytes (128) a message
+//                   (messages.h parses them)
+//   server -> page  "pong"
+//                   "made ID SEAT1 .. SEATN WATCHER"   the new room's tokens
 //                   "seat K" / "watch"                  the token was taken
 //                   "refused" / "full"                  it was not; then closed
 //                   "status {JSON}"                     where the room stands: whose
@@ -22,42 +26,60 @@
 //                       the watchers' count (statusOf in room.h); sent as a page
 //                       joins and whenever one of them changes
 //                   binary frames                        the painter's bytes
+// A frame that is not one of the page's messages, a binary one, a message out
+// of turn (keys before a seat, a second join) or a token that opens no room
+// is answered "refused" and closes that connection. Going over one of the
+// limits of server_limits.h closes it too ("full" when the room to be made
+// is one too many), and never touches another connection.
 #pragma once
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "messages.h"
 #include "rooms.h"
+#include "server_limits.h"
 #include "site_files.h"
 
 namespace trudgemere::server {
 
-inline constexpr std::size_t maxMessage = 4096;
 inline constexpr std::string_view onlineTarget = "/online.json";
 
 struct WebSetting {
     SiteFiles site;
     std::string origin;  // the Origin a WebSocket must come from; "" for http://<Host>
     std::function<void(const std::string&)> log;
+    Limits limits = {};
 };
+
+struct ServedState;
 
 class WebServer {
   public:
     // Listens at once; throws boost::system::system_error when it cannot.
     WebServer(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& where,
               WebSetting setting, Rooms& rooms);
+    ~WebServer();
     unsigned short port() const;
+    // The bytes waiting to be sent to every page, all told.
+    std::size_t queuedBytes() const;
+    // The connections open now, HTTP and WebSocket.
+    int connections() const;
 
   private:
     void accept();
+    // A connection is served, or closed at once when its address has as
+    // many open as it may.
+    void admit(boost::asio::ip::tcp::socket socket);
 
     boost::asio::io_context& io_;
     boost::asio::ip::tcp::acceptor acceptor_;
-    std::shared_ptr<const WebSetting> setting_;
+    std::shared_ptr<ServedState> served_;
     Rooms& rooms_;
 };
 
