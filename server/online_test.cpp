@@ -121,6 +121,24 @@ TEST(RoomStatus, IsJsonWithEveryNameEscaped) {
               R"("watchers":2,"over":true})");
 }
 
+TEST_F(Online, APageAtARoomsAddressMakesTheRoomOfThatNameOnce) {
+    Server server(data_);
+    const std::string id = "0123456789abcdef";
+    Page host(server.port(), "", "/ws?room=" + id);
+    const Made room = makeRoom(host, 2);
+    EXPECT_EQ(room.id, id);
+    Page second(server.port(), "", "/ws?room=" + id);
+    join(second, room.seats[1], "seat 2");
+    // The name again, whether the room is open or only kept on disk, is refused.
+    Page again(server.port(), "", "/ws?room=" + id);
+    again.say("make 1");
+    EXPECT_EQ(again.hear(), "refused");
+    fs::create_directories(data_ / "data" / "rooms" / "fedcba9876543210");
+    Page kept(server.port(), "", "/ws?room=fedcba9876543210");
+    kept.say("make 1");
+    EXPECT_EQ(kept.hear(), "refused");
+}
+
 TEST_F(Online, AWrongTokenOrAForeignPageIsRefused) {
     Server server(data_);
     Page host(server.port());

@@ -102,14 +102,30 @@ int Rooms::openRoomsOf(const std::string& owner) const {
     return open;
 }
 
-std::shared_ptr<Room> Rooms::make(int players, std::string& why, const std::string& owner) {
+bool Rooms::taken(const std::string& id) const {
+    const std::lock_guard lock(mutex_);
+    return takenLocked(id);
+}
+
+bool Rooms::takenLocked(const std::string& id) const {
+    std::error_code error;
+    return rooms_.contains(id) ||
+           fs::symlink_status(folderOf(id), error).type() != fs::file_type::not_found;
+}
+
+std::shared_ptr<Room> Rooms::make(int players, std::string& why, const std::string& owner,
+                                  const std::string& id) {
     const std::lock_guard lock(mutex_);
     if (openRooms() >= maxRooms_) {
         why = "as many rooms as allowed are open";
         return nullptr;
     }
     RoomKeys keys;
-    keys.id = newRoomId();
+    keys.id = id.empty() ? newRoomId() : id;
+    if (!isRoomId(keys.id) || takenLocked(keys.id)) {
+        why = "the room's name is taken";
+        return nullptr;
+    }
     keys.players = players;
     for (int s = 0; s < players; ++s) keys.seats.push_back(newToken());
     keys.watcher = newToken();

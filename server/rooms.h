@@ -42,7 +42,12 @@ class Rooms {
     // A new room for `players` (1..6) with its game begun, made by `owner`
     // (the remote address of its host); nullptr when as many rooms as allowed
     // are open, or its folder cannot be made (`why`).
-    std::shared_ptr<Room> make(int players, std::string& why, const std::string& owner = "");
+    // `id` names the room where the page chose it ("" for a name drawn here);
+    // a name already taken (taken()) is refused.
+    std::shared_ptr<Room> make(int players, std::string& why, const std::string& owner = "",
+                               const std::string& id = "");
+    // Whether a room of that name is open or kept in data/rooms/.
+    bool taken(const std::string& id) const;
     // The rooms made by `owner` whose games go on.
     int openRoomsOf(const std::string& owner) const;
     // The room a token opens and its seat (0: watching); the room counts as
@@ -62,6 +67,7 @@ class Rooms {
     std::string folderOf(const std::string& id) const;
     RoomSetting settingFor(const std::string& id);
     int openRooms() const;
+    bool takenLocked(const std::string& id) const;  // under mutex_
 
     std::string data_;
     int maxRooms_;

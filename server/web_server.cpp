@@ -194,8 +194,14 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
             send("full", true);
             return close();
         }
+        // A page at /ws?room=ID names the room it makes, so that a load
+        // balancer routing by room sends it where the room's pages will go.
+        if (!wantedRoom_.empty() && state_.rooms.taken(wantedRoom_)) {
+            log("the name of a room that is there already");
+            return refuse();
+        }
         std::string why;
-        const auto room = state_.rooms.make(players, why, owner);
+        const auto room = state_.rooms.make(players, why, owner, wantedRoom_);
         if (!room) {
             send("full", true);
             return close();

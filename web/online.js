@@ -61,12 +61,18 @@ export function keyMessages(data) {
   return messages;
 }
 
+// A new room's name: 64 random bits, as the server's own are. The page names
+// the room so that even the connection that makes it is at /ws?room=ID, where
+// a load balancer that routes by room sends every later page of the room.
+function newRoomId() {
+  return [...crypto.getRandomValues(new Uint8Array(8))].map((byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
 // Asks the server for a room of `players` (1..6). Resolves with
 // { room, seats: [tokens], watcher }; rejects with a reason for the player.
 export function makeRoom(players) {
   return new Promise((resolve, reject) => {
-    const scheme = window.location.protocol === 'https:' ? 'wss:' : 'ws:';
-    const socket = new WebSocket(`${scheme}//${window.location.host}/ws`);
+    const socket = new WebSocket(socketAddress(newRoomId()));
     socket.onopen = () => socket.send(`make ${players}`);
     socket.onmessage = (event) => {
       const words = String(event.data).split(' ');

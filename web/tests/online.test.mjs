@@ -173,7 +173,9 @@ test('three pages play a seeded game online through a restart and end as the nat
   await watcher.goto(links[3]);
   const pages = [...players, watcher];
   await waitForTurn(players[1], /^Waiting for player 1\.$/, 'player 2 at the first name');
-  assert.equal(await watcher.locator('#online-seat').innerText(), 'Watching');
+  // The watcher's page says so, and offers no keys, once the room has taken it.
+  await watcher.waitForFunction(() => document.getElementById('online-seat')?.textContent === 'Watching' &&
+    document.body.classList.contains('watching'), null, { timeout: 10000 });
   assert.ok(await watcher.locator('#keys-switch').isHidden() && await watcher.locator('#keys').isHidden(),
     'a watcher is offered no keys');
   assert.ok(await players[1].locator('#keys-switch').isVisible(), 'a player is offered the keys');
