@@ -63,3 +63,39 @@ playPipedGame() {
     fi
     timeout -s KILL 540 "${speedUp[@]}" "$program" <"$input" >"$output"
 }
+
+# Renders the manual page PAGE, which must be NAME(6) of VERSION, into
+# $work/page.txt at 80 columns, failing on any warning of groff, mandoc or
+# man, on a line wider than 80 columns ($widest is the widest) and on section
+# headings other than HEADINGS, one a line, in that order.
+checkManualPage() {
+    local page=$1 name=$2 version=$3 headings=$4
+    groff -ww -z -man "$page" >"$work/groff.txt" 2>&1 || fail "groff failed"
+    [ ! -s "$work/groff.txt" ] || { cat "$work/groff.txt" >&2; fail "groff -ww warns"; }
+    mandoc -T lint "$page" >"$work/mandoc.txt" 2>&1 || true
+    [ ! -s "$work/mandoc.txt" ] || { cat "$work/mandoc.txt" >&2; fail "mandoc -T lint warns"; }
+
+    export LC_ALL=C.UTF-8
+    MANWIDTH=80 man -l "$page" >"$work/page.txt" 2>"$work/man.txt" || fail "man -l failed"
+    [ ! -s "$work/man.txt" ] || { cat "$work/man.txt" >&2; fail "man -l complains"; }
+    widest=$(wc -L <"$work/page.txt")
+    [ "$widest" -le 80 ] || fail "a line of the rendered page is $widest columns wide"
+    expectSame "the section headings" "$headings" "$(grep -E '^[A-Z][A-Z ]+$' "$work/page.txt")"
+    head -1 "$work/page.txt" | grep -q "^${name^^}(6) " || fail "the page is not $name(6)"
+    tail -1 "$work/page.txt" | grep -q "^Trudgemere $version " || fail "the page is not of version $version"
+}
+
+# What a section of the rendered page tells, joined into one line of words.
+section() {
+    sed -n "/^$1\$/,/^[A-Z][A-Z ]*\$/p" "$work/page.txt" | sed '1d;$d' | tr -s ' \n' ' '
+}
+
+# Fails unless the section NAME tells every phrase given.
+expectTold() {
+    local name=$1; shift
+    local text
+    text=$(section "$name")
+    for phrase in "$@"; do
+        [[ $text == *"$phrase"* ]] || fail "$name does not tell \"$phrase\""
+    done
+}
