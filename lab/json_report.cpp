@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
+#include "portable/json_string.h"
 #include "session/journaled_game.h"
 
 namespace trudgemere::lab {
@@ -39,24 +39,6 @@ std::string strategyObject(const StrategySummary& s) {
 }
 
 }  // namespace
-
-std::string jsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 std::string jsonNumber(double value) {
     if (!std::isfinite(value)) return "null";

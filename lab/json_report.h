@@ -23,10 +23,6 @@ namespace trudgemere::lab {
 // The interval's bounds are null where it is not known (a single seat).
 std::string jsonReport(const RunPlan& plan, const std::vector<StrategySummary>& summaries);
 
-// `text` as a JSON string: quoted, with '"', '\' and control characters
-// escaped; other bytes (UTF-8) as they are.
-std::string jsonString(std::string_view text);
-
 // A finite number in the fewest digits that read back as it; null otherwise.
 std::string jsonNumber(double value);
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "platform/record_folder.h"
 #include "platform/system_clock.h"
 #include "portable/clock_random.h"
+#include "portable/json_string.h"
 #include "session/journaled_game.h"
 #include "shared_records.h"
 #include "tokens.h"
@@ -331,28 +331,6 @@ void Room::run() {
     answering_ = nullptr;
     game_ = nullptr;
 }
-
-namespace {
-
-std::string jsonString(const std::string& utf8) {
-    std::string out = "\"";
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-}  // namespace
 
 std::string statusOf(int players, int turn, const std::vector<std::string>& names,
                      const std::vector<int>& seats, int watchers, bool over) {

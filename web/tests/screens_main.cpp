@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "model/cp437.h"
+#include "portable/json_string.h"
 #include "portable/key_decoder.h"
 #include "testing/headless.h"
 
@@ -25,15 +26,6 @@ namespace {
 using namespace trudgemere;
 
 const char* const recordFiles[] = {"TR.TXT", "TR2.TXT", "TR3.TXT"};
-
-std::string jsonString(const std::string& utf8) {
-    std::string out = "\"";
-    for (const char c : utf8) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
 
 std::string jsonRows(const std::vector<std::string>& rows, bool glyphs) {
     std::string out = "[";
