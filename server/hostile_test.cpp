@@ -129,12 +129,9 @@ TEST_F(Hostile, EachBadFrameClosesItsOwnConnectionAndTheRoomBesidePlaysOn) {
     EXPECT_EQ(log.find(wrong), std::string::npos);
 }
 
-// Left out of the runs for now: with a dozen copies of it running at once,
-// about one in six hangs in host.waitFor("Ann") below, the room's game
-// waiting at a name prompt and the host's page hearing nothing more, so
-// either the host's keys or the paint they cause go missing after the
-// flood. To be found before the test comes back (--gtest_also_run_disabled_tests).
-TEST_F(Hostile, DISABLED_AFloodOfKeysClosesItsPageAlone) {
+// The flood fills the room's queue with keys out of turn; the host's keys,
+// sent while the game may not yet have let them go, still come through.
+TEST_F(Hostile, AFloodOfKeysClosesItsPageAlone) {
     Server server(data_);
     Page host(server.port());
     const Made room = makeRoom(host, 2);

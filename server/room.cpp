@@ -163,10 +163,16 @@ void Room::detach(const Viewer* viewer) {
 }
 
 void Room::press(int seat, Key key) {
+    // A watcher's keys would never be taken.
+    if (seat < 1 || seat > keys_.players || seat >= static_cast<int>(waitingOf_.size())) return;
     {
         const std::lock_guard lock(mutex_);
         // A room's game takes its keys a few at a time; a flood is let go.
-        if (pending_.size() >= 256) return;
+        // Each seat has a bound of its own, so that one page's flood never
+        // crowds out the keys of the seat whose turn it is.
+        int& waiting = waitingOf_[static_cast<std::size_t>(seat)];
+        if (waiting >= mostWaitingPerSeat) return;
+        ++waiting;
         pending_.emplace_back(seat, key);
     }
     keyCame_.notify_all();
@@ -232,9 +238,9 @@ Key Room::nextKey(Screen& screen) {
         if (stopping_) throw InputClosed();
         const auto [seat, key] = pending_.front();
         pending_.pop_front();
+        --waitingOf_[static_cast<std::size_t>(seat)];
         const int answering = answering_ ? *answering_ : 0;
-        const bool seated = seat >= 1 && seat <= keys_.players;
-        if (seated && (answering == 0 || answering == seat)) return key;
+        if (answering == 0 || answering == seat) return key;
     }
 }
 

@@ -7,6 +7,7 @@
 // the room's folder, so a server started again carries it on.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -126,6 +127,8 @@ class Room {
     mutable std::mutex mutex_;
     std::condition_variable keyCame_;
     std::deque<std::pair<int, Key>> pending_;
+    static constexpr int mostWaitingPerSeat = 256;
+    std::array<int, 7> waitingOf_{};  // keys in pending_ by seat (1 to 6)
     bool stopping_ = false;
     bool ended_ = false;
     const int* answering_ = nullptr;  // the game's, while it runs

@@ -238,7 +238,9 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
     }
 
     void send(std::string bytes, bool text) {
-        if (closed_) return;
+        // A page being closed is sent nothing more, so that a room painting
+        // on cannot keep its queue from emptying and the close from coming.
+        if (closed_ || closing_) return;
         const std::size_t most = state_.setting.limits.mostQueued;
         if (queued_ + bytes.size() > most && !text && !queue_.empty()) {
             // Too slow for the room: the paints waiting are let go, and the
