@@ -7,7 +7,7 @@
 // "Press RETURN".
 //
 //   trudgemere_server_load [--rooms N] [--data DIR] [--client-threads N]
-//                          [--seconds S] [--check]
+//                          [--server-threads N] [--seconds S] [--check]
 //
 // Prints the rooms held at once, the time from a key sent to the first paint
 // it causes (median, 99th percentile, worst), the server's processor time and
@@ -68,6 +68,8 @@ struct Settings {
     int rooms = 300;
     std::string data = ".";
     int clientThreads = 4;
+    int serverThreads =
+        trudgemere::server::defaultNetworkThreads();  // the network's, as the server's
     int seconds = 600;
     bool check = false;
 };
@@ -86,7 +88,7 @@ std::atomic<long> gamesEnded{0};
 
 // The child: the server on a free loopback port, which it writes to `out`,
 // until SIGTERM; then its figures, all its threads' included.
-[[noreturn]] void runServer(const std::string& data, int rooms, int out) {
+[[noreturn]] void runServer(const std::string& data, int rooms, int threads, int out) {
     try {
         asio::io_context io;
         const auto log = [](const std::string& line) {
@@ -110,7 +112,7 @@ std::atomic<long> gamesEnded{0};
         stop.async_wait([&](const boost::system::error_code&, int) { io.stop(); });
         const unsigned short port = server.port();
         if (::write(out, &port, sizeof port) != sizeof port) ::_exit(1);
-        io.run();
+        trudgemere::server::runNetwork(io, threads);
         kept.stopAll();
         rusage used{};
         ::getrusage(RUSAGE_SELF, &used);
@@ -287,19 +289,21 @@ class Page : public std::enable_shared_from_this<Page> {
         lowest.open(tcp::v4(), error);
         if (!error) lowest.bind({from, 0}, error);
         if (error) return fail("bind: " + error.message());
-        beast::get_lowest_layer(socket_).async_connect(
-            where, [self = shared_from_this()](beast::error_code error) {
-                if (error) return self->fail("connect: " + error.message());
-                const std::string host = "127.0.0.1:" + std::to_string(self->port_);
-                self->socket_.set_option(
-                    websocket::stream_base::decorator([host](websocket::request_type& request) {
-                        request.set("Origin", "http://" + host);
-                    }));
-                self->socket_.async_handshake(host, "/ws", [self](beast::error_code error) {
-                    if (error) return self->fail("handshake: " + error.message());
-                    self->opened();
-                });
+        beast::get_lowest_layer(socket_).async_connect(where, [self = shared_from_this()](
+                                                                  beast::error_code error) {
+            if (error) return self->fail("connect: " + error.message());
+            // As a browser does: each key goes out at once.
+            beast::get_lowest_layer(self->socket_).socket().set_option(tcp::no_delay(true), error);
+            const std::string host = "127.0.0.1:" + std::to_string(self->port_);
+            self->socket_.set_option(
+                websocket::stream_base::decorator([host](websocket::request_type& request) {
+                    request.set("Origin", "http://" + host);
+                }));
+            self->socket_.async_handshake(host, "/ws", [self](beast::error_code error) {
+                if (error) return self->fail("handshake: " + error.message());
+                self->opened();
             });
+        });
     }
 
     // From another page's strand: this page's token.
@@ -503,13 +507,16 @@ bool parse(int argc, char** argv, Settings& settings) {
             settings.data = argv[++i];
         } else if (name == "--client-threads" && hasValue) {
             settings.clientThreads = std::atoi(argv[++i]);
+        } else if (name == "--server-threads" && hasValue) {
+            settings.serverThreads = std::atoi(argv[++i]);
         } else if (name == "--seconds" && hasValue) {
             settings.seconds = std::atoi(argv[++i]);
         } else {
             return false;
         }
     }
-    return settings.rooms >= 1 && settings.clientThreads >= 1 && settings.seconds >= 1;
+    return settings.rooms >= 1 && settings.clientThreads >= 1 && settings.serverThreads >= 1 &&
+           settings.seconds >= 1;
 }
 
 // Every page and the server's sockets, journals and locks: as many descriptors
@@ -534,7 +541,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, settings)) {
         std::fprintf(stderr,
                      "usage: trudgemere_server_load [--rooms N] [--data DIR] "
-                     "[--client-threads N] [--seconds S] [--check]\n");
+                     "[--client-threads N] [--server-threads N] [--seconds S] [--check]\n");
         return 2;
     }
     raiseDescriptorLimit(settings.rooms);
@@ -549,7 +556,7 @@ int main(int argc, char** argv) {
     const pid_t server = ::fork();
     if (server == 0) {
         ::close(pipeEnds[0]);
-        runServer(data.string(), settings.rooms, pipeEnds[1]);
+        runServer(data.string(), settings.rooms, settings.serverThreads, pipeEnds[1]);
     }
     ::close(pipeEnds[1]);
     unsigned short port = 0;

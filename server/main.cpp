@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         boost::asio::signal_set stop(io, SIGINT, SIGTERM);
         stop.async_wait([&](const boost::system::error_code&, int) { io.stop(); });
         logLine("listening on " + options.address + ":" + std::to_string(server.port()));
-        io.run();
+        runNetwork(io, defaultNetworkThreads());
         rooms.stopAll();
     } catch (const std::exception& failure) {
         logLine(failure.what());

@@ -79,7 +79,8 @@ class Server {
         std::string why;
         EXPECT_TRUE(rooms_.holdFolder(why)) << why;
         rooms_.resumeAll();
-        thread_ = std::thread([this] { io_.run(); });
+        // On several threads, as the server runs it.
+        thread_ = std::thread([this] { runNetwork(io_, 3); });
     }
     ~Server() {
         io_.stop();

@@ -94,11 +94,16 @@ void Rooms::resumeAll() {
 
 int Rooms::openRoomsOf(const std::string& owner) const {
     const std::lock_guard lock(mutex_);
+    return openRoomsOfLocked(owner);
+}
+
+int Rooms::openRoomsOfLocked(const std::string& owner) const {
     int open = 0;
     for (const auto& [id, room] : rooms_) {
         const auto made = owners_.find(id);
         open += made != owners_.end() && made->second == owner && !room->ended() ? 1 : 0;
     }
+    for (const auto& [id, maker] : making_) open += maker == owner ? 1 : 0;
     return open;
 }
 
@@ -109,30 +114,43 @@ bool Rooms::taken(const std::string& id) const {
 
 bool Rooms::takenLocked(const std::string& id) const {
     std::error_code error;
-    return rooms_.contains(id) ||
+    return rooms_.contains(id) || making_.contains(id) ||
            fs::symlink_status(folderOf(id), error).type() != fs::file_type::not_found;
 }
 
 std::shared_ptr<Room> Rooms::make(int players, std::string& why, const std::string& owner,
-                                  const std::string& id) {
-    const std::lock_guard lock(mutex_);
-    if (openRooms() >= maxRooms_) {
-        why = "as many rooms as allowed are open";
-        return nullptr;
-    }
+                                  const std::string& id, int mostOfOwner) {
     RoomKeys keys;
-    keys.id = id.empty() ? newRoomId() : id;
-    if (!isRoomId(keys.id) || takenLocked(keys.id)) {
-        why = "the room's name is taken";
-        return nullptr;
+    {
+        const std::lock_guard lock(mutex_);
+        if (openRooms() + static_cast<int>(making_.size()) >= maxRooms_) {
+            why = "as many rooms as allowed are open";
+            return nullptr;
+        }
+        if (!owner.empty() && openRoomsOfLocked(owner) >= mostOfOwner) {
+            why = "as many rooms as one address may make are open";
+            return nullptr;
+        }
+        keys.id = id.empty() ? newRoomId() : id;
+        if (!isRoomId(keys.id) || takenLocked(keys.id)) {
+            why = "the room's name is taken";
+            return nullptr;
+        }
+        making_[keys.id] = owner;
     }
+    // The room's folder is written and synced with the lock let go, so that
+    // pages joining other rooms meanwhile do not wait for the disk; the name
+    // is held in making_ until the room is in rooms_.
     keys.players = players;
     for (int s = 0; s < players; ++s) keys.seats.push_back(newToken());
     keys.watcher = newToken();
     std::error_code error;
     fs::create_directories(fs::path(data_) / "rooms", error);
     (void)records_.prepare();
-    if (const std::string failed = saveRoomKeys(folderOf(keys.id), keys); !failed.empty()) {
+    const std::string failed = saveRoomKeys(folderOf(keys.id), keys);
+    const std::lock_guard lock(mutex_);
+    making_.erase(keys.id);
+    if (!failed.empty()) {
         why = "the room's folder cannot be made: " + failed;
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -43,9 +44,11 @@ class Rooms {
     // (the remote address of its host); nullptr when as many rooms as allowed
     // are open, or its folder cannot be made (`why`).
     // `id` names the room where the page chose it ("" for a name drawn here);
-    // a name already taken (taken()) is refused.
+    // a name already taken (taken()) is refused, as is a room more than
+    // `mostOfOwner` open ones of the same owner.
     std::shared_ptr<Room> make(int players, std::string& why, const std::string& owner = "",
-                               const std::string& id = "");
+                               const std::string& id = "",
+                               int mostOfOwner = std::numeric_limits<int>::max());
     // Whether a room of that name is open or kept in data/rooms/.
     bool taken(const std::string& id) const;
     // The rooms made by `owner` whose games go on.
@@ -67,7 +70,8 @@ class Rooms {
     std::string folderOf(const std::string& id) const;
     RoomSetting settingFor(const std::string& id);
     int openRooms() const;
-    bool takenLocked(const std::string& id) const;  // under mutex_
+    bool takenLocked(const std::string& id) const;          // under mutex_
+    int openRoomsOfLocked(const std::string& owner) const;  // under mutex_
 
     std::string data_;
     int maxRooms_;
@@ -78,6 +82,8 @@ class Rooms {
     WallClock now_;
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<Room>> rooms_;
+    // Rooms whose folders are being written: id -> the address making it.
+    std::map<std::string, std::string> making_;
     std::mutex expiryMutex_;
     std::condition_variable expiryWake_;
     bool expiryStopping_ = false;

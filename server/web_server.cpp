@@ -1,7 +1,9 @@
 #include "web_server.h"
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
@@ -9,6 +11,8 @@
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "portable/key_decoder.h"
 #include "token_bucket.h"
@@ -201,8 +205,12 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
             return refuse();
         }
         std::string why;
-        const auto room = state_.rooms.make(players, why, owner, wantedRoom_);
+        // The cap is looked at again as the room is made, for pages of one
+        // address making rooms at once on different threads.
+        const auto room = state_.rooms.make(players, why, owner, wantedRoom_,
+                                            state_.setting.limits.roomsPerAddress);
         if (!room) {
+            if (why.starts_with("as many rooms as one address")) log(why);
             send("full", true);
             return close();
         }
@@ -481,16 +489,22 @@ int WebServer::connections() const {
 }
 
 void WebServer::accept() {
-    acceptor_.async_accept(io_, [this](beast::error_code error, tcp::socket socket) {
-        if (!error) admit(std::move(socket));
-        if (acceptor_.is_open()) accept();
-    });
+    // Each connection on a strand of its own: its handlers never run at
+    // once, while different connections run on any of the network's threads.
+    acceptor_.async_accept(asio::make_strand(io_),
+                           [this](beast::error_code error, tcp::socket socket) {
+                               if (!error) admit(std::move(socket));
+                               if (acceptor_.is_open()) accept();
+                           });
 }
 
 void WebServer::admit(tcp::socket socket) {
     beast::error_code error;
     const tcp::endpoint remote = socket.remote_endpoint(error);
     if (error) return;  // gone already
+    // A paint goes out as it is made: without this a paint that follows
+    // one not yet acknowledged waits for the page's delayed acknowledgement.
+    socket.set_option(tcp::no_delay(true), error);
     if (const int bytes = served_->setting.limits.sendBuffer; bytes > 0) {
         socket.set_option(asio::socket_base::send_buffer_size(bytes), error);
     }
@@ -501,6 +515,21 @@ void WebServer::admit(tcp::socket socket) {
     std::make_shared<HttpSession>(std::move(socket),
                                   std::make_unique<Admission>(served_, remote.address()))
         ->read();
+}
+
+}  // namespace trudgemere::server
+
+namespace trudgemere::server {
+
+int defaultNetworkThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores / 4, 1U, 4U));
+}
+
+void runNetwork(asio::io_context& io, int threads) {
+    std::vector<std::jthread> others;
+    for (int t = 1; t < threads; ++t) others.emplace_back([&io] { io.run(); });
+    io.run();
 }
 
 }  // namespace trudgemere::server

@@ -1,7 +1,8 @@
 // The server's network side, on Boost.Beast: the site's files over HTTP and,
-// at /ws, the WebSocket of the rooms. Everything runs on the one thread that
-// runs the io_context; the rooms' games run on threads of their own and hand
-// their paints over to it.
+// at /ws, the WebSocket of the rooms. The io_context may run on several
+// threads (runNetwork); each connection keeps to a strand of its own, and
+// what they share is under a lock. The rooms' games run on threads of their
+// own and hand their paints over to each page's strand.
 //
 // GET /online.json answers {"rooms":true,...}: the page offers to play online
 // only where it is served with rooms.
@@ -82,5 +83,11 @@ class WebServer {
     std::shared_ptr<ServedState> served_;
     Rooms& rooms_;
 };
+
+// The threads the network side runs on by default: a few, for the
+// connections' work is small beside the rooms' games on threads of their own.
+int defaultNetworkThreads();
+// Runs `io` on `threads` threads, this one among them, until it stops.
+void runNetwork(boost::asio::io_context& io, int threads);
 
 }  // namespace trudgemere::server
