@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -176,32 +177,24 @@ void RoomRecords::readBefore(const std::string& name, std::size_t maxLines,
 }
 
 Outcome RoomRecords::replace(const std::string& name, const std::string& bytes) {
-    return shared_.locked([&]() -> Outcome {
-        RecordFolder files(shared_.folder());
-        const auto before = read_.find(name);
-        // The file now, read as the game read it.
-        const std::size_t maxLines =
-            before != read_.end() ? before->second.maxLines : splitLines(bytes, SIZE_MAX).size();
-        const std::size_t maxLineLength =
-            before != read_.end() ? before->second.maxLineLength : recordLineLength;
-        const Result<std::optional<RecordText>> now =
-            files.readLines(name, maxLines, maxLineLength);
-        if (!now) return Failure{"it cannot be read now: " + now.reason()};
-        const std::string onDisk = *now ? joined(**now) : std::string();
-
-        // A save that landed before the server stopped is not made again.
-        std::map<std::string, SaveNote> notes = readNotes(roomFolder_);
-        const std::uint32_t saving = crc32(bytes);
-        if (const auto noted = notes.find(name); noted != notes.end() &&
-                                                 noted->second.saving == saving &&
-                                                 noted->second.written == crc32(onDisk)) {
-            readBefore(name, maxLines, maxLineLength, *now);
-            return Outcome();
-        }
-
-        const std::string merged = mergedRecordFile(
-            name, onDisk, before != read_.end() ? before->second.bytes : onDisk, bytes);
-        const std::string written = asLines(merged, maxLines, maxLineLength);
+    SharedRecords::Save save;
+    save.name = name;
+    save.bytes = bytes;
+    const auto before = read_.find(name);
+    // The file is read as the game read it.
+    save.maxLines =
+        before != read_.end() ? before->second.maxLines : splitLines(bytes, SIZE_MAX).size();
+    save.maxLineLength = before != read_.end() ? before->second.maxLineLength : recordLineLength;
+    if (before != read_.end()) save.asRead = before->second.bytes;
+    std::map<std::string, SaveNote> notes = readNotes(roomFolder_);
+    const std::uint32_t saving = crc32(bytes);
+    // A save that landed before the server stopped is not made again.
+    save.landed = [&](const std::string& onDisk) {
+        const auto noted = notes.find(name);
+        return noted != notes.end() && noted->second.saving == saving &&
+               noted->second.written == crc32(onDisk);
+    };
+    save.note = [&](const std::string& written) {
         notes[name] = {saving, crc32(written)};
         std::ostringstream text;
         for (const auto& [file, note] : notes) {
@@ -210,10 +203,122 @@ Outcome RoomRecords::replace(const std::string& name, const std::string& bytes) 
         // Without its note a save is still made; only a stop in the middle of
         // it could then make it twice.
         (void)RecordFolder(roomFolder_).replace(savesNote, text.str());
-        Outcome saved = files.replace(name, merged);
-        if (saved) read_[name] = {maxLines, maxLineLength, written};
-        return saved;
+    };
+    const Outcome saved = shared_.save(save);
+    if (saved) read_[name] = {save.maxLines, save.maxLineLength, save.written};
+    return saved;
+}
+
+Outcome SharedRecords::save(Save& save) {
+    std::unique_lock lock(queue_);
+    waiting_.push_back(&save);
+    for (;;) {
+        switch (save.stage) {
+            case Save::Stage::done:
+                return save.outcome;
+            case Save::Stage::noteDue:
+                lock.unlock();
+                save.note(save.written);
+                lock.lock();
+                save.stage = Save::Stage::noted;
+                changed_.notify_all();
+                continue;
+            case Save::Stage::waiting:
+                if (leading_) break;
+                {
+                    // Nobody is making saves: this thread makes every one waiting.
+                    leading_ = true;
+                    std::vector<Save*> batch;
+                    batch.swap(waiting_);
+                    for (Save* taken : batch) taken->stage = Save::Stage::taken;
+                    lock.unlock();
+                    make(batch, save);
+                    lock.lock();
+                    leading_ = false;
+                    for (Save* made : batch) made->stage = Save::Stage::done;
+                    changed_.notify_all();
+                }
+                continue;
+            default:
+                break;
+        }
+        changed_.wait(lock);
+    }
+}
+
+void SharedRecords::make(const std::vector<Save*>& batch, Save& own) {
+    const Outcome locked = this->locked([&]() -> Outcome {
+        RecordFolder files(folder_);
+        // Each file's saves in the order they came.
+        std::vector<std::string> names;
+        for (const Save* save : batch) {
+            if (std::find(names.begin(), names.end(), save->name) == names.end())
+                names.push_back(save->name);
+        }
+        std::map<std::string, std::string> merged;  // each file's bytes to write
+        std::vector<Save*> toNote;
+        for (const std::string& name : names) {
+            std::vector<Save*> saves;
+            for (Save* save : batch) {
+                if (save->name == name) saves.push_back(save);
+            }
+            const Save& first = *saves.front();
+            const Result<std::optional<RecordText>> now =
+                files.readLines(name, first.maxLines, first.maxLineLength);
+            if (!now) {
+                for (Save* save : saves)
+                    save->outcome = Failure{"it cannot be read now: " + now.reason()};
+                continue;
+            }
+            // The file as each save finds it: as read now, then as the saves
+            // before it in this batch leave it.
+            std::string current = *now ? joined(**now) : std::string();
+            bool changed = false;
+            for (Save* save : saves) {
+                const std::string found = asLines(current, save->maxLines, save->maxLineLength);
+                if (save->landed(found)) {
+                    save->written = found;
+                    continue;
+                }
+                current = mergedRecordFile(name, found, save->asRead ? *save->asRead : found,
+                                           save->bytes);
+                changed = true;
+                toNote.push_back(save);
+            }
+            if (changed) merged[name] = current;
+            for (Save* save : saves) {
+                if (changed) save->written = asLines(current, save->maxLines, save->maxLineLength);
+            }
+        }
+        // Every room notes its save on its own thread, all at once; this
+        // thread notes its own among them.
+        std::unique_lock lock(queue_);
+        for (Save* save : toNote) {
+            if (save != &own) save->stage = Save::Stage::noteDue;
+        }
+        changed_.notify_all();
+        if (std::find(toNote.begin(), toNote.end(), &own) != toNote.end()) {
+            lock.unlock();
+            own.note(own.written);
+            lock.lock();
+            own.stage = Save::Stage::noted;
+        }
+        changed_.wait(lock, [&] {
+            return std::all_of(toNote.begin(), toNote.end(),
+                               [](const Save* save) { return save->stage == Save::Stage::noted; });
+        });
+        lock.unlock();
+        for (const auto& [name, bytes] : merged) {
+            const Outcome replaced = files.replace(name, bytes);
+            for (Save* save : batch) {
+                if (save->name == name) save->outcome = replaced;
+            }
+        }
+        return Outcome();
     });
+    if (!locked) {
+        for (Save* save : batch) save->outcome = locked;
+    }
 }
 
 std::string mergedRecordFile(std::string_view name, std::string_view onDisk,

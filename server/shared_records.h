@@ -7,6 +7,7 @@
 // each insert the entries their game inserted.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/outcome.h"
 #include "model/platform.h"
@@ -35,9 +37,43 @@ class SharedRecords {
     // Runs `work` with the folder locked; a failure when the lock cannot be had.
     Outcome locked(const std::function<Outcome()>& work);
 
+    // One room's save of one record file (RoomRecords makes them).
+    struct Save {
+        std::string name;
+        std::string bytes;  // what the game would write
+        std::size_t maxLines = 0;
+        std::size_t maxLineLength = 0;
+        std::optional<std::string> asRead;  // the game's last whole read; none: the file now
+        // Whether the room's notes say this save landed already, the file
+        // holding `onDisk` (its lines, each ended by LF).
+        std::function<bool(const std::string& onDisk)> landed;
+        // Notes the save in the room's folder, synced, before the file is
+        // replaced; `written` is what the file will hold, as lines.
+        std::function<void(const std::string& written)> note;
+        // What came of it, and what the file holds after it, as lines.
+        Outcome outcome;
+        std::string written;
+
+        enum class Stage { waiting, taken, noteDue, noted, done };
+        Stage stage = Stage::waiting;
+    };
+    // Makes `save`, merged into the file as it is on disk under the lock.
+    // Saves that come while another is being made wait, and are then made
+    // together by one of their threads: each file's merged in the order the
+    // saves came and replaced once, the rooms' notes written at once, so
+    // that rooms ending together cost a few disk syncs, not a few each.
+    Outcome save(Save& save);
+
   private:
+    // Makes the saves of `batch`, this thread's `own` among them.
+    void make(const std::vector<Save*>& batch, Save& own);
+
     std::string folder_;
     std::mutex mutex_;
+    std::mutex queue_;  // waiting_, leading_ and the saves' stages
+    std::condition_variable changed_;
+    std::vector<Save*> waiting_;
+    bool leading_ = false;
 };
 
 // The record files as one room's game sees them: the shared files, with each

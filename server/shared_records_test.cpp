@@ -218,6 +218,53 @@ TEST_F(SharedRecordsTest, ASaveThatLandedBeforeARestartIsNotMadeAgain) {
     EXPECT_EQ(linesOf(fileText(records() / careerStatisticsFile)), linesOf(statistics({4, 145})));
 }
 
+TEST_F(SharedRecordsTest, SavesThatComeTogetherAreMadeTogetherAndNoneIsMadeTwiceOnARestart) {
+    // While another program holds the lock, the first room's save waits for
+    // it and the other rooms' saves wait behind that one; they are then made
+    // together, and each room's note must let it know, carried on, that its
+    // save landed.
+    constexpr int rooms = 12;
+    const std::string start = statistics({1, 100});
+    ASSERT_TRUE(RecordFolder(records().string()).replace(careerStatisticsFile, start));
+    std::vector<std::unique_ptr<RoomRecords>> files;
+    for (int r = 0; r < rooms; ++r) {
+        const std::string folder = room("a") + std::to_string(r);
+        fs::create_directories(folder);
+        files.push_back(std::make_unique<RoomRecords>(shared_, folder));
+        ASSERT_TRUE(
+            files.back()->readLines(careerStatisticsFile, careerStatisticsLines, recordLineLength));
+    }
+    // Each game adds one game played and r + 1 to the second line.
+    const auto saving = [&](int r) { return statistics({2, 100.0f + static_cast<float>(r + 1)}); };
+    const int held = ::open((records() / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::vector<std::thread> threads;
+    for (int r = 0; r < rooms; ++r) {
+        threads.emplace_back([&, r] {
+            EXPECT_TRUE(
+                files[static_cast<std::size_t>(r)]->replace(careerStatisticsFile, saving(r)));
+        });
+        if (r == 0) std::this_thread::sleep_for(100ms);
+    }
+    std::this_thread::sleep_for(200ms);
+    ::close(held);
+    for (std::thread& thread : threads) thread.join();
+    const std::string after = fileText(records() / careerStatisticsFile);
+    EXPECT_EQ(linesOf(after), linesOf(statistics({1 + rooms, 100 + rooms * (rooms + 1) / 2})));
+
+    // The server stopped before any journal said its save was done.
+    for (int r = 1; r < rooms; ++r) {
+        RoomRecords resumed(shared_, room("a") + std::to_string(r));
+        RecordLines lines(careerStatisticsLines, recordLineLength);
+        lines.add(start.data(), start.size());
+        resumed.readBefore(careerStatisticsFile, careerStatisticsLines, recordLineLength,
+                           lines.finish());
+        ASSERT_TRUE(resumed.replace(careerStatisticsFile, saving(r)));
+        EXPECT_EQ(fileText(records() / careerStatisticsFile), after) << "room " << r;
+    }
+}
+
 TEST_F(SharedRecordsTest, ASaveWaitsForAnotherProgramsLock) {
     const int held = ::open((records() / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(held, 0);
