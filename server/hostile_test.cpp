@@ -171,21 +171,18 @@ TEST_F(Hostile, APageThatNeverReadsCostsNoMoreThanItsBoundAndCatchesUpWhole) {
     join(sleeper, room.watcher, "watch");
     ASSERT_TRUE(host.waitFor(namePrompt));
 
-    // The host plays on while the sleeper takes nothing; the server's queues
-    // are looked at after each of the host's keys.
-    std::size_t mostSeen = 0;
+    // The host plays on while the sleeper takes nothing.
     host.type("Ann\rA1\rA2\rA3\rA4\rA5\r");
     ASSERT_TRUE(host.waitFor(offerPrompt));
     for (int i = 0; i < 80 && !server.log.has("game ended"); ++i) {
         host.type("0\r");
         host.settle();
-        mostSeen = std::max(mostSeen, server.web().queuedBytes());
     }
     ASSERT_TRUE(server.log.comes("room " + room.id + " game ended"));
     ASSERT_TRUE(host.waitFor("I hope you enjoyed it"));
     // It fell behind, and the queue kept within its bound all along.
     EXPECT_TRUE(server.log.has("page from 127.0.0.1 falls behind")) << server.log.all();
-    EXPECT_LE(mostSeen, limits.mostQueued) << mostSeen;
+    EXPECT_LE(server.web().mostQueuedForOnePage(), limits.mostQueued);
     EXPECT_FALSE(server.log.has("took nothing")) << server.log.all();
 
     // Woken, it is shown the room's last screen, as a page that comes in now is.

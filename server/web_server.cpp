@@ -8,6 +8,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -64,6 +65,7 @@ struct ServedState {
     const WebSetting setting;
     Rooms& rooms;
     std::atomic<std::size_t> queued{0};
+    std::atomic<std::size_t> mostQueuedForOnePage{0};  // the most one page ever had waiting
     std::atomic<int> open{0};
 
   private:
@@ -269,6 +271,9 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
         }
         queued_ += bytes.size();
         state_.queued += bytes.size();
+        for (std::size_t most = state_.mostQueuedForOnePage;
+             queued_ > most && !state_.mostQueuedForOnePage.compare_exchange_weak(most, queued_);) {
+        }
         queue_.push_back({std::move(bytes), text});
         if (!writing_) write();
     }
@@ -484,6 +489,10 @@ std::size_t WebServer::queuedBytes() const {
     return served_->queued;
 }
 
+std::size_t WebServer::mostQueuedForOnePage() const {
+    return served_->mostQueuedForOnePage;
+}
+
 int WebServer::connections() const {
     return served_->open;
 }
@@ -527,9 +536,25 @@ int defaultNetworkThreads() {
 }
 
 void runNetwork(asio::io_context& io, int threads) {
-    std::vector<std::jthread> others;
-    for (int t = 1; t < threads; ++t) others.emplace_back([&io] { io.run(); });
-    io.run();
+    // A handler that throws stops every thread, and the first exception is
+    // thrown again here, as io.run() on one thread would throw it.
+    std::mutex mutex;
+    std::exception_ptr failed;
+    const auto run = [&] {
+        try {
+            io.run();
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            if (!failed) failed = std::current_exception();
+            io.stop();
+        }
+    };
+    {
+        std::vector<std::jthread> others;
+        for (int t = 1; t < threads; ++t) others.emplace_back(run);
+        run();
+    }
+    if (failed) std::rethrow_exception(failed);
 }
 
 }  // namespace trudgemere::server

@@ -69,6 +69,8 @@ class WebServer {
     unsigned short port() const;
     // The bytes waiting to be sent to every page, all told.
     std::size_t queuedBytes() const;
+    // The most bytes one page has had waiting to be sent to it, so far.
+    std::size_t mostQueuedForOnePage() const;
     // The connections open now, HTTP and WebSocket.
     int connections() const;
 
@@ -87,7 +89,8 @@ class WebServer {
 // The threads the network side runs on by default: a few, for the
 // connections' work is small beside the rooms' games on threads of their own.
 int defaultNetworkThreads();
-// Runs `io` on `threads` threads, this one among them, until it stops.
+// Runs `io` on `threads` threads, this one among them, until it stops;
+// an exception from a handler stops them all and is thrown here.
 void runNetwork(boost::asio::io_context& io, int threads);
 
 }  // namespace trudgemere::server
