@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps configure clean sanitize terminal-test-deps
+.PHONY: play test build deps configure clean sanitize tsan terminal-test-deps
 
 deps:
 	@scripts/install-build-deps
@@ -27,6 +27,14 @@ terminal-test-deps:
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
 	@$(MAKE) --no-print-directory test BUILD=build-sanitize CMAKE_FLAGS="-DTRUDGEMERE_SANITIZE=ON -DTRUDGEMERE_WERROR=ON"
+
+# The server's tests, its rooms and network on threads of their own, built
+# with ThreadSanitizer: clang's (GCC's does not start on this machine's kernel).
+tsan:
+	@scripts/install-build-deps clang libclang-rt-14-dev
+	@CXX=clang++ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUDGEMERE_THREAD_SANITIZER=ON -DTRUDGEMERE_WERROR=ON >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target trudgemere_server_tests
+	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/server/trudgemere_server_tests
 
 clean:
 	rm -rf build build-*

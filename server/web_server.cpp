@@ -474,8 +474,7 @@ WebServer::WebServer(asio::io_context& io, const tcp::endpoint& where, WebSettin
                      Rooms& rooms)
     : io_(io),
       acceptor_(io, where),
-      served_(std::make_shared<ServedState>(std::move(setting), rooms)),
-      rooms_(rooms) {
+      served_(std::make_shared<ServedState>(std::move(setting), rooms)) {
     accept();
 }
 

@@ -83,7 +83,6 @@ class WebServer {
     boost::asio::io_context& io_;
     boost::asio::ip::tcp::acceptor acceptor_;
     std::shared_ptr<ServedState> served_;
-    Rooms& rooms_;
 };
 
 // The threads the network side runs on by default: a few, for the
