@@ -93,11 +93,6 @@ void Rooms::resumeAll() {
 }
 
 int Rooms::openRoomsOf(const std::string& owner) const {
-    const std::lock_guard lock(mutex_);
-    return openRoomsOfLocked(owner);
-}
-
-int Rooms::openRoomsOfLocked(const std::string& owner) const {
     int open = 0;
     for (const auto& [id, room] : rooms_) {
         const auto made = owners_.find(id);
@@ -127,7 +122,7 @@ std::shared_ptr<Room> Rooms::make(int players, std::string& why, const std::stri
             why = "as many rooms as allowed are open";
             return nullptr;
         }
-        if (!owner.empty() && openRoomsOfLocked(owner) >= mostOfOwner) {
+        if (!owner.empty() && openRoomsOf(owner) >= mostOfOwner) {
             why = "as many rooms as one address may make are open";
             return nullptr;
         }

@@ -51,8 +51,6 @@ class Rooms {
                                int mostOfOwner = std::numeric_limits<int>::max());
     // Whether a room of that name is open or kept in data/rooms/.
     bool taken(const std::string& id) const;
-    // The rooms made by `owner` whose games go on.
-    int openRoomsOf(const std::string& owner) const;
     // The room a token opens and its seat (0: watching); the room counts as
     // seen now.
     std::optional<std::pair<std::shared_ptr<Room>, int>> find(std::string_view token) const;
@@ -70,8 +68,9 @@ class Rooms {
     std::string folderOf(const std::string& id) const;
     RoomSetting settingFor(const std::string& id);
     int openRooms() const;
-    bool takenLocked(const std::string& id) const;          // under mutex_
-    int openRoomsOfLocked(const std::string& owner) const;  // under mutex_
+    bool takenLocked(const std::string& id) const;  // under mutex_
+    // The rooms made by `owner` whose games go on, or are being made.
+    int openRoomsOf(const std::string& owner) const;  // under mutex_
 
     std::string data_;
     int maxRooms_;

@@ -285,10 +285,10 @@ void SharedRecords::make(const std::vector<Save*>& batch, Save& own) {
                 changed = true;
                 toNote.push_back(save);
             }
-            if (changed) merged[name] = current;
-            for (Save* save : saves) {
-                if (changed) save->written = asLines(current, save->maxLines, save->maxLineLength);
-            }
+            if (!changed) continue;
+            merged[name] = current;
+            for (Save* save : saves)
+                save->written = asLines(current, save->maxLines, save->maxLineLength);
         }
         // Every room notes its save on its own thread, all at once; this
         // thread notes its own among them.

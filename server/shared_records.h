@@ -34,9 +34,6 @@ class SharedRecords {
     Outcome prepare();
     const std::string& folder() const { return folder_; }
 
-    // Runs `work` with the folder locked; a failure when the lock cannot be had.
-    Outcome locked(const std::function<Outcome()>& work);
-
     // One room's save of one record file (RoomRecords makes them).
     struct Save {
         std::string name;
@@ -65,6 +62,8 @@ class SharedRecords {
     Outcome save(Save& save);
 
   private:
+    // Runs `work` with the folder locked; a failure when the lock cannot be had.
+    Outcome locked(const std::function<Outcome()>& work);
     // Makes the saves of `batch`, this thread's `own` among them.
     void make(const std::vector<Save*>& batch, Save& own);
 

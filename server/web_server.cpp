@@ -27,8 +27,9 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
-// What every connection shares: the setting, the rooms, and the count of
-// connections open from each remote address and of bytes waiting to be sent.
+// What every connection shares: the setting, the rooms, the count of
+// connections open from each remote address, and the most bytes one page has
+// had waiting to be sent.
 // A connection's last reference may go on a room's thread, so the counts are
 // kept under a lock or atomic.
 struct ServedState {
@@ -64,7 +65,6 @@ struct ServedState {
 
     const WebSetting setting;
     Rooms& rooms;
-    std::atomic<std::size_t> queued{0};
     std::atomic<std::size_t> mostQueuedForOnePage{0};  // the most one page ever had waiting
     std::atomic<int> open{0};
 
@@ -106,8 +106,6 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
           keys_(state_.setting.limits.keysPerSecond, state_.setting.limits.keyBurst,
                 std::chrono::steady_clock::now()),
           wantedRoom_(std::move(room)) {}
-
-    ~SocketSession() override { state_.queued -= queued_; }
 
     void run(http::request<http::string_body> request) {
         const Limits& limits = state_.setting.limits;
@@ -194,12 +192,6 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
             return;
         }
         const int players = std::get<MakeRoom>(message).players;
-        const std::string owner = admission_->address();
-        if (state_.rooms.openRoomsOf(owner) >= state_.setting.limits.roomsPerAddress) {
-            log("as many rooms as one address may make are open");
-            send("full", true);
-            return close();
-        }
         // A page at /ws?room=ID names the room it makes, so that a load
         // balancer routing by room sends it where the room's pages will go.
         if (!wantedRoom_.empty() && state_.rooms.taken(wantedRoom_)) {
@@ -207,12 +199,13 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
             return refuse();
         }
         std::string why;
-        // The cap is looked at again as the room is made, for pages of one
-        // address making rooms at once on different threads.
-        const auto room = state_.rooms.make(players, why, owner, wantedRoom_,
+        // The caps (rooms in all, rooms of this address) are looked at as
+        // the room is made, under the rooms' lock, since pages of one
+        // address may make rooms at once on different threads.
+        const auto room = state_.rooms.make(players, why, admission_->address(), wantedRoom_,
                                             state_.setting.limits.roomsPerAddress);
         if (!room) {
-            if (why.starts_with("as many rooms as one address")) log(why);
+            log(why);
             send("full", true);
             return close();
         }
@@ -270,7 +263,6 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
             return;
         }
         queued_ += bytes.size();
-        state_.queued += bytes.size();
         for (std::size_t most = state_.mostQueuedForOnePage;
              queued_ > most && !state_.mostQueuedForOnePage.compare_exchange_weak(most, queued_);) {
         }
@@ -287,7 +279,6 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
                 continue;
             }
             queued_ -= waiting->bytes.size();
-            state_.queued -= waiting->bytes.size();
             waiting = queue_.erase(waiting);
         }
     }
@@ -303,7 +294,6 @@ class SocketSession : public Viewer, public std::enable_shared_from_this<SocketS
 
     void written(beast::error_code error) {
         queued_ -= queue_.front().bytes.size();
-        state_.queued -= queue_.front().bytes.size();
         queue_.pop_front();
         writing_ = false;
         if (error) {
@@ -482,10 +472,6 @@ WebServer::~WebServer() = default;
 
 unsigned short WebServer::port() const {
     return acceptor_.local_endpoint().port();
-}
-
-std::size_t WebServer::queuedBytes() const {
-    return served_->queued;
 }
 
 std::size_t WebServer::mostQueuedForOnePage() const {

@@ -67,8 +67,6 @@ class WebServer {
               WebSetting setting, Rooms& rooms);
     ~WebServer();
     unsigned short port() const;
-    // The bytes waiting to be sent to every page, all told.
-    std::size_t queuedBytes() const;
     // The most bytes one page has had waiting to be sent to it, so far.
     std::size_t mostQueuedForOnePage() const;
     // The connections open now, HTTP and WebSocket.
